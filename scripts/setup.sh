@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: 2026 The Quenfor developers
+#
+# Installs what the build needs (only what is missing), then configures and
+# builds into build/. Sourced by start.sh and test.sh; safe to run again.
+set -euo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+fail() { echo "quenfor setup: $*" >&2; exit 1; }
+
+PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
+          libbenchmark-dev poppler-utils desktop-file-utils shared-mime-info
+          xvfb xauth fonts-dejavu-core)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "quenfor setup: installing ${missing[*]}"
+  [ "$(id -u)" -eq 0 ] || fail "installing packages needs root: run as root or install: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq || fail "apt-get update failed"
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null \
+    || fail "apt-get install ${missing[*]} failed"
+fi
+
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || fail "cmake configure failed"
+fi
+cmake --build build -j"$(nproc)" || fail "build failed"

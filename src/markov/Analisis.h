@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#pragma once
+
+#include "problem/Hoja.h"
+#include "problem/Matrices.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quenfor {
+
+// What one analysis command ends with. Errors (conversion, arithmetic, a
+// state outside the sheet, a cancel) are thrown instead, and then nothing is
+// appended.
+struct Salida {
+    enum class Estado {
+        Nada,              // an empty answer: nothing happened, not even the validation
+        ValidacionFallida, // show `mensaje` in an "Error" box; nothing appended
+        Hecho,             // append `lineas`, then ActivarSolucion and HaySolucion
+    };
+    Estado estado = Estado::Nada;
+    std::string mensaje;
+    std::vector<std::string> lineas;
+    // Set by the classification: enables or disables the steady-state and
+    // expected-times commands.
+    std::optional<bool> irreductible;
+};
+
+// The six analyses over the three working matrices, which this object owns.
+// Each Comando* runs its command's steps in order (validate, convert the
+// typed texts, compute, build the report lines) so that the window and the
+// batch tool behave the same.
+class Analisis {
+public:
+    explicit Analisis(char separador);
+
+    char separador() const { return separador_; }
+
+    // Checked between matrix products; when it becomes true the running
+    // command throws ECancelado. May be null.
+    void setCancelar(const std::atomic<bool>* cancelar) { cancelar_ = cancelar; }
+
+    Salida ComandoClasificacion(const Hoja& hoja);
+    Salida ComandoEstadoEstable(const Hoja& hoja);
+    Salida ComandoProbNPasos(const Hoja& hoja, const std::string& ei, const std::string& ej,
+                             const std::string& npasos);
+    Salida ComandoMatrizNEtapas(const Hoja& hoja, const std::string& etapas);
+    Salida ComandoPrimeraPasada(const Hoja& hoja, const std::string& ei, const std::string& ej,
+                                const std::string& npasos);
+    Salida ComandoTiemposPrimeraPasada(const Hoja& hoja);
+
+    // The routines behind them, on the m × m block of MatrizP.
+    void PotenciaMatriz(int m, int n);
+    double ProbNPasos(int m, int i, int j, int n);
+    double ProbPrimeraPasada(int m, int i, int j, int n);
+    std::vector<std::string> EstadoEstable(int m);
+    std::vector<std::string> TiemposPrimeraPasada(int m);
+
+    Matriz100& MatrizP() { return m_->P; }
+    Matriz100& MatrizAux() { return m_->Aux; }
+    Matriz100& MatrizN() { return m_->N; }
+
+private:
+    struct Matrices {
+        Matriz100 P{};
+        Matriz100 Aux{};
+        Matriz100 N{};
+    };
+    void ComprobarCancelar() const;
+
+    std::unique_ptr<Matrices> m_;
+    char separador_;
+    const std::atomic<bool>* cancelar_ = nullptr;
+};
+
+} // namespace quenfor

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#include "problem/Hoja.h"
+
+#include "problem/Conversion.h"
+#include "problem/Errors.h"
+
+namespace quenfor {
+
+namespace {
+const std::string kVacio;
+}
+
+Hoja::Hoja() { RotularMatriz(); }
+
+const std::string& Hoja::Celda(int columna, int fila) const
+{
+    const auto it = textos_.find({fila, columna});
+    return it == textos_.end() ? kVacio : it->second;
+}
+
+void Hoja::PonerCelda(int columna, int fila, std::string texto)
+{
+    if (texto.empty())
+        textos_.erase({fila, columna});
+    else
+        textos_[{fila, columna}] = std::move(texto);
+}
+
+void Hoja::Redimensionar(int n)
+{
+    ComprobarEstados(n);
+    filas_ = n + 1;
+    columnas_ = n + 1;
+}
+
+void Hoja::RotularMatriz()
+{
+    PonerCelda(0, 0, "");
+    for (int r = 1; r < filas_; ++r)
+        PonerCelda(0, r, "e" + std::to_string(r));
+    for (int c = 1; c < columnas_; ++c)
+        PonerCelda(c, 0, "e" + std::to_string(c));
+}
+
+bool Hoja::MatrizCompleta() const
+{
+    for (int r = 1; r < filas_; ++r)
+        for (int c = 1; c < columnas_; ++c)
+            if (Celda(c, r).empty())
+                return false;
+    return true;
+}
+
+void Hoja::VaciarDatos()
+{
+    for (int r = 1; r < filas_; ++r)
+        for (int c = 1; c < columnas_; ++c)
+            PonerCelda(c, r, "");
+}
+
+void ComprobarEstados(int n)
+{
+    if (n < 1 || n > Hoja::MaxEstados)
+        throw EEntradaNoValida("Número de estados no válido: " + std::to_string(n) +
+                               ". Debe estar entre 1 y " + std::to_string(Hoja::MaxEstados));
+}
+
+void PedirEstados(Hoja& hoja, const std::string& respuesta)
+{
+    const int n = StrToInt(respuesta);
+    hoja.Redimensionar(n);
+    hoja.RotularMatriz();
+}
+
+} // namespace quenfor

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+
+namespace quenfor {
+
+// The problem sheet: a square grid of texts addressed (column, row) from 0,
+// with the state labels in row 0 and column 0. Every text ever written is
+// kept; the size only decides which cells are shown and visited.
+class Hoja {
+public:
+    static constexpr int MaxEstados = 100;
+
+    // Three states, labelled, as the program starts.
+    Hoja();
+
+    int RowCount() const { return filas_; }
+    int ColCount() const { return columnas_; }
+    // The number of states n: the row count minus one.
+    int Estados() const { return filas_ - 1; }
+
+    const std::string& Celda(int columna, int fila) const;
+    void PonerCelda(int columna, int fila, std::string texto);
+
+    // Sets the row and column counts to n + 1. Throws EEntradaNoValida when n
+    // lies outside 1 … MaxEstados, leaving the sheet as it was.
+    void Redimensionar(int n);
+
+    void RotularMatriz();
+    bool MatrizCompleta() const;
+    // Empties every data cell inside the current size (New).
+    void VaciarDatos();
+
+private:
+    std::map<std::pair<int, int>, std::string> textos_; // (row, column) -> text, non-empty only
+    int filas_ = 4;
+    int columnas_ = 4;
+};
+
+// Throws EEntradaNoValida unless 1 ≤ n ≤ Hoja::MaxEstados.
+void ComprobarEstados(int n);
+
+// The number-of-states command once its box has answered: converts the text
+// (EConvertError), checks the range, resizes and relabels.
+void PedirEstados(Hoja& hoja, const std::string& respuesta);
+
+} // namespace quenfor

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#include "report/Tabla.h"
+
+namespace quenfor {
+
+std::string LineaCabecera(int estados)
+{
+    std::string s = "\t";
+    for (int c = 1; c <= estados; ++c)
+        s += "e" + std::to_string(c) + "\t";
+    return s;
+}
+
+std::string LineaFila(int fila, const std::vector<std::string>& celdas)
+{
+    std::string s = "e" + std::to_string(fila) + "\t";
+    for (const auto& celda : celdas)
+        s += celda + "\t";
+    return s;
+}
+
+void AnadirLinea(std::string& texto, const std::string& linea)
+{
+    if (texto.empty() || texto.back() == '\n') {
+        texto += linea;
+        texto += '\n';
+    } else {
+        texto += '\n';
+        texto += linea;
+    }
+}
+
+std::string ConFinesCRLF(const std::string& texto)
+{
+    std::string s;
+    s.reserve(texto.size() + texto.size() / 16);
+    for (char ch : texto) {
+        if (ch == '\n')
+            s += '\r';
+        s += ch;
+    }
+    return s;
+}
+
+} // namespace quenfor
