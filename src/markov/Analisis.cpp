@@ -15,3 +15,13 @@ void Analisis::ComprobarCancelar() const
 }
 
 } // namespace quenfor
+
+// Temporary until the analyses land.
+namespace quenfor {
+Salida Analisis::ComandoClasificacion(const Hoja&) { throw Error("sin implementar"); }
+Salida Analisis::ComandoEstadoEstable(const Hoja&) { throw Error("sin implementar"); }
+Salida Analisis::ComandoProbNPasos(const Hoja&, const std::string&, const std::string&, const std::string&) { throw Error("sin implementar"); }
+Salida Analisis::ComandoMatrizNEtapas(const Hoja&, const std::string&) { throw Error("sin implementar"); }
+Salida Analisis::ComandoPrimeraPasada(const Hoja&, const std::string&, const std::string&, const std::string&) { throw Error("sin implementar"); }
+Salida Analisis::ComandoTiemposPrimeraPasada(const Hoja&) { throw Error("sin implementar"); }
+}

@@ -1,3 +1,75 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "problem/Validacion.h"
+
+#include "problem/Aritmetica.h"
+#include "problem/Conversion.h"
+#include "problem/Errors.h"
+
+#include <cmath>
+
+namespace quenfor {
+
+std::string NormalizarDecimal(const std::string& texto, char separador)
+{
+    try {
+        StrToFloat(texto, separador);
+        return texto;
+    } catch (const EConvertError&) {
+    }
+    std::string s = texto;
+    if (const auto coma = s.find(','); coma != std::string::npos)
+        s[coma] = '.';
+    else if (const auto punto = s.find('.'); punto != std::string::npos)
+        s[punto] = ',';
+    return s;
+}
+
+void LeerMatriz(const Hoja& hoja, Matriz100& MatrizP, char separador)
+{
+    const int n = hoja.RowCount() - 1;
+    const int columnas = hoja.ColCount() - 1;
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= columnas; ++j) {
+            const std::string& texto = hoja.Celda(j, i);
+            const auto barra = texto.find('/');
+            double valor;
+            if (barra != std::string::npos) {
+                const Extendido a = StrToInt(texto.substr(0, barra));
+                const Extendido b = StrToInt(texto.substr(barra + 1));
+                valor = Dividir(a, b);
+            } else {
+                valor = StrToFloat(NormalizarDecimal(texto, separador), separador);
+            }
+            MatrizP[i - 1][j - 1] = valor;
+        }
+    }
+}
+
+bool ValidarMatriz(const Hoja& hoja, Matriz100& MatrizP, char separador, std::string& mensaje)
+{
+    LeerMatriz(hoja, MatrizP, separador);
+    const int n = hoja.RowCount() - 1;
+    std::string lista;
+    int fallos = 0;
+    for (int i = 1; i <= n; ++i) {
+        double suma = 0;
+        for (int j = 1; j <= n; ++j)
+            suma += MatrizP[i - 1][j - 1];
+        const double diferencia = std::fabs(suma - 1);
+        if (!(diferencia <= 0.000001)) {
+            lista += " e" + std::to_string(i);
+            ++fallos;
+        }
+    }
+    if (lista.empty()) {
+        mensaje.clear();
+        return true;
+    }
+    mensaje = (fallos == 1 ? "Las probabilidades de transición de 1 paso del estado"
+                           : "Las probabilidades de transición de 1 paso de los estados") +
+              lista + " no suman 1";
+    return false;
+}
+
+} // namespace quenfor
