@@ -71,6 +71,8 @@ private:
         Matriz100 N{};
     };
     void ComprobarCancelar() const;
+    // ValidarMatriz into MatrizP; on failure marks `salida` and returns false.
+    bool Validar(const Hoja& hoja, Salida& salida);
 
     std::unique_ptr<Matrices> m_;
     char separador_;

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#pragma once
+
+#include "problem/Matrices.h"
+
+namespace quenfor {
+
+// The chain's one matrix product, C = A × B over the m × m block: every entry
+// is a running sum s = 0; for k = 1 … m ascending, s += A(i,k)·B(k,j) with
+// the product and the sum in extended precision and s rounded to double after
+// each addition. Throws EOverflow when an entry leaves the double range.
+//
+// ProductoLiteral is that loop as written; Producto gives the same doubles
+// faster (independent sums interleaved, rows split over threads for large m).
+void ProductoLiteral(const Matriz100& A, const Matriz100& B, Matriz100& C, int m);
+void Producto(const Matriz100& A, const Matriz100& B, Matriz100& C, int m);
+
+// One row of the product: salida = fila × B. The same doubles as the row of
+// Producto; salida must not alias fila.
+void ProductoFila(const double* fila, const Matriz100& B, double* salida, int m);
+
+} // namespace quenfor
