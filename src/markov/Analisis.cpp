@@ -11,6 +11,9 @@
 #include "report/NumberFormat.h"
 #include "report/Tabla.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace quenfor {
@@ -46,52 +49,170 @@ bool Analisis::Validar(const Hoja& hoja, Salida& salida)
 
 // ---- The routines ----------------------------------------------------------
 
-void Analisis::PotenciaMatriz(int m, int n)
+namespace {
+
+bool Iguales(const Matriz100& a, const Matriz100& b, int m)
 {
     for (int i = 0; i < m; ++i)
-        for (int j = 0; j < m; ++j)
-            m_->Aux[i][j] = m_->N[i][j] = m_->P[i][j];
-    for (int paso = 1; paso < n; ++paso) {
+        if (std::memcmp(a[i].data(), b[i].data(), sizeof(double) * m) != 0)
+            return false;
+    return true;
+}
+
+void Copiar(const Matriz100& desde, Matriz100& hacia, int m)
+{
+    for (int i = 0; i < m; ++i)
+        std::copy_n(desde[i].begin(), m, hacia[i].begin());
+}
+
+} // namespace
+
+// The powers P, P², P³… are computed by a deterministic product, so they form
+// a sequence of finite states: once a computed power equals an earlier one
+// bit for bit, the sequence repeats from there on and P^n is known without
+// the remaining products. Brent's method finds the repeat with one saved
+// power; chains that converge repeat after a few hundred products.
+void Analisis::PotenciaMatriz(int m, int n)
+{
+    Matrices& x = *m_;
+    Copiar(x.P, x.Aux, m);
+    Copiar(x.P, x.N, m);
+    if (n - 1 <= 0)
+        return;
+    Copiar(x.Aux, x.Marca, m);
+    long marca = 1, ventana = 1;
+    for (long k = 1; k < n;) {
         ComprobarCancelar();
-        Producto(m_->Aux, m_->P, m_->N, m);
-        for (int i = 0; i < m; ++i)
-            m_->Aux[i] = m_->N[i];
+        Producto(x.Aux, x.P, x.N, m);
+        Copiar(x.N, x.Aux, m);
+        ++k;
+        if (k < n && Iguales(x.Aux, x.Marca, m)) {
+            for (long quedan = (n - k) % (k - marca); quedan > 0; --quedan) {
+                ComprobarCancelar();
+                Producto(x.Aux, x.P, x.N, m);
+                Copiar(x.N, x.Aux, m);
+            }
+            return;
+        }
+        if (k - marca == ventana) {
+            Copiar(x.Aux, x.Marca, m);
+            marca = k;
+            ventana *= 2;
+        }
     }
+}
+
+// Row i of P^k is row i of P^(k-1) times P, so the powers' row i alone is a
+// sequence of its own, computed and shortened like PotenciaMatriz's.
+std::vector<double> Analisis::FilaPotencia(int m, int i, int n)
+{
+    std::vector<double> fila(m_->P[i - 1].begin(), m_->P[i - 1].begin() + m), sig(m);
+    std::vector<double> marca = fila;
+    long posMarca = 1, ventana = 1;
+    for (long k = 1; k < n;) {
+        ComprobarCancelar();
+        ProductoFila(fila.data(), m_->P, sig.data(), m);
+        fila.swap(sig);
+        ++k;
+        if (k < n && fila == marca) {
+            for (long quedan = (n - k) % (k - posMarca); quedan > 0; --quedan) {
+                ProductoFila(fila.data(), m_->P, sig.data(), m);
+                fila.swap(sig);
+            }
+            break;
+        }
+        if (k - posMarca == ventana) {
+            marca = fila;
+            posMarca = k;
+            ventana *= 2;
+        }
+    }
+    return fila;
 }
 
 double Analisis::ProbNPasos(int m, int i, int j, int n)
 {
-    PotenciaMatriz(m, n);
-    return m_->N[i - 1][j - 1];
+    return FilaPotencia(m, i, n)[j - 1];
 }
 
 double Analisis::ProbPrimeraPasada(int m, int i, int j, int n)
 {
-    // f(n) = p_ij(n) - sum_{k=1}^{n-1} f(k) p_jj(n-k). Each f(k) and each
+    // f(n) = p_ij(n) - sum_{k=1}^{n-1} f(k)·p_jj(n-k). Each f(k) and each
     // power depends on P alone, so computing them once, in the order the
     // recursion would, gives its doubles without its 2^n calls. Rows i and j
-    // of the powers are all that is read, and row r of P^k is row r of
-    // P^(k-1) times P.
+    // of the powers are all that is read.
     if (n - 1 <= 0)
         return m_->P[i - 1][j - 1];
-    std::vector<double> pij{0.0}, pjj{0.0}, f{0.0}; // index k, from 1
+
+    // p_ij(k) and p_jj(k) for k = 1 … n (index 0 unused); the pair of rows
+    // repeats like the powers do, and then so do the two sequences.
+    std::vector<double> pij{0.0}, pjj{0.0};
     std::vector<double> filaI(m_->P[i - 1].begin(), m_->P[i - 1].begin() + m);
     std::vector<double> filaJ(m_->P[j - 1].begin(), m_->P[j - 1].begin() + m);
-    std::vector<double> sig(m);
-    for (int k = 1; k <= n; ++k) {
-        if (k > 1) {
-            ComprobarCancelar();
-            ProductoFila(filaI.data(), m_->P, sig.data(), m);
-            filaI.swap(sig);
-            ProductoFila(filaJ.data(), m_->P, sig.data(), m);
-            filaJ.swap(sig);
-        }
+    std::vector<double> sig(m), marcaI = filaI, marcaJ = filaJ;
+    long posMarca = 1, ventana = 1;
+    for (long k = 1;; ++k) {
         pij.push_back(filaI[j - 1]);
         pjj.push_back(filaJ[j - 1]);
-        double r = pij[k];
-        for (int l = 1; l < k; ++l)
-            r = Almacenar(r - static_cast<Extendido>(pjj[k - l]) * f[l]);
-        f.push_back(r);
+        if (k == n)
+            break;
+        if (k > 1 && filaI == marcaI && filaJ == marcaJ) {
+            const long periodo = k - posMarca;
+            for (long t = k + 1; t <= n; ++t) {
+                pij.push_back(pij[t - periodo]);
+                pjj.push_back(pjj[t - periodo]);
+            }
+            break;
+        }
+        if (k > 1 && k - posMarca == ventana) {
+            marcaI = filaI;
+            marcaJ = filaJ;
+            posMarca = k;
+            ventana *= 2;
+        }
+        ComprobarCancelar();
+        ProductoFila(filaI.data(), m_->P, sig.data(), m);
+        filaI.swap(sig);
+        ProductoFila(filaJ.data(), m_->P, sig.data(), m);
+        filaJ.swap(sig);
+    }
+
+    // Each f(k) is one running difference, rounded to double after every
+    // term. Four consecutive k advance together through the terms they
+    // share, which lets the extended-precision work overlap; the few terms
+    // that need a just-finished f(l) follow in ascending l.
+    std::vector<double> f(static_cast<std::size_t>(n) + 1, 0.0);
+    constexpr int kJuntos = 4;
+    for (long k0 = 1; k0 <= n; k0 += kJuntos) {
+        if ((k0 & 255) == 1)
+            ComprobarCancelar();
+        const int cuantos = static_cast<int>(std::min<long>(kJuntos, n - k0 + 1));
+        double r[kJuntos] = {0, 0, 0, 0};
+        for (int t = 0; t < cuantos; ++t)
+            r[t] = pij[k0 + t];
+        if (cuantos == kJuntos) {
+            const double* q = pjj.data() + k0;
+            for (long l = 1; l < k0; ++l) {
+                const Extendido fl = f[l];
+                r[0] = static_cast<double>(r[0] - q[0 - l] * fl);
+                r[1] = static_cast<double>(r[1] - q[1 - l] * fl);
+                r[2] = static_cast<double>(r[2] - q[2 - l] * fl);
+                r[3] = static_cast<double>(r[3] - q[3 - l] * fl);
+            }
+        } else {
+            for (int t = 0; t < cuantos; ++t)
+                for (long l = 1; l < k0; ++l)
+                    r[t] = static_cast<double>(r[t] - static_cast<Extendido>(pjj[k0 + t - l]) * f[l]);
+        }
+        for (int t = 0; t < cuantos; ++t) {
+            for (int u = 0; u < t; ++u)
+                r[t] = static_cast<double>(r[t] - static_cast<Extendido>(pjj[t - u]) * f[k0 + u]);
+            // A difference that left the double range stays infinite or NaN
+            // through the rest of its terms, so one check per f(k) reports it.
+            if (!std::isfinite(r[t]))
+                throw EOverflow();
+            f[k0 + t] = r[t];
+        }
     }
     return f[n];
 }
@@ -146,6 +267,60 @@ std::vector<std::string> Analisis::TiemposPrimeraPasada(int m)
         lineas.push_back(LineaFila(r, celdas));
     }
     return lineas;
+}
+
+// Entry (i, j) is set when some power P^1 … P^101 has a strictly positive
+// entry (i, j): every path of up to 100 steps is covered.
+std::vector<char> Analisis::Accesible(int m)
+{
+    std::vector<char> accesible(static_cast<std::size_t>(m) * m, 0);
+    const Matrices& x = *m_;
+
+    // With no negative entry, the computed sums never cancel, and with no
+    // positive entry below 2^(-1000/101) a path of 101 steps cannot underflow
+    // to zero nor can anything overflow: then a computed entry of P^k is
+    // positive exactly when a path of k steps exists, and a graph search
+    // gives the same signs as the 100 products.
+    bool grafo = true;
+    for (int i = 0; i < m && grafo; ++i)
+        for (int j = 0; j < m && grafo; ++j) {
+            const double p = x.P[i][j];
+            grafo = p == 0 || (p > 0 && 101 * std::log2(p) > -1000);
+        }
+    if (grafo) {
+        std::vector<int> pendientes;
+        for (int origen = 0; origen < m; ++origen) {
+            char* fila = &accesible[static_cast<std::size_t>(origen) * m];
+            pendientes.assign(1, origen);
+            while (!pendientes.empty()) {
+                const int k = pendientes.back();
+                pendientes.pop_back();
+                for (int j = 0; j < m; ++j)
+                    if (x.P[k][j] > 0 && !fila[j]) {
+                        fila[j] = 1;
+                        pendientes.push_back(j);
+                    }
+            }
+        }
+        return accesible;
+    }
+
+    Copiar(x.P, m_->Aux, m);
+    Copiar(x.P, m_->N, m);
+    const auto marcar = [&](const Matriz100& potencia) {
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j < m; ++j)
+                if (potencia[i][j] > 0)
+                    accesible[static_cast<std::size_t>(i) * m + j] = 1;
+    };
+    marcar(x.P);
+    for (int paso = 0; paso < 100; ++paso) {
+        ComprobarCancelar();
+        Producto(m_->Aux, m_->P, m_->N, m);
+        marcar(m_->N);
+        Copiar(m_->N, m_->Aux, m);
+    }
+    return accesible;
 }
 
 // ---- The commands ----------------------------------------------------------
@@ -214,24 +389,7 @@ Salida Analisis::ComandoClasificacion(const Hoja& hoja)
     if (!Validar(hoja, salida))
         return salida;
     const int m = hoja.Estados();
-    std::vector<char> accesible(static_cast<std::size_t>(m) * m, 0);
-    for (int i = 0; i < m; ++i)
-        for (int j = 0; j < m; ++j) {
-            m_->N[i][j] = m_->Aux[i][j] = m_->P[i][j];
-            if (m_->P[i][j] > 0)
-                accesible[i * m + j] = 1;
-        }
-    // P^2 … P^101: every path of up to 100 steps is covered.
-    for (int paso = 0; paso < 100; ++paso) {
-        ComprobarCancelar();
-        Producto(m_->Aux, m_->P, m_->N, m);
-        for (int i = 0; i < m; ++i)
-            for (int j = 0; j < m; ++j)
-                if (m_->N[i][j] > 0)
-                    accesible[i * m + j] = 1;
-        for (int i = 0; i < m; ++i)
-            m_->Aux[i] = m_->N[i];
-    }
+    const std::vector<char> accesible = Accesible(m);
     bool irreductible = true;
     salida.lineas.push_back("Accesibilidad de estados (+ accesible) (- no accesible)");
     salida.lineas.push_back(LineaCabecera(m));

@@ -56,7 +56,10 @@ public:
     // The routines behind them, on the m × m block of MatrizP.
     void PotenciaMatriz(int m, int n);
     double ProbNPasos(int m, int i, int j, int n);
+    // Row i of P^n (P itself for n ≤ 1), computed from row i alone.
+    std::vector<double> FilaPotencia(int m, int i, int n);
     double ProbPrimeraPasada(int m, int i, int j, int n);
+    std::vector<char> Accesible(int m);
     std::vector<std::string> EstadoEstable(int m);
     std::vector<std::string> TiemposPrimeraPasada(int m);
 
@@ -69,6 +72,7 @@ private:
         Matriz100 P{};
         Matriz100 Aux{};
         Matriz100 N{};
+        Matriz100 Marca{}; // a saved power, to notice when the powers repeat
     };
     void ComprobarCancelar() const;
     // ValidarMatriz into MatrizP; on failure marks `salida` and returns false.

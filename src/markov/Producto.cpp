@@ -4,8 +4,13 @@
 
 #include "problem/Aritmetica.h"
 
+#include <algorithm>
 #include <cmath>
+#include <atomic>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace quenfor {
 
@@ -13,12 +18,127 @@ namespace {
 
 // An entry that overflowed stays infinite (or becomes NaN) through the rest
 // of its sum, so one check at the end reports it.
-void ComprobarFila(const double* fila, int m)
+bool FilaFinita(const double* fila, int m)
 {
     for (int j = 0; j < m; ++j)
         if (!std::isfinite(fila[j]))
-            throw EOverflow();
+            return false;
+    return true;
 }
+
+// Rows of C = A × B, four at a time. k runs outermost: the 4·m sums advance
+// together one term at a time, so the extended-precision additions of
+// different entries overlap in the pipeline while every entry still adds its
+// terms in ascending k, rounded to double after each one. One load of B(k,j)
+// serves four rows.
+void Bloque4(const double* f0, const double* f1, const double* f2, const double* f3, const Matriz100& B,
+             double* __restrict s0, double* __restrict s1, double* __restrict s2, double* __restrict s3, int m)
+{
+    std::fill(s0, s0 + m, 0.0);
+    std::fill(s1, s1 + m, 0.0);
+    std::fill(s2, s2 + m, 0.0);
+    std::fill(s3, s3 + m, 0.0);
+    for (int k = 0; k < m; ++k) {
+        const Extendido a0 = f0[k], a1 = f1[k], a2 = f2[k], a3 = f3[k];
+        const double* __restrict b = B[k].data();
+        for (int j = 0; j < m; ++j) {
+            const Extendido bj = b[j];
+            s0[j] = static_cast<double>(s0[j] + a0 * bj);
+            s1[j] = static_cast<double>(s1[j] + a1 * bj);
+            s2[j] = static_cast<double>(s2[j] + a2 * bj);
+            s3[j] = static_cast<double>(s3[j] + a3 * bj);
+        }
+    }
+}
+
+void Bloque1(const double* f0, const Matriz100& B, double* __restrict s0, int m)
+{
+    std::fill(s0, s0 + m, 0.0);
+    for (int k = 0; k < m; ++k) {
+        const Extendido a0 = f0[k];
+        const double* __restrict b = B[k].data();
+        for (int j = 0; j < m; ++j)
+            s0[j] = static_cast<double>(s0[j] + a0 * b[j]);
+    }
+}
+
+// Rows [desde, hasta) of C = A × B; false when an entry overflowed.
+bool Filas(const Matriz100& A, const Matriz100& B, Matriz100& C, int m, int desde, int hasta)
+{
+    int i = desde;
+    for (; i + 4 <= hasta; i += 4)
+        Bloque4(A[i].data(), A[i + 1].data(), A[i + 2].data(), A[i + 3].data(), B, C[i].data(), C[i + 1].data(),
+                C[i + 2].data(), C[i + 3].data(), m);
+    for (; i < hasta; ++i)
+        Bloque1(A[i].data(), B, C[i].data(), m);
+    bool finita = true;
+    for (i = desde; i < hasta; ++i)
+        finita = FilaFinita(C[i].data(), m) && finita;
+    return finita;
+}
+
+// One helper thread, kept for the life of the program, that takes the lower
+// half of a large product's rows. Starting a thread per product, or waking a
+// sleeping one through the kernel, costs about as much as the half it saves,
+// so between close products the helper spins for a moment before it sleeps.
+class Ayudante {
+public:
+    Ayudante() : hilo_([this] { Bucle(); }) {}
+    ~Ayudante()
+    {
+        salir_.store(true);
+        encargo_.fetch_add(1);
+        encargo_.notify_one();
+        hilo_.join();
+    }
+
+    void Encargar(std::function<bool()> tarea)
+    {
+        tarea_ = std::move(tarea);
+        encargo_.fetch_add(1, std::memory_order_release);
+        encargo_.notify_one();
+    }
+
+    bool Esperar()
+    {
+        const unsigned objetivo = encargo_.load(std::memory_order_relaxed);
+        while (hecho_.load(std::memory_order_acquire) != objetivo)
+            std::this_thread::yield();
+        return resultado_;
+    }
+
+private:
+    void Bucle()
+    {
+        unsigned visto = 0;
+        for (;;) {
+            unsigned actual = encargo_.load(std::memory_order_acquire);
+            for (int vuelta = 0; actual == visto && vuelta < 20000; ++vuelta) {
+                std::this_thread::yield();
+                actual = encargo_.load(std::memory_order_acquire);
+            }
+            if (actual == visto) {
+                encargo_.wait(visto, std::memory_order_acquire);
+                continue;
+            }
+            visto = actual;
+            if (salir_.load())
+                return;
+            resultado_ = tarea_();
+            hecho_.store(visto, std::memory_order_release);
+        }
+    }
+
+    std::function<bool()> tarea_;
+    bool resultado_ = true;
+    std::atomic<unsigned> encargo_{0};
+    std::atomic<unsigned> hecho_{0};
+    std::atomic<bool> salir_{false};
+    std::thread hilo_;
+};
+
+// Below this size a product takes less time than handing half of it over.
+constexpr int kMinimoParaDosHilos = 48;
 
 } // namespace
 
@@ -35,24 +155,30 @@ void ProductoLiteral(const Matriz100& A, const Matriz100& B, Matriz100& C, int m
 
 void ProductoFila(const double* fila, const Matriz100& B, double* salida, int m)
 {
-    // k outermost: the m sums of the row advance together, one term each per
-    // step, so the extended-precision additions of different entries overlap
-    // while each entry still adds its terms in ascending k.
-    for (int j = 0; j < m; ++j)
-        salida[j] = 0;
-    for (int k = 0; k < m; ++k) {
-        const Extendido a = fila[k];
-        const double* b = B[k].data();
-        for (int j = 0; j < m; ++j)
-            salida[j] = static_cast<double>(salida[j] + a * b[j]);
-    }
-    ComprobarFila(salida, m);
+    Bloque1(fila, B, salida, m);
+    if (!FilaFinita(salida, m))
+        throw EOverflow();
 }
 
 void Producto(const Matriz100& A, const Matriz100& B, Matriz100& C, int m)
 {
-    for (int i = 0; i < m; ++i)
-        ProductoFila(A[i].data(), B, C[i].data(), m);
+    static const unsigned nucleos = std::thread::hardware_concurrency();
+    bool finita;
+    if (m >= kMinimoParaDosHilos && nucleos > 1) {
+        // One product at a time per program: the analyses run one command at
+        // a time, and this lock keeps a second caller from sharing the helper.
+        static std::mutex uno;
+        static Ayudante ayudante;
+        std::lock_guard lock(uno);
+        const int mitad = (m / 2 + 3) / 4 * 4;
+        ayudante.Encargar([&] { return Filas(A, B, C, m, mitad, m); });
+        const bool arriba = Filas(A, B, C, m, 0, mitad);
+        finita = ayudante.Esperar() && arriba;
+    } else {
+        finita = Filas(A, B, C, m, 0, m);
+    }
+    if (!finita)
+        throw EOverflow();
 }
 
 } // namespace quenfor

@@ -13,6 +13,7 @@ namespace quenfor {
 //
 // ProductoLiteral is that loop as written; Producto gives the same doubles
 // faster (independent sums interleaved, rows split over threads for large m).
+// C must not be A or B.
 void ProductoLiteral(const Matriz100& A, const Matriz100& B, Matriz100& C, int m);
 void Producto(const Matriz100& A, const Matriz100& B, Matriz100& C, int m);
 
