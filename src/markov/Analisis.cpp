@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <thread>
 #include <vector>
 
 namespace quenfor {
@@ -239,26 +241,79 @@ std::vector<std::string> Analisis::EstadoEstable(int m)
     return lineas;
 }
 
+// The system of target t is I - P with column t replaced by the identity's.
+// Elimination without pivoting treats columns 1 … t-1 exactly as it treats
+// them in I - P, and column t stays the identity's column through those
+// steps, so every target starts from one shared elimination of I - P and
+// only redoes the steps from t on, with the same doubles. The targets are
+// shared out between two threads, and their results (or errors) are then
+// taken in ascending t, as one target after another would give them.
 std::vector<std::string> Analisis::TiemposPrimeraPasada(int m)
 {
-    Matriz100 a{};
-    Vector100 b{};
-    for (int t = 1; t <= m; ++t) {
-        ComprobarCancelar();
-        for (int c = 1; c <= m; ++c) {
-            b[c - 1] = 1;
+    const Matrices& x = *m_;
+    const auto sistemaLiteral = [&](int t, Matriz100& a) {
+        for (int c = 1; c <= m; ++c)
             for (int r = 1; r <= m; ++r) {
                 if (c == t)
                     a[r - 1][c - 1] = r == t ? 1 : 0;
                 else
-                    a[r - 1][c - 1] = r == c ? Almacenar(1 - static_cast<Extendido>(m_->P[r - 1][c - 1]))
-                                             : -m_->P[r - 1][c - 1];
+                    a[r - 1][c - 1] = r == c ? Almacenar(1 - static_cast<Extendido>(x.P[r - 1][c - 1]))
+                                             : -x.P[r - 1][c - 1];
+            }
+    };
+
+    std::vector<std::vector<double>> columnas(m + 1);
+    std::vector<std::exception_ptr> errores(m + 1);
+    const auto trabajador = [&](int primero, int salto) {
+        auto base = std::make_unique<Matriz100>();
+        auto a = std::make_unique<Matriz100>();
+        for (int r = 0; r < m; ++r)
+            for (int c = 0; c < m; ++c)
+                (*base)[r][c] = r == c ? static_cast<double>(1 - static_cast<Extendido>(x.P[r][c])) : -x.P[r][c];
+        int pasosHechos = 0;
+        for (int t = primero; t <= m; t += salto) {
+            try {
+                ComprobarCancelar();
+                for (; pasosHechos < t - 1; ++pasosHechos)
+                    PasoEliminacionSinComprobar(*base, m, pasosHechos);
+                *a = *base;
+                for (int r = 0; r < m; ++r)
+                    (*a)[r][t - 1] = r == t - 1 ? 1 : 0;
+                bool finita = true;
+                for (int r = 0; r < m && finita; ++r)
+                    for (int c = 0; c < m; ++c)
+                        finita = finita && std::isfinite((*a)[r][c]);
+                Vector100 b;
+                b.fill(1);
+                if (finita) {
+                    ResolverLUDesde(m, *a, b, t - 1);
+                } else {
+                    // A value left the double range on the way: solve this
+                    // target from scratch so that its error is raised exactly
+                    // where a single solve raises it.
+                    sistemaLiteral(t, *a);
+                    ResolverLU(m, *a, b);
+                }
+                columnas[t].assign(b.begin(), b.begin() + m);
+            } catch (...) {
+                errores[t] = std::current_exception();
             }
         }
-        ResolverLU(m, a, b);
-        for (int r = 1; r <= m; ++r)
-            m_->N[r - 1][t - 1] = b[r - 1];
+    };
+    if (m >= 16 && std::thread::hardware_concurrency() > 1) {
+        std::thread otro(trabajador, 2, 2);
+        trabajador(1, 2);
+        otro.join();
+    } else {
+        trabajador(1, 1);
     }
+    for (int t = 1; t <= m; ++t) {
+        if (errores[t])
+            std::rethrow_exception(errores[t]);
+        for (int r = 1; r <= m; ++r)
+            m_->N[r - 1][t - 1] = columnas[t][r - 1];
+    }
+
     std::vector<std::string> lineas{"Tiempos esperados de primera pasada", LineaCabecera(m)};
     for (int r = 1; r <= m; ++r) {
         std::vector<std::string> celdas;

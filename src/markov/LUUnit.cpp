@@ -6,21 +6,33 @@
 
 namespace quenfor {
 
-void ResolverLU(int n, Matriz100 a, Vector100& b)
+namespace {
+
+// Step k of the elimination. Only an exact zero pivot is treated apart, and
+// then the step is skipped whole; the back substitution reports it.
+template <bool Comprobar>
+void Paso(Matriz100& a, int n, int k)
 {
-    // Doolittle without pivoting: only an exact zero pivot is treated apart,
-    // and then the step is skipped; the back substitution reports it.
-    for (int k = 0; k < n - 1; ++k) {
-        const double pivote = a[k][k];
-        if (pivote == 0)
-            continue;
-        for (int i = k + 1; i < n; ++i) {
-            a[i][k] = Almacenar(static_cast<Extendido>(a[i][k]) / pivote);
-            const Extendido multiplicador = a[i][k];
-            for (int j = k + 1; j < n; ++j)
-                a[i][j] = Almacenar(a[i][j] - multiplicador * a[k][j]);
+    const double pivote = a[k][k];
+    if (pivote == 0)
+        return;
+    for (int i = k + 1; i < n; ++i) {
+        const Extendido cociente = static_cast<Extendido>(a[i][k]) / pivote;
+        a[i][k] = Comprobar ? Almacenar(cociente) : static_cast<double>(cociente);
+        const Extendido multiplicador = a[i][k];
+        for (int j = k + 1; j < n; ++j) {
+            const Extendido v = a[i][j] - multiplicador * a[k][j];
+            a[i][j] = Comprobar ? Almacenar(v) : static_cast<double>(v);
         }
     }
+}
+
+} // namespace
+
+void ResolverLUDesde(int n, Matriz100& a, Vector100& b, int desde)
+{
+    for (int k = desde; k < n - 1; ++k)
+        Paso<true>(a, n, k);
     for (int i = 1; i < n; ++i) {
         double s = 0;
         for (int j = 0; j < i; ++j)
@@ -33,6 +45,16 @@ void ResolverLU(int n, Matriz100 a, Vector100& b)
             s = Almacenar(s + static_cast<Extendido>(a[i][j]) * b[j]);
         b[i] = Dividir(static_cast<Extendido>(b[i]) - s, a[i][i]);
     }
+}
+
+void PasoEliminacionSinComprobar(Matriz100& a, int n, int k)
+{
+    Paso<false>(a, n, k);
+}
+
+void ResolverLU(int n, Matriz100 a, Vector100& b)
+{
+    ResolverLUDesde(n, a, b, 0);
 }
 
 } // namespace quenfor

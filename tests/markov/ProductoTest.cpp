@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "markov/Analisis.h"
+#include "markov/LUUnit.h"
 #include "markov/Producto.h"
 #include "problem/Errors.h"
 
@@ -237,6 +238,47 @@ TEST(ClasificacionTest, BusquedaEnElGrafoIgualALasPotencias)
         Analisis a('.');
         a.MatrizP() = p;
         EXPECT_EQ(a.Accesible(m), esperado) << "prueba " << prueba;
+    }
+}
+
+} // namespace
+} // namespace quenfor
+
+namespace quenfor {
+namespace {
+
+// One solve per target, each system built and solved from scratch.
+TEST(TiemposPrimeraPasadaTest, EliminacionCompartidaIgualAUnaResolucionPorDestino)
+{
+    std::mt19937_64 g(3);
+    for (int m : {1, 2, 5, 17, 64, 100}) {
+        Matriz100 p{};
+        for (int i = 0; i < m; ++i) {
+            double s = 0;
+            for (int j = 0; j < m; ++j)
+                s += p[i][j] = std::uniform_int_distribution<int>(0, 3)(g) ? std::uniform_real_distribution<double>(0, 1)(g) : 0;
+            for (int j = 0; j < m; ++j)
+                p[i][j] = s > 0 ? p[i][j] / s : (i == j ? 0 : 1.0 / (m - 1 > 0 ? m - 1 : 1));
+            if (m == 1)
+                p[0][0] = 1;
+        }
+        Analisis a('.');
+        a.MatrizP() = p;
+        a.TiemposPrimeraPasada(m);
+        for (int t = 1; t <= m; ++t) {
+            Matriz100 sistema{};
+            Vector100 b{};
+            for (int r = 0; r < m; ++r) {
+                b[r] = 1;
+                for (int c = 0; c < m; ++c)
+                    sistema[r][c] = c == t - 1 ? (r == c ? 1 : 0)
+                                               : (r == c ? static_cast<double>(1 - static_cast<long double>(p[r][c]))
+                                                         : -p[r][c]);
+            }
+            ResolverLU(m, sistema, b);
+            for (int r = 0; r < m; ++r)
+                ASSERT_EQ(a.MatrizN()[r][t - 1], b[r]) << "m=" << m << " destino " << t << " fila " << r + 1;
+        }
     }
 }
 
