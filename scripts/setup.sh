@@ -10,7 +10,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 fail() { echo "quenfor setup: $*" >&2; exit 1; }
 
-PACKAGES=(cmake make g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
+PACKAGES=(cmake make g++ clang libclang-rt-14-dev pkg-config qt6-base-dev libgtest-dev libgmock-dev
           libbenchmark-dev poppler-utils desktop-file-utils shared-mime-info
           xvfb xauth fonts-dejavu-core)
 missing=()
