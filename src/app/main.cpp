@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
+#include "Main.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Velmora"));
-    w.showMaximized();
+    // The window is created first: a problem named on the command line that
+    // fails to load is reported under the program file's own name.
+    TMainForm MainForm(InteraccionReal(), app.arguments().mid(1));
+    PonerTituloAplicacion();
+    MainForm.showMaximized();
     return app.exec();
 }

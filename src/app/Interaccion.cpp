@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#include "Interaccion.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+QString PedirTexto(QWidget* padre, const QString& titulo, const QString& indicacion, const QString& defecto)
+{
+    bool ok = false;
+    const QString texto = QInputDialog::getText(padre, titulo, indicacion, QLineEdit::Normal, defecto, &ok);
+    return ok ? texto : defecto;
+}
+
+QString Abrir(QWidget* padre, const QString& filtro)
+{
+    return QFileDialog::getOpenFileName(padre, QString(), QString(), filtro);
+}
+
+QString Guardar(QWidget* padre, const QString& filtro, const QString& sufijo, const QString& propuesto)
+{
+    QFileDialog dialogo(padre, QString(), QString(), filtro);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    dialogo.setOption(QFileDialog::DontConfirmOverwrite);
+    dialogo.setDefaultSuffix(sufijo);
+    if (!propuesto.isEmpty())
+        dialogo.selectFile(propuesto);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return dialogo.selectedFiles().constFirst();
+}
+
+void Error(QWidget* padre, const QString& titulo, const QString& texto)
+{
+    QMessageBox caja(QMessageBox::Critical, titulo, texto, QMessageBox::Ok, padre);
+    caja.exec();
+}
+
+bool Modal(QDialog& dialogo) { return dialogo.exec() == QDialog::Accepted; }
+
+bool Imprimir(QWidget* padre, QPrinter& impresora)
+{
+    QPrintDialog dialogo(&impresora, padre);
+    return dialogo.exec() == QDialog::Accepted;
+}
+
+void Configurar(QWidget* padre, QPrinter& impresora)
+{
+    QPageSetupDialog dialogo(&impresora, padre);
+    dialogo.exec();
+}
+
+std::optional<QFont> Fuente(QWidget* padre, const QFont& actual)
+{
+    bool ok = false;
+    const QFont elegida = QFontDialog::getFont(&ok, actual, padre);
+    if (!ok)
+        return std::nullopt;
+    return elegida;
+}
+
+} // namespace
+
+Interaccion InteraccionReal()
+{
+    return Interaccion{PedirTexto, Abrir, Guardar, Error, Modal, Imprimir, Configurar, Fuente};
+}

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QPrinter;
+class QWidget;
+
+// Every modal exchange the main window has with the user, gathered so that a
+// test can answer it without opening a real modal dialog. InteraccionReal()
+// fills every member with the real dialog.
+struct Interaccion {
+    // The input box: the edited text on OK, the default text on Cancel or close.
+    std::function<QString(QWidget* padre, const QString& titulo, const QString& indicacion,
+                          const QString& defecto)>
+        InputBox;
+    // The open-file dialog: the chosen name, or an empty text on Cancel.
+    std::function<QString(QWidget* padre, const QString& filtro)> AbrirArchivo;
+    // A save-file dialog that never asks before replacing: the chosen name, or
+    // an empty text on Cancel.
+    std::function<QString(QWidget* padre, const QString& filtro, const QString& sufijo,
+                          const QString& propuesto)>
+        GuardarArchivo;
+    // A message box with an error icon and a single OK button.
+    std::function<void(QWidget* padre, const QString& titulo, const QString& texto)> MostrarError;
+    // Shows a dialog modally; true when it was closed with OK.
+    std::function<bool(QDialog& dialogo)> MostrarModal;
+    // The print dialog: true when the user chose to print.
+    std::function<bool(QWidget* padre, QPrinter& impresora)> DialogoImprimir;
+    // The printer-setup dialog; its settings stay in the printer.
+    std::function<void(QWidget* padre, QPrinter& impresora)> ConfigurarImpresora;
+    // The font dialog opened on `actual`: the chosen font, or nothing on Cancel.
+    std::function<std::optional<QFont>(QWidget* padre, const QFont& actual)> ElegirFuente;
+};
+
+Interaccion InteraccionReal();

@@ -1,0 +1,304 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+// The analysis commands as the window runs them: what they ask, what they
+// append to the report pane, and what they enable.
+#include "DeiAjUnit.h"
+#include "FijUnit1.h"
+#include "Fixture.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+
+using Filas = QList<QStringList>;
+Q_DECLARE_METATYPE(Filas)
+
+namespace {
+
+const Filas kEjemplo = {{"0.5", "0.5"}, {"0.2", "0.8"}};
+const Filas kIrreductible = {{"0.5", "0.5"}, {"0.25", "0.75"}};
+
+// Answers a parameter dialog with the given texts and OK.
+std::function<bool(QDialog&)> Responder(const QString& i, const QString& j, const QString& n)
+{
+    return [=](QDialog& d) {
+        auto& dialogo = static_cast<DialogoEstados&>(d);
+        dialogo.ei->setText(i);
+        dialogo.ej->setText(j);
+        dialogo.npasos->setText(n);
+        return true;
+    };
+}
+
+} // namespace
+
+class AnalisisVentanaTest : public QObject, public ConVentana {
+    Q_OBJECT
+private:
+    QAction* Accion(const QString& nombre) const { return ventana->findChild<QAction*>(nombre); }
+    void Clasificar() { ventana->ClasificacindelaCadenadeMarkov1->trigger(); }
+    bool SolucionHabilitada() const
+    {
+        const bool todas = ventana->TBImprimir->isEnabled() && ventana->TBCopiar->isEnabled() &&
+                           ventana->TBBorrar->isEnabled() && ventana->FilePrintItem->isEnabled() &&
+                           ventana->Grabarsolucion1->isEnabled() && ventana->Grabarsolucioncomo1->isEnabled();
+        return todas && ventana->HaySolucion;
+    }
+    bool EstadoEstableYTiempos() const
+    {
+        const bool ee = ventana->Probabilidadesdetransicindeestadoestable1->isEnabled();
+        if (ee != ventana->Tiemposesperadosdeprimerapasada1->isEnabled())
+            qWarning("the steady-state and expected-times items disagree");
+        return ee;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PonerTituloAplicacion();
+        QLocale::setDefault(QLocale::c());
+    }
+    void init() { Crear(); }
+    void cleanup()
+    {
+        const QStringList intrusos = Destruir();
+        QVERIFY2(intrusos.isEmpty(), qPrintable(intrusos.join(", ")));
+    }
+
+    void analisis_data()
+    {
+        QTest::addColumn<Filas>("hoja");
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<QStringList>("respuesta"); // input box, or ei/ej/npasos
+        QTest::addColumn<QString>("anadido");
+        QTest::newRow("matriz 2 etapas")
+            << kEjemplo << "Matriz1" << QStringList{"2"}
+            << "Matriz de probabilidades de transición de 2 etapas\n\te1\te2\t\ne1\t0.35\t0.65\t\ne2\t0.26\t0.74\t\n";
+        QTest::newRow("matriz 02 etapas repite el texto")
+            << kEjemplo << "Matriz1" << QStringList{"02"}
+            << "Matriz de probabilidades de transición de 02 etapas\n\te1\te2\t\ne1\t0.35\t0.65\t\ne2\t0.26\t0.74\t\n";
+        QTest::newRow("matriz -3 etapas: P")
+            << kEjemplo << "Matriz1" << QStringList{"-3"}
+            << "Matriz de probabilidades de transición de -3 etapas\n\te1\te2\t\ne1\t0.5\t0.5\t\ne2\t0.2\t0.8\t\n";
+        QTest::newRow("de e1 a e2 en 3 pasos") << kEjemplo << "Probabilidaddeirdeiajennpasos1"
+                                               << QStringList{"1", "2", "3"}
+                                               << "Probabilidad de ir de e1 a e2 en 3 pasos = 0.695\n";
+        QTest::newRow("de e2 a e1 en 1 paso") << kEjemplo << "Probabilidaddeirdeiajennpasos1"
+                                              << QStringList{"2", "1", "1"}
+                                              << "Probabilidad de ir de e2 a e1 en 1 pasos = 0.2\n";
+        QTest::newRow("primera pasada 1 a 2 en 3")
+            << kEjemplo << "Probabilidaddequeeltiempodeprimerapasadadeiajsean1" << QStringList{"1", "2", "3"}
+            << "Probabilidad de que el tiempo de primera pasada de e1 a e2 sean 3 pasos = 0.125\n";
+        QTest::newRow("primer regreso a 1 en 2")
+            << kEjemplo << "Probabilidaddequeeltiempodeprimerapasadadeiajsean1" << QStringList{"1", "1", "2"}
+            << "Probabilidad de que el tiempo de primera pasada de e1 a e1 sean 2 pasos = 0.1\n";
+        QTest::newRow("clasificación") << kEjemplo << "ClasificacindelaCadenadeMarkov1" << QStringList{}
+                                       << "Accesibilidad de estados (+ accesible) (- no accesible)\n\te1\te2\t\n"
+                                          "e1\t+\t+\t\ne2\t+\t+\t\nCadena de Markov irreductible\n";
+        QTest::newRow("estado estable") << kIrreductible << "Probabilidadesdetransicindeestadoestable1"
+                                        << QStringList{}
+                                        << "Probabilidades de transición de estado estable\np1 = 0.333333\n"
+                                           "p2 = 0.666667\n";
+        QTest::newRow("tiempos de primera pasada")
+            << kIrreductible << "Tiemposesperadosdeprimerapasada1" << QStringList{}
+            << "Tiempos esperados de primera pasada\n\te1\te2\t\ne1\t3\t2\t\ne2\t4\t1.5\t\n";
+    }
+    // Each analysis appends its lines after what the pane holds and enables
+    // the solution commands, which "Borrar" had disabled.
+    void analisis()
+    {
+        QFETCH(Filas, hoja);
+        QFETCH(QString, accion);
+        QFETCH(QStringList, respuesta);
+        QFETCH(QString, anadido);
+        LlenarHoja(hoja);
+        Clasificar(); // enables the steady-state and expected-times items
+        ventana->TBBorrar->trigger();
+        QVERIFY(!ventana->HaySolucion && !ventana->TBCopiar->isEnabled());
+        ventana->Memo1->setPlainText(QStringLiteral("nota\n"));
+
+        if (respuesta.size() == 3)
+            guion->dialogo = Responder(respuesta[0], respuesta[1], respuesta[2]);
+        else
+            guion->respuestas = respuesta;
+        QAction* a = Accion(accion);
+        QVERIFY(a && a->isEnabled());
+        a->trigger();
+
+        QCOMPARE(guion->mensajes.size(), 0);
+        QCOMPARE(ventana->Memo1->toPlainText(), "nota\n" + anadido);
+        QVERIFY(SolucionHabilitada());
+    }
+
+    void lineaTrasTextoSinFinDeLinea()
+    {
+        LlenarHoja({{"1"}});
+        ventana->Memo1->setPlainText(QStringLiteral("nota"));
+        Clasificar();
+        QCOMPARE(ventana->Memo1->toPlainText(),
+                 QStringLiteral("nota\nAccesibilidad de estados (+ accesible) (- no accesible)\n\te1\t\ne1\t+\t\n"
+                                "Cadena de Markov irreductible"));
+    }
+
+    void matrizPideLasEtapas()
+    {
+        LlenarHoja(kEjemplo);
+        guion->respuestas = QStringList{"1"};
+        ventana->Matriz1->trigger();
+        const Guion::Pregunta pregunta = guion->preguntas.constLast();
+        QCOMPARE(pregunta.titulo, QStringLiteral("Matriz de probabilidades de transición de n etapas"));
+        QCOMPARE(pregunta.indicacion, QStringLiteral("Número de etapas"));
+        QCOMPARE(pregunta.defecto, QString());
+        QCOMPARE(ventana->Memo1->toPlainText().count(QLatin1Char('\n')), 4);
+    }
+
+    // Empty answers and cancelled dialogs end the command before the
+    // validation: an invalid sheet gives no message.
+    void cancelarNoHaceNada_data()
+    {
+        QTest::addColumn<QString>("accion");
+        QTest::newRow("matriz, cancelar") << "Matriz1";
+        QTest::newRow("de i a j, cancelar") << "Probabilidaddeirdeiajennpasos1";
+        QTest::newRow("primera pasada, cancelar") << "Probabilidaddequeeltiempodeprimerapasadadeiajsean1";
+    }
+    void cancelarNoHaceNada()
+    {
+        QFETCH(QString, accion);
+        LlenarHoja({{"0.3", "0.3"}, {"0.5", "0.5"}});
+        ventana->Memo1->setPlainText(QStringLiteral("informe"));
+        Accion(accion)->trigger();
+        QVERIFY(guion->mensajes.isEmpty());
+        QCOMPARE(ventana->Memo1->toPlainText(), QStringLiteral("informe"));
+        QVERIFY(!ventana->HaySolucion);
+        QVERIFY(!ventana->TBCopiar->isEnabled());
+    }
+
+    void errores_data()
+    {
+        QTest::addColumn<Filas>("hoja");
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<QStringList>("respuesta");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("fila que no suma 1")
+            << Filas{{"0.5", "0.5"}, {"0.3", "0.3"}} << "ClasificacindelaCadenadeMarkov1" << QStringList{}
+            << "Error" << "Las probabilidades de transición de 1 paso del estado e2 no suman 1";
+        QTest::newRow("etapas 2.5") << kEjemplo << "Matriz1" << QStringList{"2.5"} << "Quenfor"
+                                    << "''2.5'' is not a valid integer value.";
+        QTest::newRow("ej no entero") << kEjemplo << "Probabilidaddeirdeiajennpasos1" << QStringList{"1", "b", "3"}
+                                      << "Quenfor" << "''b'' is not a valid integer value.";
+        QTest::newRow("npasos no entero")
+            << kEjemplo << "Probabilidaddequeeltiempodeprimerapasadadeiajsean1" << QStringList{"1", "2", "x"}
+            << "Quenfor" << "''x'' is not a valid integer value.";
+        QTest::newRow("división por cero") << Filas{{"1/0", "0"}, {"0", "1"}} << "ClasificacindelaCadenadeMarkov1"
+                                           << QStringList{} << "Quenfor" << "Floating point division by zero.";
+    }
+    // An error ends the command with its message; nothing is appended, and
+    // the window carries on with the next command.
+    void errores()
+    {
+        QFETCH(Filas, hoja);
+        QFETCH(QString, accion);
+        QFETCH(QStringList, respuesta);
+        QFETCH(QString, titulo);
+        QFETCH(QString, mensaje);
+        LlenarHoja(hoja);
+        ventana->Memo1->setPlainText(QStringLiteral("informe"));
+        if (respuesta.size() == 3)
+            guion->dialogo = Responder(respuesta[0], respuesta[1], respuesta[2]);
+        else
+            guion->respuestas = respuesta;
+        Accion(accion)->trigger();
+
+        QCOMPARE(guion->mensajes.size(), 1);
+        QCOMPARE(guion->mensajes[0].titulo, titulo);
+        QCOMPARE(guion->mensajes[0].texto, mensaje);
+        QCOMPARE(ventana->Memo1->toPlainText(), QStringLiteral("informe"));
+        QVERIFY(!ventana->HaySolucion);
+        QVERIFY(!ventana->TBCopiar->isEnabled());
+
+        LlenarHoja({{"1"}});
+        Clasificar();
+        QCOMPARE(guion->mensajes.size(), 1);
+        QVERIFY(ventana->Memo1->toPlainText().startsWith(QStringLiteral("informe\nAccesibilidad")));
+        QVERIFY(ventana->Memo1->toPlainText().endsWith(QStringLiteral("Cadena de Markov irreductible")));
+    }
+
+    void estadoEstableYTiemposSegunLaClasificacion()
+    {
+        LlenarHoja(kIrreductible);
+        QVERIFY(!EstadoEstableYTiempos());
+        Clasificar();
+        QVERIFY(EstadoEstableYTiempos());
+        Poner(2, 1, QStringLiteral("0"));
+        Poner(1, 1, QStringLiteral("1"));
+        Clasificar();
+        QVERIFY(ventana->Memo1->toPlainText().endsWith(QStringLiteral("Cadena de Markov NO irreductible\n")));
+        QVERIFY(!EstadoEstableYTiempos());
+        Poner(1, 1, QStringLiteral("0.5"));
+        Poner(2, 1, QStringLiteral("0.5"));
+        Clasificar();
+        QVERIFY(EstadoEstableYTiempos());
+
+        // A failed validation leaves them as they were.
+        Poner(2, 1, QStringLiteral("0.6"));
+        Clasificar();
+        QCOMPARE(guion->mensajes.size(), 1);
+        QVERIFY(EstadoEstableYTiempos());
+
+        // New disables them.
+        ventana->TBNuevo->trigger();
+        QVERIFY(!EstadoEstableYTiempos());
+    }
+
+    void estadoEstableTrasEditarLaHoja()
+    {
+        LlenarHoja(kIrreductible);
+        Clasificar();
+        Poner(1, 1, QStringLiteral("1"));
+        Poner(2, 1, QStringLiteral("0"));
+        Poner(1, 2, QStringLiteral("0"));
+        Poner(2, 2, QStringLiteral("1"));
+        const QString antes = ventana->Memo1->toPlainText();
+        ventana->Probabilidadesdetransicindeestadoestable1->trigger();
+        QCOMPARE(guion->mensajes.size(), 1);
+        QCOMPARE(guion->mensajes[0].texto, QStringLiteral("Invalid floating point operation."));
+        QCOMPARE(ventana->Memo1->toPlainText(), antes);
+    }
+
+    // The dialogs keep their texts between showings, each its own.
+    void dialogosGuardanSusTextos()
+    {
+        LlenarHoja(kEjemplo);
+        QStringList vistos;
+        guion->dialogo = [&](QDialog& d) {
+            auto& dialogo = static_cast<DialogoEstados&>(d);
+            vistos << dialogo.ei->text() + dialogo.ej->text() + dialogo.npasos->text();
+            dialogo.ei->setText(QStringLiteral("4"));
+            return false;
+        };
+        ventana->Probabilidaddeirdeiajennpasos1->trigger();
+        ventana->Probabilidaddeirdeiajennpasos1->trigger();
+        ventana->Probabilidaddequeeltiempodeprimerapasadadeiajsean1->trigger();
+        QCOMPARE(vistos, QStringList({"123", "423", "123"}));
+        QCOMPARE(guion->dialogosAbiertos, 3);
+        QCOMPARE(ventana->Memo1->toPlainText(), QString());
+    }
+
+    void separadorDelLocale()
+    {
+        Destruir();
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        Crear();
+        QLocale::setDefault(QLocale::c());
+        LlenarHoja({{"0,5", "0.5"}, {"0,2", "0,8"}});
+        guion->respuestas = QStringList{"2"};
+        ventana->Matriz1->trigger();
+        QCOMPARE(ventana->Memo1->toPlainText(),
+                 QStringLiteral("Matriz de probabilidades de transición de 2 etapas\n\te1\te2\t\ne1\t0,35\t0,65\t\n"
+                                "e2\t0,26\t0,74\t\n"));
+    }
+};
+
+QTEST_MAIN(AnalisisVentanaTest)
+#include "AnalisisVentanaTest.moc"

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+// The two parameter dialogs on their own: texts, layout, keys and tab order,
+// shown for real and answered by key presses.
+#include "DeiAjUnit.h"
+#include "Escala.h"
+#include "FijUnit1.h"
+#include "Fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<DialogoEstados> NuevoDialogo(const QString& clase)
+{
+    if (clase == QLatin1String("TDeiAj"))
+        return std::make_unique<TDeiAj>();
+    return std::make_unique<TFijForm>();
+}
+
+} // namespace
+
+class DialogosTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<Vigilante> vigilante;
+
+private slots:
+    void init() { vigilante = std::make_unique<Vigilante>(); }
+    void cleanup()
+    {
+        QVERIFY2(vigilante->intrusos.isEmpty(), qPrintable(vigilante->intrusos.join(", ")));
+        vigilante.reset();
+    }
+
+    void textosYDisposicion_data()
+    {
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QStringList>("rotulos");
+        QTest::addColumn<QSize>("cliente");
+        QTest::addColumn<QRect>("ei");
+        QTest::addColumn<QRect>("aceptar");
+        QTest::addColumn<bool>("fijo");
+        QTest::newRow("TDeiAj") << "TDeiAj" << "Probabilidad de transición"
+                                << QStringList{"Probabilidad de ir de  e", "a  e", "en", "pasos"} << QSize(447, 119)
+                                << QRect(158, 17, 30, 24) << QRect(98, 59, 93, 31) << true;
+        QTest::newRow("TFijForm") << "TFijForm" << "Probabilidad de tiempos de primera pasada"
+                                  << QStringList{"Probabilidad de que el tiempo de primera psada de e", "a  e", "sean",
+                                                 "pasos"}
+                                  << QSize(642, 114) << QRect(325, 17, 31, 24) << QRect(197, 59, 92, 31) << false;
+    }
+    void textosYDisposicion()
+    {
+        QFETCH(QString, clase);
+        QFETCH(QString, titulo);
+        QFETCH(QStringList, rotulos);
+        QFETCH(QSize, cliente);
+        QFETCH(QRect, ei);
+        QFETCH(QRect, aceptar);
+        QFETCH(bool, fijo);
+        const auto d = NuevoDialogo(clase);
+        QCOMPARE(d->windowTitle(), titulo);
+        QCOMPARE(QStringList({d->Label1->text(), d->Label2->text(), d->Label3->text(), d->Label4->text()}), rotulos);
+        QCOMPARE(QStringList({d->ei->text(), d->ej->text(), d->npasos->text()}), QStringList({"1", "2", "3"}));
+        QCOMPARE(d->ei->objectName(), QStringLiteral("ei"));
+        QCOMPARE(d->ej->objectName(), QStringLiteral("ej"));
+        QCOMPARE(d->npasos->objectName(), QStringLiteral("npasos"));
+        QCOMPARE(d->BitBtn1->text(), QStringLiteral("Aceptar"));
+        QCOMPARE(d->BitBtn2->text(), QStringLiteral("Cancelar"));
+        QVERIFY(d->BitBtn1->isDefault());
+        QVERIFY(!d->BitBtn1->icon().isNull() && !d->BitBtn2->icon().isNull());
+        QCOMPARE(d->size(), Escalar(cliente.width(), cliente.height()));
+        QCOMPARE(d->ei->geometry(), Escalar(ei.x(), ei.y(), ei.width(), ei.height()));
+        QCOMPARE(d->BitBtn1->geometry(), Escalar(aceptar.x(), aceptar.y(), aceptar.width(), aceptar.height()));
+        QCOMPARE(d->minimumSize() == d->maximumSize(), fijo);
+        QCOMPARE(bool(d->windowFlags() & Qt::WindowMaximizeButtonHint), !fijo);
+
+        // Tab order: ei, ej, npasos, Aceptar, Cancelar.
+        QWidget* w = d->ei;
+        QStringList orden;
+        for (int k = 0; k < 5; ++k, w = w->nextInFocusChain()) {
+            while (w->focusPolicy() == Qt::NoFocus)
+                w = w->nextInFocusChain();
+            orden << w->objectName();
+        }
+        QCOMPARE(orden, QStringList({"ei", "ej", "npasos", "BitBtn1", "BitBtn2"}));
+    }
+
+    void teclas_data()
+    {
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<QString>("respuesta");
+        QTest::addColumn<int>("resultado");
+        for (const char* clase : {"TDeiAj", "TFijForm"}) {
+            QTest::addRow("%s Enter", clase) << clase << "Enter" << int(QDialog::Accepted);
+            QTest::addRow("%s Escape", clase) << clase << "Escape" << int(QDialog::Rejected);
+            QTest::addRow("%s cierre", clase) << clase << "cierre" << int(QDialog::Rejected);
+            QTest::addRow("%s Cancelar", clase) << clase << "Cancelar" << int(QDialog::Rejected);
+        }
+    }
+    // Shown for real, as the program does, and answered from inside the
+    // dialog's own event loop; the texts typed stay for the next showing.
+    void teclas()
+    {
+        QFETCH(QString, clase);
+        QFETCH(QString, respuesta);
+        QFETCH(int, resultado);
+        const auto d = NuevoDialogo(clase);
+        QTimer::singleShot(0, d.get(), [&] {
+            QTest::keyClicks(d->npasos, QStringLiteral("7"));
+            if (respuesta == QLatin1String("Enter"))
+                QTest::keyClick(d->npasos, Qt::Key_Return);
+            else if (respuesta == QLatin1String("Escape"))
+                QTest::keyClick(d->npasos, Qt::Key_Escape);
+            else if (respuesta == QLatin1String("cierre"))
+                d->close();
+            else
+                d->BitBtn2->click();
+        });
+        QCOMPARE(InteraccionReal().MostrarModal(*d) ? int(QDialog::Accepted) : int(QDialog::Rejected), resultado);
+        QCOMPARE(d->npasos->text(), QStringLiteral("37"));
+    }
+};
+
+QTEST_MAIN(DialogosTest)
+#include "DialogosTest.moc"

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#pragma once
+
+// What the window tests share: scripted answers for every modal exchange,
+// a watchdog against modal dialogs nobody answers, and helpers that fill
+// the sheet.
+
+#include "Interaccion.h"
+#include "Main.h"
+#include "ModeloHoja.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QPointer>
+#include <QStringList>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+// The answers a test gives, in order, and what the window asked or showed.
+struct Guion {
+    struct Pregunta {
+        QString titulo, indicacion, defecto;
+    };
+    struct Mensaje {
+        QString titulo, texto;
+        bool ventanaVisible;
+    };
+    // Input box answers; when none is left the box is cancelled.
+    QStringList respuestas;
+    // File names chosen in the open and save dialogs; empty: Cancel.
+    QStringList abrir, guardar;
+    // How the parameter dialogs are answered; by default, Cancel.
+    std::function<bool(QDialog&)> dialogo = [](QDialog&) { return false; };
+
+    QList<Pregunta> preguntas;
+    QList<Mensaje> mensajes;
+    QStringList filtros, sufijos;
+    int dialogosAbiertos = 0;
+
+    Interaccion interaccion()
+    {
+        Interaccion i;
+        i.InputBox = [this](QWidget*, const QString& t, const QString& p, const QString& d) {
+            preguntas.append({t, p, d});
+            return respuestas.isEmpty() ? d : respuestas.takeFirst();
+        };
+        i.AbrirArchivo = [this](QWidget*, const QString& filtro) {
+            filtros.append(filtro);
+            return abrir.isEmpty() ? QString() : abrir.takeFirst();
+        };
+        i.GuardarArchivo = [this](QWidget*, const QString& filtro, const QString& sufijo, const QString&) {
+            filtros.append(filtro);
+            sufijos.append(sufijo);
+            return guardar.isEmpty() ? QString() : guardar.takeFirst();
+        };
+        i.MostrarError = [this](QWidget* padre, const QString& t, const QString& texto) {
+            mensajes.append({t, texto, padre && padre->isVisible()});
+        };
+        i.MostrarModal = [this](QDialog& d) {
+            ++dialogosAbiertos;
+            return dialogo(d);
+        };
+        i.DialogoImprimir = [](QWidget*, QPrinter&) { return false; };
+        i.ConfigurarImpresora = [](QWidget*, QPrinter&) {};
+        i.ElegirFuente = [](QWidget*, const QFont&) { return std::optional<QFont>(); };
+        return i;
+    }
+};
+
+// Fails, and closes, any modal window left open for more than a second: a
+// test must never hang on a dialog it did not expect.
+class Vigilante {
+public:
+    Vigilante()
+    {
+        QObject::connect(&temporizador_, &QTimer::timeout, [this] { Revisar(); });
+        temporizador_.start(100);
+    }
+    QStringList intrusos;
+
+private:
+    void Revisar()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != visto_) {
+            visto_ = modal;
+            vueltas_ = 0;
+            return;
+        }
+        if (!modal || ++vueltas_ < 10)
+            return;
+        intrusos.append(QString::fromLatin1(modal->metaObject()->className()) + " \"" + modal->windowTitle() + "\"");
+        if (auto* dialogo = qobject_cast<QDialog*>(modal))
+            dialogo->reject();
+        else
+            modal->close();
+    }
+    QTimer temporizador_;
+    QPointer<QWidget> visto_;
+    int vueltas_ = 0;
+};
+
+// A fresh window with scripted answers for each test function.
+class ConVentana {
+protected:
+    std::unique_ptr<Guion> guion;
+    std::unique_ptr<TMainForm> ventana;
+    std::unique_ptr<Vigilante> vigilante;
+
+    void Crear(const QStringList& argumentos = {})
+    {
+        guion = std::make_unique<Guion>();
+        vigilante = std::make_unique<Vigilante>();
+        ventana = std::make_unique<TMainForm>(guion->interaccion(), argumentos);
+    }
+    // Returns the watchdog's complaints and forgets the window.
+    QStringList Destruir()
+    {
+        ventana.reset();
+        QStringList intrusos = vigilante ? vigilante->intrusos : QStringList();
+        vigilante.reset();
+        guion.reset();
+        return intrusos;
+    }
+
+    // Sheet cell (column, row) from 1, written as the grid's editor does.
+    void Poner(int columna, int fila, const QString& texto)
+    {
+        ventana->Modelo->setData(ventana->Modelo->index(fila - 1, columna - 1), texto);
+    }
+    QString Celda(int columna, int fila) const
+    {
+        return QString::fromStdString(ventana->Hoja().Celda(columna, fila));
+    }
+    // Resizes the sheet through the "Estados" button and fills it by rows.
+    void LlenarHoja(const QList<QStringList>& filas)
+    {
+        guion->respuestas.append(QString::number(filas.size()));
+        ventana->TBEstados->trigger();
+        for (int i = 0; i < filas.size(); ++i)
+            for (int j = 0; j < filas[i].size(); ++j)
+                Poner(j + 1, i + 1, filas[i][j]);
+    }
+    bool ResolverHabilitado() const { return ventana->ResolverMenu->menuAction()->isEnabled(); }
+};

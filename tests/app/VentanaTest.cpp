@@ -1,0 +1,535 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+// The main window: start-up, the sheet and its enabling rules, the number of
+// states, New, the problem files and the general error handler.
+#include "Fixture.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QByteArray Leer(const QString& nombre)
+{
+    QFile f(nombre);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
+}
+
+void Escribir(const QString& nombre, const QByteArray& bytes)
+{
+    QFile f(nombre);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class VentanaTest : public QObject, public ConVentana {
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    QString Ruta(const QString& nombre) const { return dir.filePath(nombre); }
+    QStringList Rotulos() const
+    {
+        QStringList r;
+        for (int c = 0; c < ventana->Modelo->columnCount(); ++c)
+            r << ventana->Modelo->headerData(c, Qt::Horizontal).toString();
+        for (int f = 0; f < ventana->Modelo->rowCount(); ++f)
+            r << ventana->Modelo->headerData(f, Qt::Vertical).toString();
+        return r;
+    }
+    QStringList Mensajes() const
+    {
+        QStringList r;
+        for (const auto& m : guion->mensajes)
+            r << m.titulo + ": " + m.texto;
+        return r;
+    }
+    void RellenarTres()
+    {
+        for (int f = 1; f <= 3; ++f)
+            for (int c = 1; c <= 3; ++c)
+                Poner(c, f, QStringLiteral("%1%2").arg(f).arg(c));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        PonerTituloAplicacion();
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    void init() { Crear(); }
+    void cleanup()
+    {
+        const QStringList intrusos = Destruir();
+        QVERIFY2(intrusos.isEmpty(), qPrintable(intrusos.join(", ")));
+    }
+
+    void arranque()
+    {
+        QCOMPARE(ventana->windowTitle(), QStringLiteral("Velmora"));
+        QCOMPARE(ventana->Hoja().RowCount(), 4);
+        QCOMPARE(ventana->Hoja().ColCount(), 4);
+        QCOMPARE(Rotulos(), QStringList({"e1", "e2", "e3", "e1", "e2", "e3"}));
+        QCOMPARE(Celda(0, 0), QString());
+        for (int f = 1; f <= 3; ++f)
+            for (int c = 1; c <= 3; ++c)
+                QCOMPARE(Celda(c, f), QString());
+        QCOMPARE(ventana->FProblema->text(), QString());
+        QCOMPARE(ventana->Memo1->toPlainText(), QString());
+        QVERIFY(ventana->NombreProblema.isEmpty());
+        QVERIFY(!ventana->HaySolucion);
+        QVERIFY(!ResolverHabilitado());
+        QVERIFY(!ventana->TBGuardar->isEnabled());
+        for (QAction* a : {ventana->TBImprimir, ventana->TBCopiar, ventana->TBBorrar, ventana->FilePrintItem,
+                           ventana->Grabarsolucion1, ventana->Grabarsolucioncomo1,
+                           ventana->Probabilidadesdetransicindeestadoestable1,
+                           ventana->Tiemposesperadosdeprimerapasada1})
+            QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+        for (QAction* a : {ventana->TBNuevo, ventana->ToolButton3, ventana->TBEstados, ventana->TBSalir,
+                           ventana->FileNewItem, ventana->FileOpenItem, ventana->Fuente1,
+                           ventana->FilePrintSetupItem, ventana->FileExitItem, ventana->HelpAboutItem})
+            QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+        QVERIFY(guion->mensajes.isEmpty());
+    }
+
+    void barraDeHerramientas()
+    {
+        // Buttons in order, separators as "|", each with its caption and tooltip.
+        const QStringList esperado = {
+            "TBNuevo Nuevo/Nuevo problema",
+            "ToolButton3 Abrir/Abrir un problema de carga",
+            "TBGuardar Guardar/Guardar el problema actual",
+            "TBCopiar Copiar/Copiar el cuadro de texto",
+            "TBImprimir Imprimir/Imprimir la solución",
+            "|",
+            "TBEstados Estados/Especificar número de ítems",
+            "|",
+            "TBBorrar Borrar/Borrar el cuadro de texto",
+            "|",
+            "TBSalir Salir/Salir de Quenfor",
+            "|",
+        };
+        QStringList visto;
+        for (QAction* a : ventana->ToolBar1->actions())
+            visto << (a->isSeparator() ? QStringLiteral("|")
+                                       : a->objectName() + " " + a->iconText() + "/" + a->toolTip());
+        QCOMPARE(visto, esperado);
+        QCOMPARE(ventana->ToolBar1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        for (QAction* a : ventana->ToolBar1->actions())
+            QVERIFY(a->isSeparator() || !a->icon().isNull());
+    }
+
+    void menus()
+    {
+        const auto lista = [](QMenu* menu) {
+            QStringList r{menu->title()};
+            for (QAction* a : menu->actions())
+                r << (a->isSeparator() ? QStringLiteral("|") : a->objectName() + " " + a->text());
+            return r;
+        };
+        QCOMPARE(lista(ventana->FileMenu),
+                 QStringList({"&Archivo", "FileNewItem &Nuevo", "FileOpenItem &Abrir...",
+                              "FileSaveItem &Grabar problema", "FileSaveAsItem Grabar problema &como...",
+                              "Grabarsolucion1 Grabar &solucion", "Grabarsolucioncomo1 Grabar solucion c&omo...", "|",
+                              "Fuente1 Fuente", "|", "FilePrintItem &Imprimir",
+                              "FilePrintSetupItem Con&figurar impresora..", "|", "FileExitItem Sali&r"}));
+        QCOMPARE(lista(ventana->ResolverMenu),
+                 QStringList({"&Resolver",
+                              "ClasificacindelaCadenadeMarkov1 &Clasificación de la Cadena de Markov",
+                              "Probabilidadesdetransicindeestadoestable1 &Probabilidades de transición de estado "
+                              "estable",
+                              "Probabilidaddeirdeiajennpasos1 Probabilidad de &ir de i a j en n pasos ...",
+                              "Matriz1 &Matriz de probabilidades de transición de n etapas ...",
+                              "Probabilidaddequeeltiempodeprimerapasadadeiajsean1 Probabilidad de que el tiempo de "
+                              "primera pasada de i a j sea n ...",
+                              "Tiemposesperadosdeprimerapasada1 &Tiempos esperados de primera pasada"}));
+        QCOMPARE(lista(ventana->HelpMenu), QStringList({"&Ayuda", "HelpAboutItem &Acerca de..."}));
+    }
+
+    void rejillaEditableConRotulosFijos()
+    {
+        QTableView* m = ventana->Matriz;
+        QCOMPARE(m->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(m->font().pointSize(), 12);
+        QCOMPARE(m->selectionMode(), QAbstractItemView::ContiguousSelection);
+        QVERIFY(m->horizontalHeader()->isVisibleTo(m) && m->verticalHeader()->isVisibleTo(m));
+        QVERIFY(ventana->Modelo->flags(ventana->Modelo->index(0, 0)) & Qt::ItemIsEditable);
+    }
+
+    // Typing into the grid through the keyboard, as a user does: filling the
+    // last empty cell enables "Guardar" and "Resolver", emptying one disables
+    // them, and a blank counts as text.
+    void habilitacionAlLlenarCeldas()
+    {
+        ventana->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+        QTableView* m = ventana->Matriz;
+        m->setFocus();
+        const auto teclear = [&](int fila, int columna, const QString& texto) {
+            m->setCurrentIndex(ventana->Modelo->index(fila, columna));
+            if (texto.isEmpty() || texto.at(0).isSpace()) {
+                // F2 opens the cell's editor on its text, as the typed key would replace it.
+                QTest::keyClick(m, Qt::Key_F2);
+                QWidget* editor = QApplication::focusWidget();
+                QVERIFY(editor && editor != m);
+                QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(editor, Qt::Key_Delete);
+                QTest::keyClicks(editor, texto);
+            } else {
+                QTest::keyClick(m, texto.at(0).toLatin1());
+                for (QChar ch : texto.mid(1))
+                    QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents(); // the editor commits through a queued call
+            QCOMPARE(Celda(columna + 1, fila + 1), texto);
+        };
+        for (int f = 0; f < 3; ++f)
+            for (int c = 0; c < 3; ++c) {
+                if (f == 2 && c == 2)
+                    break;
+                teclear(f, c, QStringLiteral("0.5"));
+                QVERIFY(!ResolverHabilitado());
+                QVERIFY(!ventana->TBGuardar->isEnabled());
+            }
+        teclear(2, 2, QStringLiteral(" "));
+        QCOMPARE(Celda(3, 3), QStringLiteral(" "));
+        QVERIFY(ResolverHabilitado());
+        QVERIFY(ventana->TBGuardar->isEnabled());
+        QCOMPARE(Celda(1, 1), QStringLiteral("0.5"));
+
+        teclear(1, 0, QString());
+        QCOMPARE(Celda(1, 2), QString());
+        QVERIFY(!ResolverHabilitado());
+        QVERIFY(!ventana->TBGuardar->isEnabled());
+    }
+
+    void regla2_data()
+    {
+        QTest::addColumn<bool>("completa");
+        QTest::addColumn<bool>("borrar");
+        QTest::newRow("incompleta") << false << false;
+        QTest::newRow("completa, con solución") << true << false;
+        QTest::newRow("completa, tras Borrar") << true << true;
+    }
+    void regla2()
+    {
+        QFETCH(bool, completa);
+        QFETCH(bool, borrar);
+        LlenarHoja({{"1", "0"}, {"0", completa ? "1" : ""}});
+        if (completa) {
+            ventana->ClasificacindelaCadenadeMarkov1->trigger();
+            QVERIFY(ventana->HaySolucion);
+        }
+        if (borrar)
+            ventana->TBBorrar->trigger();
+        // The items start in the opposite state, so the rule is what sets them.
+        for (QAction* a : ventana->FileMenu->actions())
+            a->setEnabled(!a->isEnabled());
+        ventana->FileMenu->popup(QPoint(0, 0));
+        ventana->FileMenu->hide();
+        const bool solucion = completa && !borrar;
+        QCOMPARE(ventana->Grabarsolucion1->isEnabled(), solucion);
+        QCOMPARE(ventana->Grabarsolucioncomo1->isEnabled(), solucion);
+        QCOMPARE(ventana->FilePrintItem->isEnabled(), solucion);
+        QCOMPARE(ventana->FileSaveItem->isEnabled(), completa);
+        QCOMPARE(ventana->FileSaveAsItem->isEnabled(), completa);
+        // Buttons follow ActivarSolucion/DesactivarSolucion only.
+        QCOMPARE(ventana->TBImprimir->isEnabled(), solucion);
+        QCOMPARE(ventana->TBCopiar->isEnabled(), solucion);
+    }
+
+    void pedirEstados_data()
+    {
+        QTest::addColumn<QStringList>("respuestas");
+        QTest::addColumn<int>("estados");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("5") << QStringList{"5"} << 5 << QString();
+        QTest::newRow("cancelar: 4") << QStringList{} << 4 << QString();
+        QTest::newRow("blanco delante") << QStringList{" 7"} << 7 << QString();
+        QTest::newRow("1") << QStringList{"1"} << 1 << QString();
+        QTest::newRow("100") << QStringList{"100"} << 100 << QString();
+        QTest::newRow("x") << QStringList{"x"} << 3 << QStringLiteral("''x'' is not a valid integer value.");
+        QTest::newRow("blanco detrás") << QStringList{"7 "} << 3 << QStringLiteral("''7 '' is not a valid integer value.");
+        QTest::newRow("vacío") << QStringList{""} << 3 << QStringLiteral("'''' is not a valid integer value.");
+        QTest::newRow("101") << QStringList{"101"} << 3
+                             << QStringLiteral("Número de estados no válido: 101. Debe estar entre 1 y 100.");
+        QTest::newRow("0") << QStringList{"0"} << 3
+                           << QStringLiteral("Número de estados no válido: 0. Debe estar entre 1 y 100.");
+    }
+    void pedirEstados()
+    {
+        QFETCH(QStringList, respuestas);
+        QFETCH(int, estados);
+        QFETCH(QString, mensaje);
+        RellenarTres();
+        ventana->Memo1->setPlainText(QStringLiteral("informe"));
+        guion->respuestas = respuestas;
+        ventana->TBEstados->trigger();
+
+        QCOMPARE(guion->preguntas.size(), 1);
+        QCOMPARE(guion->preguntas[0].titulo, QStringLiteral("Cadena de Markov"));
+        QCOMPARE(guion->preguntas[0].indicacion, QStringLiteral("Número de Estados"));
+        QCOMPARE(guion->preguntas[0].defecto, QStringLiteral("4"));
+        QCOMPARE(Mensajes(), mensaje.isEmpty() ? QStringList() : QStringList{"Quenfor: " + mensaje});
+        QCOMPARE(ventana->Hoja().Estados(), estados);
+        QCOMPARE(ventana->Modelo->rowCount(), estados);
+        QCOMPARE(ventana->Modelo->columnCount(), estados);
+        QCOMPARE(ventana->Modelo->headerData(estados - 1, Qt::Horizontal).toString(), QStringLiteral("e%1").arg(estados));
+        QCOMPARE(ventana->Modelo->headerData(estados - 1, Qt::Vertical).toString(), QStringLiteral("e%1").arg(estados));
+        // Typed texts stay where they were; nothing else is touched.
+        QCOMPARE(Celda(3, 3), QStringLiteral("33"));
+        QCOMPARE(Celda(1, 2), QStringLiteral("21"));
+        QCOMPARE(ventana->Memo1->toPlainText(), QStringLiteral("informe"));
+        QCOMPARE(ResolverHabilitado(), estados <= 3 && ventana->Hoja().MatrizCompleta());
+        if (estados > 3)
+            QCOMPARE(Celda(4, 4), QString());
+    }
+
+    void encogerYAgrandarDevuelveLosTextos()
+    {
+        LlenarHoja({{"a", "b", "c", "d", "e"}, {"f", "g", "h", "i", "j"}, {"k", "l", "m", "n", "o"},
+                    {"p", "q", "r", "s", "t"}, {"u", "v", "w", "x", "y"}});
+        QVERIFY(ResolverHabilitado());
+        guion->respuestas = QStringList{"2", "5"};
+        ventana->TBEstados->trigger();
+        QCOMPARE(ventana->Modelo->rowCount(), 2);
+        QVERIFY(ResolverHabilitado());
+        ventana->TBEstados->trigger();
+        QCOMPARE(ventana->Modelo->rowCount(), 5);
+        QCOMPARE(Celda(5, 5), QStringLiteral("y"));
+        QCOMPARE(Celda(3, 1), QStringLiteral("c"));
+        QCOMPARE(Celda(1, 4), QStringLiteral("p"));
+        QCOMPARE(ventana->Modelo->data(ventana->Modelo->index(4, 4)).toString(), QStringLiteral("y"));
+    }
+
+    void nuevo()
+    {
+        LlenarHoja({{"a", "b", "c", "d", "e"}, {"f", "g", "h", "i", "j"}, {"k", "l", "m", "n", "o"},
+                    {"p", "q", "r", "s", "t"}, {"u", "v", "w", "x", "y"}});
+        ventana->NombreProblema = QStringLiteral("x.pcm");
+        ventana->FProblema->setText(QStringLiteral("x.pcm"));
+        ventana->Memo1->setPlainText(QStringLiteral("informe"));
+        ventana->ActivarSolucion();
+        ventana->HaySolucion = true;
+        ventana->Probabilidadesdetransicindeestadoestable1->setEnabled(true);
+        ventana->Tiemposesperadosdeprimerapasada1->setEnabled(true);
+        guion->respuestas = QStringList{"3"};
+        ventana->TBEstados->trigger(); // cells of rows and columns 4 and 5 now hidden
+
+        ventana->FileNewItem->trigger();
+        QCOMPARE(ventana->Hoja().Estados(), 3);
+        QCOMPARE(Rotulos(), QStringList({"e1", "e2", "e3", "e1", "e2", "e3"}));
+        for (int f = 1; f <= 3; ++f)
+            for (int c = 1; c <= 3; ++c)
+                QCOMPARE(Celda(c, f), QString());
+        QCOMPARE(Celda(5, 5), QStringLiteral("y"));
+        QCOMPARE(ventana->Memo1->toPlainText(), QString());
+        QCOMPARE(ventana->FProblema->text(), QString());
+        QVERIFY(ventana->NombreProblema.isEmpty());
+        QVERIFY(!ventana->HaySolucion);
+        QVERIFY(!ResolverHabilitado());
+        QVERIFY(!ventana->TBGuardar->isEnabled());
+        for (QAction* a : {ventana->TBImprimir, ventana->TBCopiar, ventana->TBBorrar, ventana->Grabarsolucion1,
+                           ventana->Probabilidadesdetransicindeestadoestable1,
+                           ventana->Tiemposesperadosdeprimerapasada1})
+            QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+    }
+
+    void abrir()
+    {
+        const QString nombre = Ruta(QStringLiteral("abrir.pcm"));
+        Escribir(nombre, "2\r\n0.5\t0.5\r\n1/4\t3/4\r\n");
+        ventana->Memo1->setPlainText(QStringLiteral("informe"));
+        ventana->ActivarSolucion();
+        ventana->HaySolucion = true;
+        ventana->Probabilidadesdetransicindeestadoestable1->setEnabled(true);
+        guion->abrir = QStringList{nombre};
+        ventana->ToolButton3->trigger();
+
+        QCOMPARE(guion->filtros, QStringList{"Problema de Cadena de Markov (*.pcm)"});
+        QVERIFY(guion->mensajes.isEmpty());
+        QCOMPARE(ventana->Modelo->rowCount(), 2);
+        QCOMPARE(Rotulos(), QStringList({"e1", "e2", "e1", "e2"}));
+        QCOMPARE(Celda(1, 2), QStringLiteral("1/4"));
+        QCOMPARE(Celda(2, 2), QStringLiteral("3/4"));
+        QCOMPARE(ventana->NombreProblema, nombre);
+        QCOMPARE(ventana->FProblema->text(), nombre);
+        QVERIFY(ResolverHabilitado());
+        QCOMPARE(ventana->Memo1->toPlainText(), QString());
+        QVERIFY(!ventana->Probabilidadesdetransicindeestadoestable1->isEnabled());
+        // The solution commands and the flag keep their state.
+        QVERIFY(ventana->HaySolucion);
+        QVERIFY(ventana->TBCopiar->isEnabled());
+    }
+
+    void abrirFallido_data()
+    {
+        QTest::addColumn<QByteArray>("contenido"); // empty: the file does not exist
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("no existe") << QByteArray() << QStringLiteral("File not found.");
+        QTest::newRow("línea 1 con blanco") << QByteArray("3 \r\n1\t2\t3\r\n")
+                                            << QStringLiteral("''3 '' is not a valid integer value.");
+    }
+    void abrirFallido()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(QString, mensaje);
+        const QString nombre = Ruta(QStringLiteral("fallido.pcm"));
+        QFile::remove(nombre);
+        if (!contenido.isEmpty())
+            Escribir(nombre, contenido);
+        RellenarTres();
+        ventana->NombreProblema = QStringLiteral("antes.pcm");
+        ventana->FProblema->setText(QStringLiteral("antes.pcm"));
+        ventana->Memo1->setPlainText(QStringLiteral("informe"));
+        guion->abrir = QStringList{nombre};
+        ventana->FileOpenItem->trigger();
+
+        QCOMPARE(Mensajes(), QStringList{"Quenfor: " + mensaje});
+        QCOMPARE(ventana->NombreProblema, QStringLiteral("antes.pcm"));
+        QCOMPARE(ventana->FProblema->text(), QStringLiteral("antes.pcm"));
+        QCOMPARE(ventana->Memo1->toPlainText(), QStringLiteral("informe"));
+        QCOMPARE(ventana->Hoja().Estados(), 3);
+        QCOMPARE(Celda(2, 3), QStringLiteral("32"));
+
+        // The window carries on: the next command works.
+        guion->respuestas = QStringList{"2"};
+        ventana->TBEstados->trigger();
+        QCOMPARE(ventana->Hoja().Estados(), 2);
+    }
+
+    void abrirCancelado()
+    {
+        RellenarTres();
+        ventana->FileOpenItem->trigger();
+        QCOMPARE(guion->filtros.size(), 1);
+        QCOMPARE(ventana->Hoja().Estados(), 3);
+        QVERIFY(ventana->NombreProblema.isEmpty());
+        QVERIFY(guion->mensajes.isEmpty());
+    }
+
+    void guardarComoYGuardar()
+    {
+        LlenarHoja({{"0.5", "0.5"}, {"1/3", "2/3"}});
+        const QString nombre = Ruta(QStringLiteral("nuevo.pcm"));
+        QFile::remove(nombre);
+        guion->guardar = QStringList{nombre};
+        ventana->TBGuardar->trigger(); // unnamed: runs Save As
+        QCOMPARE(guion->sufijos, QStringList{"pcm"});
+        QCOMPARE(guion->filtros, QStringList{"Problema de Cadena de Markov (*.pcm)"});
+        QCOMPARE(ventana->NombreProblema, nombre);
+        QCOMPARE(ventana->FProblema->text(), nombre);
+        QCOMPARE(Leer(nombre), QByteArray("2\r\n0.5\t0.5\r\n1/3\t2/3\r\n"));
+
+        // Named and complete: written at once, without a dialog.
+        Poner(1, 1, QStringLiteral(" 0.25 "));
+        Poner(2, 1, QStringLiteral("0.75"));
+        ventana->FProblema->setText(QStringLiteral("otro rótulo"));
+        ventana->FileSaveItem->trigger();
+        QCOMPARE(guion->sufijos.size(), 1);
+        QCOMPARE(ventana->FProblema->text(), QStringLiteral("otro rótulo"));
+        QCOMPARE(Leer(nombre), QByteArray("2\r\n 0.25 \t0.75\r\n1/3\t2/3\r\n"));
+
+        // Round trip: a fresh window reads back what was written.
+        auto otra = std::make_unique<TMainForm>(guion->interaccion(), QStringList{nombre});
+        QCOMPARE(otra->Hoja().Celda(1, 1), std::string(" 0.25 "));
+        QCOMPARE(otra->Hoja().Celda(2, 2), std::string("2/3"));
+        QCOMPARE(otra->NombreProblema, nombre);
+    }
+
+    void guardarComoSustituyeSinPreguntar()
+    {
+        LlenarHoja({{"1"}});
+        const QString nombre = Ruta(QStringLiteral("existente.pcm"));
+        Escribir(nombre, "contenido anterior");
+        guion->guardar = QStringList{nombre};
+        ventana->FileSaveAsItem->trigger();
+        QCOMPARE(Leer(nombre), QByteArray("1\r\n1\r\n"));
+    }
+
+    void guardarHojaIncompleta()
+    {
+        Poner(1, 1, QStringLiteral("1"));
+        ventana->NombreProblema = Ruta(QStringLiteral("incompleta.pcm"));
+        guion->guardar = QStringList{Ruta(QStringLiteral("incompleta.pcm"))};
+        ventana->FileSaveItem->trigger(); // runs Save As, which does nothing at all
+        QVERIFY(guion->sufijos.isEmpty());
+        QVERIFY(!QFile::exists(Ruta(QStringLiteral("incompleta.pcm"))));
+    }
+
+    void guardarComoFallido()
+    {
+        LlenarHoja({{"1"}});
+        ventana->FProblema->setText(QStringLiteral("antes.pcm"));
+        const QString nombre = Ruta(QStringLiteral("no/existe/carpeta.pcm"));
+        guion->guardar = QStringList{nombre};
+        ventana->FileSaveAsItem->trigger();
+        QCOMPARE(guion->mensajes.size(), 1);
+        QCOMPARE(guion->mensajes[0].titulo, QStringLiteral("Quenfor"));
+        QVERIFY(guion->mensajes[0].texto.endsWith(QLatin1Char('.')));
+        // The chosen name is already the problem's; the label still shows the old one.
+        QCOMPARE(ventana->NombreProblema, nombre);
+        QCOMPARE(ventana->FProblema->text(), QStringLiteral("antes.pcm"));
+    }
+
+    void guardarComoCancelado()
+    {
+        LlenarHoja({{"1"}});
+        ventana->NombreProblema = QStringLiteral("antes.pcm");
+        ventana->FileSaveAsItem->trigger();
+        QCOMPARE(guion->sufijos.size(), 1);
+        QCOMPARE(ventana->NombreProblema, QStringLiteral("antes.pcm"));
+        QVERIFY(guion->mensajes.isEmpty());
+    }
+
+    void cargaAlArrancar()
+    {
+        const QString nombre = Ruta(QStringLiteral("arranque.pcm"));
+        Escribir(nombre, "2\r\n0.5\t0.5\r\n1/4\t3/4\r\n");
+        Destruir();
+        Crear({nombre, QStringLiteral("ignorado")});
+        QVERIFY(guion->mensajes.isEmpty());
+        QCOMPARE(ventana->NombreProblema, nombre);
+        QCOMPARE(ventana->FProblema->text(), nombre);
+        QCOMPARE(ventana->Hoja().Estados(), 2);
+        QVERIFY(ResolverHabilitado());
+        QVERIFY(!ventana->Tiemposesperadosdeprimerapasada1->isEnabled());
+    }
+
+    void cargaAlArrancarFallida()
+    {
+        Destruir();
+        Crear({Ruta(QStringLiteral("no-existe.pcm"))});
+        QCOMPARE(guion->mensajes.size(), 1);
+        QCOMPARE(guion->mensajes[0].texto, QStringLiteral("File not found."));
+        QVERIFY(!guion->mensajes[0].ventanaVisible);
+        QCOMPARE(ventana->Hoja().Estados(), 3);
+        QVERIFY(ventana->NombreProblema.isEmpty());
+        QCOMPARE(ventana->FProblema->text(), QString());
+        QVERIFY(!ResolverHabilitado());
+    }
+
+    void salir()
+    {
+        LlenarHoja({{"1"}});
+        ventana->Memo1->setPlainText(QStringLiteral("sin guardar"));
+        ventana->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+        ventana->TBSalir->trigger();
+        QVERIFY(!ventana->isVisible());
+        QVERIFY(guion->mensajes.isEmpty() && guion->sufijos.isEmpty());
+    }
+};
+
+QTEST_MAIN(VentanaTest)
+#include "VentanaTest.moc"
