@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#include "report/SolutionFile.h"
+
+#include "problem/CodePage.h"
+#include "problem/Errors.h"
+#include "problem/SafeFile.h"
+#include "report/Tabla.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace quenfor {
+
+namespace {
+
+// The message names the file as the system would open it, so a relative name
+// is shown resolved against the current folder.
+std::string RutaCompleta(const std::string& nombre)
+{
+    if (nombre.empty())
+        return nombre;
+    std::error_code ec;
+    const std::filesystem::path ruta = std::filesystem::absolute(nombre, ec);
+    return ec ? nombre : ruta.string();
+}
+
+[[noreturn]] void NoSePuedeCrear(const std::string& nombre, int codigo)
+{
+    throw ECreateError("Cannot create file \"" + RutaCompleta(nombre) + "\". " + std::strerror(codigo));
+}
+
+} // namespace
+
+std::string NombreSolucionPropuesto(const std::string& nombreProblema)
+{
+    const std::size_t punto = nombreProblema.find('.');
+    if (punto == std::string::npos)
+        return "sol";
+    return nombreProblema.substr(0, punto + 1) + "sol";
+}
+
+std::string BytesSolucion(const std::string& textoPanel)
+{
+    // Convert first: "\r" and "\n" are the same byte in both encodings.
+    return ConFinesCRLF(Utf8ACp1252(textoPanel));
+}
+
+void GrabarSolucion(const std::string& nombreSolucion, const std::string& textoPanel)
+{
+    // No file of an empty name can be opened: the system's answer is ENOENT.
+    if (nombreSolucion.empty())
+        NoSePuedeCrear(nombreSolucion, ENOENT);
+    const std::string bytes = BytesSolucion(textoPanel);
+    if (const int codigo = EscribirArchivoSeguro(nombreSolucion, bytes))
+        NoSePuedeCrear(nombreSolucion, codigo);
+}
+
+} // namespace quenfor

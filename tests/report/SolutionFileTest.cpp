@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#include "report/SolutionFile.h"
+
+#include "problem/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace quenfor {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SolutionFileTest, NombrePropuesto)
+{
+    const std::pair<std::string, std::string> casos[] = {
+        {"C:\\datos\\cadena.pcm", "C:\\datos\\cadena.sol"},
+        // The first "." of the whole name counts, even inside a folder name.
+        {"C:\\mis.datos\\cadena.pcm", "C:\\mis.sol"},
+        {"/home/ana/cadena.pcm", "/home/ana/cadena.sol"},
+        {"cadena.tar.pcm", "cadena.sol"},
+        {"cadena.", "cadena.sol"},
+        {".pcm", ".sol"},
+        {"", "sol"},
+        {"sin_punto", "sol"},
+    };
+    for (const auto& [problema, propuesto] : casos)
+        EXPECT_EQ(NombreSolucionPropuesto(problema), propuesto) << problema;
+}
+
+TEST(SolutionFileTest, Bytes)
+{
+    const std::pair<std::string, std::string> casos[] = {
+        {"", ""},
+        // Lines appended by analyses: every line ends with a line end.
+        {"Matriz\n\te1\te2\t\ne1\t0,5\t0,5\t\n", "Matriz\r\n\te1\te2\t\r\ne1\t0,5\t0,5\t\r\n"},
+        // A last line typed by the user without a line end gets none.
+        {"uno\ndos", "uno\r\ndos"},
+        {"\n\n", "\r\n\r\n"},
+        {"Clasificación", "Clasificaci\xF3n"},
+        {"Solución\n", "Soluci\xF3n\r\n"},
+        {"€ ½", "\x80 \xBD"},
+        // Outside Windows-1252: replaced, the rest of the line kept.
+        {"x中y\nz", "x?y\r\nz"},
+    };
+    for (const auto& [texto, bytes] : casos)
+        EXPECT_EQ(BytesSolucion(texto), bytes) << texto;
+}
+
+class GrabarSolucionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               ("quenfor-sol-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Ruta(const std::string& nombre) const { return (dir_ / nombre).string(); }
+
+    static std::string Leer(const std::string& ruta)
+    {
+        std::ifstream f(ruta, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    }
+
+    static void Escribir(const std::string& ruta, const std::string& bytes)
+    {
+        std::ofstream(ruta, std::ios::binary) << bytes;
+    }
+
+    std::vector<std::string> Contenido() const
+    {
+        std::vector<std::string> nombres;
+        for (const auto& e : fs::directory_iterator(dir_))
+            nombres.push_back(e.path().filename().string());
+        std::sort(nombres.begin(), nombres.end());
+        return nombres;
+    }
+
+    template <class F> static std::string ErrorDe(F f)
+    {
+        try {
+            f();
+        } catch (const ECreateError& e) {
+            return e.what();
+        } catch (const std::exception& e) {
+            return std::string("other error: ") + e.what();
+        }
+        return "(sin error)";
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(GrabarSolucionTest, GrabaYReemplaza)
+{
+    const std::string ruta = Ruta("cadena.sol");
+    Escribir(ruta, "contenido anterior, más largo que el nuevo\r\n");
+    GrabarSolucion(ruta, "Solución\ne1\t1\t\n");
+    EXPECT_EQ(Leer(ruta), "Soluci\xF3n\r\ne1\t1\t\r\n");
+
+    // An empty pane empties the file.
+    GrabarSolucion(ruta, "");
+    EXPECT_EQ(Leer(ruta), "");
+    EXPECT_EQ(Contenido(), std::vector<std::string>{"cadena.sol"});
+}
+
+TEST_F(GrabarSolucionTest, Errores)
+{
+    // A save before any save-as has no name.
+    EXPECT_EQ(ErrorDe([] { GrabarSolucion("", "Solución\n"); }),
+              "Cannot create file \"\". No such file or directory");
+
+    const std::string enCarpetaQueFalta = Ruta("no-existe/cadena.sol");
+    EXPECT_EQ(ErrorDe([&] { GrabarSolucion(enCarpetaQueFalta, "x\n"); }),
+              "Cannot create file \"" + enCarpetaQueFalta + "\". No such file or directory");
+    EXPECT_EQ(Contenido(), std::vector<std::string>{});
+}
+
+TEST_F(GrabarSolucionTest, ErrorNombraLaRutaCompleta)
+{
+    const fs::path antes = fs::current_path();
+    fs::current_path(dir_);
+    const std::string error = ErrorDe([] { GrabarSolucion("falta/cadena.sol", "x\n"); });
+    fs::current_path(antes);
+    EXPECT_EQ(error, "Cannot create file \"" + (dir_ / "falta/cadena.sol").string() +
+                         "\". No such file or directory");
+}
+
+TEST_F(GrabarSolucionTest, GrabacionInterrumpidaConservaElFicheroAnterior)
+{
+    const std::string ruta = Ruta("cadena.sol");
+    const std::string previo = "Solucion anterior\r\n\te1\te2\t\r\n";
+    Escribir(ruta, previo);
+    std::string grande;
+    for (int i = 0; i < 2000; ++i)
+        grande += "e1\t0,3333\t0,6667\t\n";
+
+    // The process may write no more than 4 KiB into any file, so the save
+    // fails in mid-write as it would on a full disk.
+    const auto viejaSenal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previa{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previa), 0);
+    rlimit limite = previa;
+    limite.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    const std::string error = ErrorDe([&] { GrabarSolucion(ruta, grande); });
+    setrlimit(RLIMIT_FSIZE, &previa);
+    std::signal(SIGXFSZ, viejaSenal);
+
+    EXPECT_EQ(error, "Cannot create file \"" + ruta + "\". File too large");
+    EXPECT_EQ(Leer(ruta), previo);
+    EXPECT_EQ(Contenido(), std::vector<std::string>{"cadena.sol"}); // no temporary file left
+}
+
+} // namespace
+} // namespace quenfor
