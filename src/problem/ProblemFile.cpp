@@ -1,3 +1,154 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "problem/ProblemFile.h"
+
+#include "problem/CodePage.h"
+#include "problem/Conversion.h"
+#include "problem/Errors.h"
+#include "problem/SafeFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+
+namespace quenfor {
+
+namespace {
+
+// Hands out the lines of a text one at a time, as the problem reader sees
+// them: a line ends at LF or CR LF, a CR not followed by LF is dropped, byte
+// 0x1A ends the text, and past the end every line is empty. The bytes come
+// in blocks from `leer`, so only the lines the reader asks for are ever read,
+// however large the file.
+class Lineas {
+public:
+    // `leer` fills the block and returns its length, 0 at the end; it throws
+    // on a read failure.
+    explicit Lineas(std::function<std::size_t(std::string&)> leer) : leer_(std::move(leer)) {}
+
+    std::string Siguiente()
+    {
+        std::string linea;
+        while (!fin_) {
+            if (pos_ == bloque_.size()) {
+                pos_ = 0;
+                if (leer_(bloque_) == 0) {
+                    fin_ = true;
+                    break;
+                }
+            }
+            const char c = bloque_[pos_++];
+            if (c == '\n')
+                return linea;
+            if (c == '\x1A') {
+                fin_ = true;
+                break;
+            }
+            // A CR is never part of a line: before LF it belongs to the line
+            // end, and a CR on its own is dropped.
+            if (c == '\r')
+                continue;
+            linea += c;
+        }
+        return linea;
+    }
+
+private:
+    std::function<std::size_t(std::string&)> leer_;
+    std::string bloque_;
+    std::size_t pos_ = 0;
+    bool fin_ = false;
+};
+
+void Leer(Lineas& lineas, Hoja& hoja)
+{
+    const int n = StrToInt(Cp1252AUtf8(lineas.Siguiente()));
+    // Refused before the sheet changes: a count out of range would leave a
+    // sheet no analysis can hold.
+    hoja.Redimensionar(n);
+    hoja.RotularMatriz();
+    for (int fila = 1; fila <= n; ++fila) {
+        // TAB is one byte in both encodings, so the line converts whole.
+        const std::string linea = Cp1252AUtf8(lineas.Siguiente());
+        int columna = 1;
+        std::size_t inicio = 0;
+        for (std::size_t tab; (tab = linea.find('\t', inicio)) != std::string::npos; inicio = tab + 1)
+            hoja.PonerCelda(columna++, fila, linea.substr(inicio, tab - inicio));
+        hoja.PonerCelda(columna, fila, linea.substr(inicio));
+    }
+}
+
+// Closes the descriptor however the read ends.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+std::string SerializarProblema(const Hoja& hoja)
+{
+    const int n = hoja.Estados();
+    std::string bytes = std::to_string(n) + "\r\n";
+    for (int fila = 1; fila <= n; ++fila) {
+        for (int columna = 1; columna <= n; ++columna) {
+            if (columna > 1)
+                bytes += '\t';
+            bytes += Utf8ACp1252(hoja.Celda(columna, fila));
+        }
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+void EscribirProblema(const std::string& nombre, const Hoja& hoja)
+{
+    if (const int codigo = EscribirArchivoSeguro(nombre, SerializarProblema(hoja)))
+        throw EInOutError(codigo);
+}
+
+void LeerProblema(const std::string& nombre, Hoja& hoja)
+{
+    Descriptor fd(::open(nombre.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw EInOutError(errno);
+    Lineas lineas([&fd](std::string& bloque) {
+        bloque.resize(64 * 1024);
+        for (;;) {
+            const ssize_t leidos = ::read(fd.get(), bloque.data(), bloque.size());
+            if (leidos >= 0) {
+                bloque.resize(static_cast<std::size_t>(leidos));
+                return bloque.size();
+            }
+            if (errno != EINTR)
+                throw EInOutError(errno);
+        }
+    });
+    Leer(lineas, hoja);
+}
+
+void LeerProblemaDeBytes(const std::string& bytes, Hoja& hoja)
+{
+    bool dado = false;
+    Lineas lineas([&](std::string& bloque) {
+        bloque = dado ? std::string() : bytes;
+        dado = true;
+        return bloque.size();
+    });
+    Leer(lineas, hoja);
+}
+
+} // namespace quenfor

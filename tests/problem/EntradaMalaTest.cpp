@@ -361,11 +361,16 @@ TEST(EntradaMalaCeldas, ExponentesFueraDelRangoDeLosDobles)
             Matriz100 P{};
             P[0][0] = 42;
             if (c.error) {
-                // A decimal is reported as it stands after the separator swap.
+                // A decimal that fails either way is reported as it stands
+                // after its one separator swap, whatever the locale's.
                 std::string error = c.error;
-                const char otro = sep == '.' ? ',' : '.';
-                if (error[1] != '\'' && error.find(otro) < error.find(" is not"))
-                    error[error.find(otro)] = sep;
+                const std::size_t fin = error.find(" is not");
+                if (error[1] != '\'') {
+                    if (const std::size_t coma = error.find(','); coma < fin)
+                        error[coma] = '.';
+                    else if (const std::size_t punto = error.find('.'); punto < fin)
+                        error[punto] = ',';
+                }
                 EXPECT_EQ(ErrorDe([&] { LeerMatriz(HojaDe({{c.texto}}), P, sep); }), error)
                     << c.texto << " sep " << sep;
                 EXPECT_EQ(P[0][0], 42) << c.texto; // the failing entry keeps its value
