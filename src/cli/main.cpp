@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
-#include <cstdio>
-#include <cstring>
+#include "cli/Cli.h"
+
+#include <clocale>
+#include <iostream>
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("quenfor-cli %s\n", QUENFOR_VERSION);
-        return 0;
-    }
-    std::printf("Uso: quenfor-cli [--separator C] [-o FICHERO] PROBLEMA.pcm ORDEN...\n");
-    return argc > 1 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
+    // The locale's decimal separator is read once, here; the core never
+    // consults the locale itself.
+    std::setlocale(LC_NUMERIC, "");
+    const char* punto = std::localeconv()->decimal_point;
+    const char separador = punto && *punto == ',' ? ',' : '.';
+    std::setlocale(LC_NUMERIC, "C");
+
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return quenfor::EjecutarCli(args, separador, std::cout, std::cerr);
 }

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#include "cli/Cli.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace quenfor {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Resultado {
+    int estado;
+    std::string out;
+    std::string err;
+};
+
+Resultado Ejecutar(const std::vector<std::string>& args, char separador = '.')
+{
+    std::ostringstream out, err;
+    const int estado = EjecutarCli(args, separador, out, err);
+    return {estado, out.str(), err.str()};
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               ("quenfor-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Problema(const std::string& nombre, const std::string& bytes)
+    {
+        const fs::path p = dir_ / nombre;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(CliTest, CadaOrdenEscribeLasLineasDeSuComando)
+{
+    const std::string p = Problema("dos.pcm", "2\r\n0.5\t0.5\r\n0.25\t0.75\r\n");
+    const Resultado r = Ejecutar({p, "classify", "steady", "matrix", "02", "prob", "1", "2", "1",
+                                  "first-passage", "1", "1", "2", "mean-times"});
+    EXPECT_EQ(r.estado, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "Accesibilidad de estados (+ accesible) (- no accesible)\n"
+                     "\te1\te2\t\n"
+                     "e1\t+\t+\t\n"
+                     "e2\t+\t+\t\n"
+                     "Cadena de Markov irreductible\n"
+                     "Probabilidades de transición de estado estable\n"
+                     "p1 = 0.333333\n"
+                     "p2 = 0.666667\n"
+                     "Matriz de probabilidades de transición de 02 etapas\n"
+                     "\te1\te2\t\n"
+                     "e1\t0.375\t0.625\t\n"
+                     "e2\t0.3125\t0.6875\t\n"
+                     "Probabilidad de ir de e1 a e2 en 1 pasos = 0.5\n"
+                     "Probabilidad de que el tiempo de primera pasada de e1 a e1 sean 2 pasos = 0.125\n"
+                     "Tiempos esperados de primera pasada\n"
+                     "\te1\te2\t\n"
+                     "e1\t3\t2\t\n"
+                     "e2\t4\t1.5\t\n");
+}
+
+TEST_F(CliTest, SeparadorDeLaConfiguracionODeLaOpcion)
+{
+    const std::string p = Problema("coma.pcm", "2\r\n0,5\t0.5\r\n1/4\t0,75\r\n");
+    EXPECT_EQ(Ejecutar({p, "prob", "2", "1", "1"}, ',').out, "Probabilidad de ir de e2 a e1 en 1 pasos = 0,25\n");
+    EXPECT_EQ(Ejecutar({"--separator", ".", p, "prob", "2", "1", "1"}, ',').out,
+              "Probabilidad de ir de e2 a e1 en 1 pasos = 0.25\n");
+    EXPECT_EQ(Ejecutar({"--separator", ",", p, "prob", "2", "1", "1"}, '.').out,
+              "Probabilidad de ir de e2 a e1 en 1 pasos = 0,25\n");
+}
+
+TEST_F(CliTest, UnaOrdenQueFallaConservaLasAnterioresYTermina)
+{
+    const std::string p = Problema("dos.pcm", "2\r\n0.5\t0.5\r\n0.25\t0.75\r\n");
+    const Resultado r = Ejecutar({p, "prob", "1", "2", "1", "matrix", "x", "classify"});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_EQ(r.out, "Probabilidad de ir de e1 a e2 en 1 pasos = 0.5\n");
+    EXPECT_EQ(r.err, "''x'' is not a valid integer value.\n");
+
+    const Resultado fuera = Ejecutar({p, "first-passage", "1", "3", "2"});
+    EXPECT_EQ(fuera.estado, 1);
+    EXPECT_EQ(fuera.err, "El estado de destino 3 no existe: los estados van de 1 a 2.\n");
+}
+
+TEST_F(CliTest, ProblemasQueNoSePuedenResolver)
+{
+    struct Caso {
+        std::string bytes;
+        std::vector<std::string> ordenes;
+        std::string err;
+    };
+    const Caso casos[] = {
+        {"2\r\n0.3\t0.3\r\n0.5\t0.5\r\n", {"classify"},
+         "Las probabilidades de transición de 1 paso del estado e1 no suman 1\n"},
+        {"2\r\n1\t0\r\n0\t1\r\n", {"steady"},
+         "La cadena no es irreductible: las probabilidades de estado estable y los tiempos esperados de "
+         "primera pasada solo se calculan para cadenas irreductibles.\n"},
+        {"2\r\n0.5\t0.5\r\n0.5\r\n", {"classify"},
+         "El problema tiene celdas vacías: hay que rellenarlas todas antes de resolver.\n"},
+        {"3 \r\n", {"classify"}, "''3 '' is not a valid integer value.\n"},
+        {"101\r\n", {"classify"}, "Número de estados no válido: 101. Debe estar entre 1 y 100.\n"},
+        {"2\r\n1/0\t1\r\n0\t1\r\n", {"matrix", "2"}, "Floating point division by zero.\n"},
+    };
+    for (const Caso& c : casos) {
+        std::vector<std::string> args{Problema("p.pcm", c.bytes)};
+        args.insert(args.end(), c.ordenes.begin(), c.ordenes.end());
+        const Resultado r = Ejecutar(args);
+        EXPECT_EQ(r.estado, 1) << c.bytes;
+        EXPECT_EQ(r.out, "") << c.bytes;
+        EXPECT_EQ(r.err, c.err) << c.bytes;
+    }
+    const Resultado falta = Ejecutar({(dir_ / "no-existe.pcm").string(), "classify"});
+    EXPECT_EQ(falta.estado, 1);
+    EXPECT_EQ(falta.err, "File not found.\n");
+}
+
+TEST_F(CliTest, ErroresDeUso)
+{
+    const std::string p = Problema("dos.pcm", "2\r\n0.5\t0.5\r\n0.25\t0.75\r\n");
+    const std::vector<std::vector<std::string>> casos = {
+        {},
+        {p},
+        {p, "bogus"},
+        {p, "matrix"},
+        {p, "prob", "1", "2"},
+        {"--separator", ";", p, "classify"},
+        {"--separator"},
+        {"-x", p, "classify"},
+    };
+    for (const auto& args : casos) {
+        const Resultado r = Ejecutar(args);
+        EXPECT_EQ(r.estado, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("Uso: quenfor-cli"), std::string::npos);
+    }
+    const Resultado ayuda = Ejecutar({"--help"});
+    EXPECT_EQ(ayuda.estado, 0);
+    EXPECT_NE(ayuda.out.find("Probabilidades de transición de estado estable"), std::string::npos);
+}
+
+TEST_F(CliTest, InformeEnFicheroSol)
+{
+    const std::string p = Problema("dos.pcm", "2\r\n0.5\t0.5\r\n0.25\t0.75\r\n");
+    const fs::path sol = dir_ / "dos.sol";
+    const Resultado r = Ejecutar({"-o", sol.string(), p, "steady"});
+    EXPECT_EQ(r.estado, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    std::ifstream in(sol, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "Probabilidades de transici\xF3n de estado estable\r\np1 = 0.333333\r\np2 = 0.666667\r\n");
+}
+
+} // namespace
+} // namespace quenfor
