@@ -53,9 +53,11 @@ bool ValidarMatriz(const Hoja& hoja, Matriz100& MatrizP, char separador, std::st
     std::string lista;
     int fallos = 0;
     for (int i = 1; i <= n; ++i) {
+        // A running sum beyond the double range is an overflow error, not a
+        // failing row.
         double suma = 0;
         for (int j = 1; j <= n; ++j)
-            suma += MatrizP[i - 1][j - 1];
+            suma = Almacenar(static_cast<Extendido>(suma) + MatrizP[i - 1][j - 1]);
         const double diferencia = std::fabs(suma - 1);
         if (!(diferencia <= 0.000001)) {
             lista += " e" + std::to_string(i);
