@@ -11,6 +11,10 @@
 #include "report/Tabla.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -29,6 +33,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <exception>
 
 namespace {
 
@@ -388,42 +395,102 @@ void TMainForm::FileSaveAs()
 
 void TMainForm::Matriz1Click()
 {
-    const QString etapas =
+    const std::string etapas =
         interaccion_.InputBox(this, QStringLiteral("Matriz de probabilidades de transición de n etapas"),
-                              QStringLiteral("Número de etapas"), QString());
-    MostrarSalida(analisis_.ComandoMatrizNEtapas(hoja_, etapas.toStdString()));
+                              QStringLiteral("Número de etapas"), QString())
+            .toStdString();
+    MostrarSalida(Calcular([etapas](quenfor::Analisis& a, const quenfor::Hoja& h) {
+        return a.ComandoMatrizNEtapas(h, etapas);
+    }));
 }
 
 void TMainForm::Probabilidaddeirdeiajennpasos1Click()
 {
     if (!interaccion_.MostrarModal(*DeiAj))
         return;
-    MostrarSalida(analisis_.ComandoProbNPasos(hoja_, DeiAj->ei->text().toStdString(), DeiAj->ej->text().toStdString(),
-                                              DeiAj->npasos->text().toStdString()));
+    const std::string i = DeiAj->ei->text().toStdString();
+    const std::string j = DeiAj->ej->text().toStdString();
+    const std::string n = DeiAj->npasos->text().toStdString();
+    MostrarSalida(Calcular([=](quenfor::Analisis& a, const quenfor::Hoja& h) { return a.ComandoProbNPasos(h, i, j, n); }));
 }
 
 void TMainForm::Probabilidaddequeeltiempodeprimerapasadadeiajsean1Click()
 {
     if (!interaccion_.MostrarModal(*FijForm))
         return;
-    MostrarSalida(analisis_.ComandoPrimeraPasada(hoja_, FijForm->ei->text().toStdString(),
-                                                 FijForm->ej->text().toStdString(),
-                                                 FijForm->npasos->text().toStdString()));
+    const std::string i = FijForm->ei->text().toStdString();
+    const std::string j = FijForm->ej->text().toStdString();
+    const std::string n = FijForm->npasos->text().toStdString();
+    MostrarSalida(
+        Calcular([=](quenfor::Analisis& a, const quenfor::Hoja& h) { return a.ComandoPrimeraPasada(h, i, j, n); }));
 }
 
 void TMainForm::ClasificacindelaCadenadeMarkov1Click()
 {
-    MostrarSalida(analisis_.ComandoClasificacion(hoja_));
+    MostrarSalida(Calcular([](quenfor::Analisis& a, const quenfor::Hoja& h) { return a.ComandoClasificacion(h); }));
 }
 
 void TMainForm::Probabilidadesdetransicindeestadoestable1Click()
 {
-    MostrarSalida(analisis_.ComandoEstadoEstable(hoja_));
+    MostrarSalida(Calcular([](quenfor::Analisis& a, const quenfor::Hoja& h) { return a.ComandoEstadoEstable(h); }));
 }
 
 void TMainForm::Tiemposesperadosdeprimerapasada1Click()
 {
-    MostrarSalida(analisis_.ComandoTiemposPrimeraPasada(hoja_));
+    MostrarSalida(
+        Calcular([](quenfor::Analisis& a, const quenfor::Hoja& h) { return a.ComandoTiemposPrimeraPasada(h); }));
+}
+
+quenfor::Salida TMainForm::Calcular(const std::function<quenfor::Salida(quenfor::Analisis&, const quenfor::Hoja&)>& comando)
+{
+    // A large power can take minutes: it runs on a thread of its own over a
+    // copy of the sheet while the window keeps painting. User input waits;
+    // after half a second a modal progress dialog offers "Cancelar".
+    std::atomic<bool> cancelar{false};
+    const quenfor::Hoja copia = hoja_;
+    quenfor::Salida salida;
+    std::exception_ptr error;
+    analisis_.setCancelar(&cancelar);
+    std::unique_ptr<QThread> hilo(QThread::create([&] {
+        try {
+            salida = comando(analisis_, copia);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }));
+
+    QEventLoop primerMedioSegundo;
+    connect(hilo.get(), &QThread::finished, &primerMedioSegundo, &QEventLoop::quit);
+    QTimer::singleShot(500, &primerMedioSegundo, &QEventLoop::quit);
+    hilo->start();
+    primerMedioSegundo.exec(QEventLoop::ExcludeUserInputEvents);
+
+    if (!hilo->isFinished()) {
+        QProgressDialog progreso(QStringLiteral("Calculando…"), QStringLiteral("Cancelar"), 0, 0, this);
+        progreso.setObjectName(QStringLiteral("Progreso"));
+        progreso.setWindowTitle(QCoreApplication::applicationName());
+        progreso.setWindowModality(Qt::WindowModal);
+        progreso.setMinimumDuration(0);
+        // The button, Escape and the close box all cancel.
+        connect(&progreso, &QProgressDialog::canceled, this, [&cancelar] { cancelar = true; });
+        connect(&progreso, &QDialog::rejected, this, [&cancelar] { cancelar = true; });
+        QEventLoop resto;
+        connect(hilo.get(), &QThread::finished, &resto, &QEventLoop::quit);
+        progreso.show();
+        if (!hilo->isFinished())
+            resto.exec();
+    }
+    hilo->wait();
+    analisis_.setCancelar(nullptr);
+
+    if (error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const quenfor::ECancelado&) {
+            return {}; // cancelled: nothing to append
+        }
+    }
+    return salida;
 }
 
 void TMainForm::MostrarSalida(const quenfor::Salida& salida)

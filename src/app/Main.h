@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 
 class ModeloHoja;
@@ -106,6 +107,7 @@ private:
     void HabilitarEstadoEstableYTiempos(bool habilitar);
     void AnadirLineaMemo(const std::string& linea);
     void MostrarSalida(const quenfor::Salida& salida);
+    quenfor::Salida Calcular(const std::function<quenfor::Salida(quenfor::Analisis&, const quenfor::Hoja&)>& comando);
 
     Interaccion interaccion_;
     quenfor::Hoja hoja_;

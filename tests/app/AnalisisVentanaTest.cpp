@@ -6,7 +6,11 @@
 #include "FijUnit1.h"
 #include "Fixture.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QLocale>
 #include <QPlainTextEdit>
 
@@ -283,6 +287,58 @@ private slots:
         QCOMPARE(vistos, QStringList({"123", "423", "123"}));
         QCOMPARE(guion->dialogosAbiertos, 3);
         QCOMPARE(ventana->Memo1->toPlainText(), QString());
+    }
+
+    // A power that takes long shows the progress dialog; its Cancel ends the
+    // command with nothing appended and nothing else changed.
+    void cancelarUnCalculoLargo()
+    {
+        // A slowly mixing 100-state cycle: its powers do not repeat for a long time.
+        QTemporaryDir dir;
+        const QString nombre = dir.filePath(QStringLiteral("lenta.pcm"));
+        QByteArray bytes = "100\r\n";
+        for (int i = 0; i < 100; ++i) {
+            for (int j = 0; j < 100; ++j) {
+                if (j > 0)
+                    bytes += '\t';
+                bytes += j == i ? "0.99" : j == (i + 1) % 100 ? "0.01" : "0";
+            }
+            bytes += "\r\n";
+        }
+        QFile f(nombre);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        Destruir();
+        Crear({nombre});
+        QVERIFY(ResolverHabilitado());
+        ventana->Memo1->setPlainText(QStringLiteral("informe"));
+
+        bool visto = false;
+        QTimer sondeo;
+        connect(&sondeo, &QTimer::timeout, this, [&] {
+            auto* progreso = ventana->findChild<QProgressDialog*>(QStringLiteral("Progreso"));
+            if (progreso && progreso->isVisible() && !visto) {
+                visto = true;
+                auto* boton = progreso->findChild<QPushButton*>();
+                QCOMPARE(boton->text(), QStringLiteral("Cancelar"));
+                boton->click();
+            }
+        });
+        sondeo.start(50);
+        guion->respuestas = QStringList{"100000000"};
+        ventana->Matriz1->trigger();
+        sondeo.stop();
+
+        QVERIFY(visto);
+        QVERIFY(guion->mensajes.isEmpty());
+        QCOMPARE(ventana->Memo1->toPlainText(), QStringLiteral("informe"));
+        QVERIFY(!ventana->HaySolucion);
+        QVERIFY(!ventana->TBCopiar->isEnabled());
+
+        // The next command runs normally.
+        ventana->ClasificacindelaCadenadeMarkov1->trigger();
+        QVERIFY(ventana->HaySolucion);
     }
 
     void separadorDelLocale()
