@@ -16,11 +16,11 @@
 
 namespace {
 
-// what() is a C string: a NUL in the text ends the message there.
-bool MismoTexto(const char* what, const std::string& esperado)
-{
-    return std::string(what) == esperado.substr(0, esperado.find('\0'));
-}
+// The message quotes the text up to its first NUL, since what() is a C
+// string and would otherwise end there.
+std::string HastaNulo(const std::string& texto) { return texto.substr(0, texto.find('\0')); }
+
+bool MismoTexto(const char* what, const std::string& esperado) { return std::string(what) == esperado; }
 
 [[noreturn]] void Fallo(const char* que, const std::string& texto)
 {
@@ -33,7 +33,7 @@ void Entero(const std::string& texto)
     try {
         quenfor::StrToInt(texto);
     } catch (const quenfor::EConvertError& e) {
-        if (!MismoTexto(e.what(), "''" + texto + "'' is not a valid integer value"))
+        if (!MismoTexto(e.what(), "''" + HastaNulo(texto) + "'' is not a valid integer value"))
             Fallo("integer error with another text", texto);
     }
 }
@@ -45,7 +45,7 @@ void Real(const std::string& texto, char separador)
         if (!std::isfinite(v))
             Fallo("a real conversion gave a value that is not finite", texto);
     } catch (const quenfor::EConvertError& e) {
-        if (!MismoTexto(e.what(), "'" + texto + "' is not a valid floating point value"))
+        if (!MismoTexto(e.what(), "'" + HastaNulo(texto) + "' is not a valid floating point value"))
             Fallo("real error with another text", texto);
     }
 }
