@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "Main.h"
 
+#include "AboutU.h"
 #include "DeiAjUnit.h"
 #include "Escala.h"
 #include "FijUnit1.h"
@@ -84,6 +85,9 @@ TMainForm::TMainForm(Interaccion interaccion, const QStringList& argumentos, QWi
 
     FormCreate(argumentos);
 
+    // The mail failure is one of the program's own messages, through the
+    // same box as the others.
+    AboutBox = new TAboutBox(this, {}, interaccion_.MostrarError);
     DeiAj = new TDeiAj(this);
     FijForm = new TFijForm(this);
 }
@@ -122,11 +126,11 @@ void TMainForm::CrearAcciones()
     FileOpenItem = NuevaAccion("FileOpenItem", QStringLiteral("&Abrir..."), &TMainForm::AbrirProblema);
     FileSaveItem = NuevaAccion("FileSaveItem", QStringLiteral("&Grabar problema"), &TMainForm::GuardarProblema);
     FileSaveAsItem = NuevaAccion("FileSaveAsItem", QStringLiteral("Grabar problema &como..."), &TMainForm::FileSaveAs);
-    Grabarsolucion1 = NuevaAccion("Grabarsolucion1", QStringLiteral("Grabar &solucion"), nullptr);
+    Grabarsolucion1 = NuevaAccion("Grabarsolucion1", QStringLiteral("Grabar &solucion"), &TMainForm::GrabarSolucion);
     Grabarsolucioncomo1 = NuevaAccion("Grabarsolucioncomo1", QStringLiteral("Grabar solucion c&omo..."),
-                                      nullptr);
+                                      &TMainForm::Grabarsolucioncomo1Click);
     Fuente1 = NuevaAccion("Fuente1", QStringLiteral("Fuente"), &TMainForm::Fuente1Click);
-    FilePrintItem = NuevaAccion("FilePrintItem", QStringLiteral("&Imprimir"), nullptr);
+    FilePrintItem = NuevaAccion("FilePrintItem", QStringLiteral("&Imprimir"), &TMainForm::ImprimirSolucion);
     FilePrintSetupItem =
         NuevaAccion("FilePrintSetupItem", QStringLiteral("Con&figurar impresora.."), &TMainForm::FilePrintSetup);
     FileExitItem = NuevaAccion("FileExitItem", QStringLiteral("Sali&r"), &TMainForm::Salir);
@@ -152,7 +156,7 @@ void TMainForm::CrearAcciones()
     Probabilidadesdetransicindeestadoestable1->setEnabled(false);
     Tiemposesperadosdeprimerapasada1->setEnabled(false);
 
-    HelpAboutItem = NuevaAccion("HelpAboutItem", QStringLiteral("&Acerca de..."), nullptr);
+    HelpAboutItem = NuevaAccion("HelpAboutItem", QStringLiteral("&Acerca de..."), &TMainForm::MostrarAcercaDe);
 
     // The buttons have actions of their own: their enabling follows other
     // rules than that of the menu items running the same routine.
@@ -168,7 +172,7 @@ void TMainForm::CrearAcciones()
     TBCopiar = NuevoBoton("TBCopiar", QStringLiteral("Copiar"), QStringLiteral("Copiar el cuadro de texto"),
                           icono("edit-copy", QStyle::SP_FileDialogContentsView), &TMainForm::CopiarSolucion);
     TBImprimir = NuevoBoton("TBImprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir la solución"),
-                            icono("document-print", QStyle::SP_DriveFDIcon), nullptr);
+                            icono("document-print", QStyle::SP_DriveFDIcon), &TMainForm::ImprimirSolucion);
     TBImprimir->setEnabled(false);
     TBEstados = NuevoBoton("TBEstados", QStringLiteral("Estados"), QStringLiteral("Especificar número de ítems"),
                            icono("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView), &TMainForm::PedirEstados);
@@ -569,5 +573,7 @@ void TMainForm::FileMenuClick()
 }
 
 // ---- Window ----------------------------------------------------------------
+
+void TMainForm::MostrarAcercaDe() { interaccion_.MostrarModal(*AboutBox); }
 
 void TMainForm::Salir() { close(); }

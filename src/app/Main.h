@@ -32,6 +32,7 @@ class QPlainTextEdit;
 class QSplitter;
 class QTableView;
 class QToolBar;
+class TAboutBox;
 class TDeiAj;
 class TFijForm;
 
@@ -159,7 +160,7 @@ public:
     QAction* TBBorrar = nullptr;
     QAction* TBSalir = nullptr;
 
-    QDialog* AboutBox = nullptr;
+    TAboutBox* AboutBox = nullptr;
     TDeiAj* DeiAj = nullptr;
     TFijForm* FijForm = nullptr;
 };

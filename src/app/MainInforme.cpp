@@ -3,11 +3,44 @@
 // The main window's commands on the report pane.
 #include "Main.h"
 
+#include "ImpresionInforme.h"
+#include "report/SolutionFile.h"
 #include "report/Tabla.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+
+namespace {
+
+const QString kFiltroSolucion = QStringLiteral("Solución problema de Carga (*.sol)");
+
+} // namespace
+
+void TMainForm::GrabarSolucion()
+{
+    quenfor::GrabarSolucion(QFile::encodeName(NombreSolucion).toStdString(), Memo1->toPlainText().toStdString());
+}
+
+void TMainForm::Grabarsolucioncomo1Click()
+{
+    const QString propuesto = QFile::decodeName(
+        QByteArray::fromStdString(quenfor::NombreSolucionPropuesto(QFile::encodeName(NombreProblema).toStdString())));
+    const QString nombre = interaccion_.GuardarArchivo(this, kFiltroSolucion, QStringLiteral("sol"), propuesto);
+    if (nombre.isEmpty())
+        return;
+    // The name is kept even when the save below fails.
+    NombreSolucion = nombre;
+    GrabarSolucion();
+}
+
+void TMainForm::ImprimirSolucion()
+{
+    if (!interaccion_.DialogoImprimir(this, impresora_))
+        return;
+    ImprimirInforme(impresora_, Memo1->font(), Memo1->toPlainText());
+}
 
 void TMainForm::FilePrintSetup() { interaccion_.ConfigurarImpresora(this, impresora_); }
 

@@ -1,0 +1,418 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+// The commands on the report pane as the window runs them: save, save as,
+// print, printer setup, font, copy and clear; and the About box.
+#include "AboutU.h"
+#include "Fixture.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextCursor>
+
+namespace {
+
+const QList<QStringList> kIrreductible = {{"0.5", "0.5"}, {"0.25", "0.75"}};
+
+QByteArray Leer(const QString& nombre)
+{
+    QFile f(nombre);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
+}
+
+// The text of a PDF, or nothing when poppler's pdftotext is missing.
+QString TextoPdf(const QString& archivo)
+{
+    QProcess proceso;
+    proceso.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), archivo, QStringLiteral("-")});
+    if (!proceso.waitForFinished(30000) || proceso.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(proceso.readAllStandardOutput());
+}
+
+QString FuentesPdf(const QString& archivo)
+{
+    QProcess proceso;
+    proceso.start(QStringLiteral("pdffonts"), {archivo});
+    if (!proceso.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(proceso.readAllStandardOutput());
+}
+
+} // namespace
+
+// Records the pages the About box asks the desktop to open.
+class Navegador : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> abiertas;
+public slots:
+    void abrir(const QUrl& direccion) { abiertas.append(direccion); }
+};
+
+class InformeVentanaTest : public QObject, public ConVentana {
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    // What the save, print and font dialogs were shown, and how they answer.
+    QStringList propuestos;
+    QList<QPrinter*> impresoras;
+    std::function<bool(QPrinter&)> alImprimir = [](QPrinter&) { return false; };
+    std::function<void(QPrinter&)> alConfigurar = [](QPrinter&) {};
+    QList<QFont> fuentesMostradas;
+    std::optional<QFont> fuenteElegida;
+
+    QString Ruta(const QString& nombre) const { return dir.filePath(nombre); }
+    QStringList Mensajes() const
+    {
+        QStringList r;
+        for (const auto& m : guion->mensajes)
+            r << m.titulo + ": " + m.texto;
+        return r;
+    }
+    bool SolucionHabilitada() const
+    {
+        for (QAction* a : {ventana->TBImprimir, ventana->TBCopiar, ventana->TBBorrar, ventana->FilePrintItem,
+                           ventana->Grabarsolucion1, ventana->Grabarsolucioncomo1})
+            if (!a->isEnabled())
+                return false;
+        return true;
+    }
+    // Three lines of an analysis, one of them with an accent.
+    void EstadoEstable()
+    {
+        LlenarHoja(kIrreductible);
+        ventana->ClasificacindelaCadenadeMarkov1->trigger();
+        ventana->TBBorrar->trigger();
+        ventana->Probabilidadesdetransicindeestadoestable1->trigger();
+        QVERIFY(ventana->HaySolucion);
+    }
+    void GuardarComo(const QString& nombre)
+    {
+        guion->guardar = QStringList{nombre};
+        ventana->Grabarsolucioncomo1->trigger();
+    }
+    static QByteArray kTresLineas()
+    {
+        return QByteArray("Probabilidades de transici\xF3n de estado estable\r\np1 = 0.333333\r\np2 = 0.666667\r\n");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        PonerTituloAplicacion();
+        QLocale::setDefault(QLocale::c());
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    void init()
+    {
+        propuestos.clear();
+        impresoras.clear();
+        fuentesMostradas.clear();
+        fuenteElegida.reset();
+        alImprimir = [](QPrinter&) { return false; };
+        alConfigurar = [](QPrinter&) {};
+
+        guion = std::make_unique<Guion>();
+        vigilante = std::make_unique<Vigilante>();
+        Interaccion i = guion->interaccion();
+        const auto guardar = i.GuardarArchivo;
+        i.GuardarArchivo = [this, guardar](QWidget* p, const QString& f, const QString& s, const QString& propuesto) {
+            propuestos.append(propuesto);
+            return guardar(p, f, s, propuesto);
+        };
+        i.DialogoImprimir = [this](QWidget*, QPrinter& impresora) {
+            impresoras.append(&impresora);
+            return alImprimir(impresora);
+        };
+        i.ConfigurarImpresora = [this](QWidget*, QPrinter& impresora) {
+            impresoras.append(&impresora);
+            alConfigurar(impresora);
+        };
+        i.ElegirFuente = [this](QWidget*, const QFont& actual) {
+            fuentesMostradas.append(actual);
+            return fuenteElegida;
+        };
+        ventana = std::make_unique<TMainForm>(i);
+    }
+    void cleanup()
+    {
+        const QStringList intrusos = Destruir();
+        QVERIFY2(intrusos.isEmpty(), qPrintable(intrusos.join(", ")));
+    }
+
+    void nombrePropuesto_data()
+    {
+        QTest::addColumn<QString>("problema");
+        QTest::addColumn<QString>("propuesto");
+        QTest::newRow("con carpeta") << "C:\\datos\\cadena.pcm" << "C:\\datos\\cadena.sol";
+        QTest::newRow("primer punto en la carpeta") << "C:\\mis.datos\\cadena.pcm" << "C:\\mis.sol";
+        QTest::newRow("sin problema") << "" << "sol";
+        QTest::newRow("sin punto") << "/home/ana/cadena" << "sol";
+        QTest::newRow("con acento") << "/tmp/transición.pcm" << "/tmp/transición.sol";
+    }
+    // Cancelling the dialog changes nothing.
+    void nombrePropuesto()
+    {
+        QFETCH(QString, problema);
+        QFETCH(QString, propuesto);
+        ventana->NombreProblema = problema;
+        ventana->NombreSolucion = QStringLiteral("antes.sol");
+        ventana->Memo1->setPlainText(QStringLiteral("informe"));
+        ventana->ActivarSolucion();
+        ventana->Grabarsolucioncomo1->trigger();
+        QCOMPARE(propuestos, QStringList{propuesto});
+        QCOMPARE(guion->filtros, QStringList{"Solución problema de Carga (*.sol)"});
+        QCOMPARE(guion->sufijos, QStringList{"sol"});
+        QCOMPARE(ventana->NombreSolucion, QStringLiteral("antes.sol"));
+        QVERIFY(guion->mensajes.isEmpty());
+    }
+
+    // The report's lines with CR LF, one byte per accented letter; a typed
+    // last line without a line end is saved without one.
+    void grabarComoYGrabar()
+    {
+        EstadoEstable();
+        const QString nombre = Ruta(QStringLiteral("informe.sol"));
+        GuardarComo(nombre);
+        QVERIFY(guion->mensajes.isEmpty());
+        QCOMPARE(ventana->NombreSolucion, nombre);
+        QCOMPARE(Leer(nombre), kTresLineas());
+
+        // Later saves go to the same file without asking, also after New.
+        ventana->Memo1->moveCursor(QTextCursor::End);
+        ventana->Memo1->insertPlainText(QStringLiteral("nota añadida €"));
+        ventana->Grabarsolucion1->trigger();
+        QCOMPARE(Leer(nombre), kTresLineas() + "nota a\xF1" "adida \x80");
+        ventana->FileNewItem->trigger();
+        EstadoEstable();
+        ventana->Grabarsolucion1->trigger();
+        QCOMPARE(Leer(nombre), kTresLineas());
+        QCOMPARE(guion->sufijos.size(), 1);
+        QVERIFY(guion->mensajes.isEmpty());
+    }
+
+    // Open empties the pane but keeps the solution commands: a later save
+    // writes an empty file over the chosen one.
+    void abrirTrasUnAnalisis()
+    {
+        EstadoEstable();
+        const QString solucion = Ruta(QStringLiteral("vaciada.sol"));
+        GuardarComo(solucion);
+        QCOMPARE(Leer(solucion), kTresLineas());
+        const QString problema = Ruta(QStringLiteral("otro.pcm"));
+        {
+            QFile f(problema);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("1\r\n1\r\n");
+        }
+        guion->abrir = QStringList{problema};
+        ventana->FileOpenItem->trigger();
+        QVERIFY(guion->mensajes.isEmpty());
+        QCOMPARE(ventana->Memo1->toPlainText(), QString());
+        QVERIFY(SolucionHabilitada());
+        QVERIFY(ventana->HaySolucion);
+        ventana->FileMenuClick();
+        QVERIFY(SolucionHabilitada());
+        ventana->Grabarsolucion1->trigger();
+        QCOMPARE(Leer(solucion), QByteArray());
+    }
+
+    void grabarFallido_data()
+    {
+        QTest::addColumn<bool>("conDialogo");
+        QTest::addColumn<QString>("nombre"); // relative to the test's folder
+        QTest::newRow("antes de elegir un nombre") << false << QString();
+        QTest::newRow("carpeta que no existe") << true << QStringLiteral("falta/informe.sol");
+    }
+    // The error names the file; nothing is written and the report stays;
+    // the name chosen in the dialog is kept.
+    void grabarFallido()
+    {
+        QFETCH(bool, conDialogo);
+        QFETCH(QString, nombre);
+        EstadoEstable();
+        const QString texto = ventana->Memo1->toPlainText();
+        const QString ruta = nombre.isEmpty() ? QString() : Ruta(nombre);
+        if (conDialogo)
+            GuardarComo(ruta);
+        else
+            ventana->Grabarsolucion1->trigger();
+        QCOMPARE(Mensajes(),
+                 QStringList{QStringLiteral("Quenfor: Cannot create file \"%1\". No such file or directory.").arg(ruta)});
+        QCOMPARE(ventana->NombreSolucion, ruta);
+        QVERIFY(!QFile::exists(Ruta(QStringLiteral("falta"))));
+        QCOMPARE(ventana->Memo1->toPlainText(), texto);
+        QVERIFY(ventana->HaySolucion);
+        QVERIFY(SolucionHabilitada());
+    }
+
+    void copiar()
+    {
+        ventana->show();
+        ventana->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ventana.get()));
+        ventana->Matriz->setFocus();
+        EstadoEstable();
+        ventana->Memo1->insertPlainText(QStringLiteral("escrito a mano"));
+        QGuiApplication::clipboard()->clear();
+        ventana->TBCopiar->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("Probabilidades de transición de estado estable\r\np1 = 0.333333\r\n"
+                                "p2 = 0.666667\r\nescrito a mano"));
+        QVERIFY(ventana->Memo1->hasFocus());
+        const QTextCursor cursor = ventana->Memo1->textCursor();
+        QCOMPARE(cursor.selectionStart(), 0);
+        QCOMPARE(cursor.selectionEnd(), ventana->Memo1->document()->characterCount() - 1);
+    }
+
+    // Clear leaves the chosen solution file name alone.
+    void borrar()
+    {
+        EstadoEstable();
+        ventana->NombreSolucion = QStringLiteral("elegido.sol");
+        ventana->TBBorrar->trigger();
+        QCOMPARE(ventana->Memo1->toPlainText(), QString());
+        QVERIFY(!ventana->HaySolucion);
+        for (QAction* a : {ventana->TBImprimir, ventana->TBCopiar, ventana->TBBorrar, ventana->FilePrintItem,
+                           ventana->Grabarsolucion1, ventana->Grabarsolucioncomo1})
+            QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+        QCOMPARE(ventana->NombreSolucion, QStringLiteral("elegido.sol"));
+    }
+
+    // The dialog opens on the pane's current font; the chosen font is the
+    // pane's, and the one printed with.
+    void fuente()
+    {
+        QFont propia = ventana->Memo1->font();
+        propia.setPointSize(15);
+        ventana->Memo1->setFont(propia);
+        ventana->Fuente1->trigger(); // cancelled
+        QCOMPARE(fuentesMostradas, QList<QFont>{propia});
+        QCOMPARE(ventana->Memo1->font(), propia);
+
+        QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fija.setPointSize(11);
+        fuenteElegida = fija;
+        ventana->Fuente1->trigger();
+        QCOMPARE(fuentesMostradas.size(), 2);
+        QCOMPARE(fuentesMostradas.last(), propia);
+        QCOMPARE(ventana->Memo1->font(), fija);
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
+            QSKIP("pdffonts (poppler-utils) is not installed; scripts/setup.sh installs it");
+        EstadoEstable();
+        const QString pdf = Ruta(QStringLiteral("fuente.pdf"));
+        alImprimir = [pdf](QPrinter& impresora) {
+            impresora.setOutputFormat(QPrinter::PdfFormat);
+            impresora.setOutputFileName(pdf);
+            return true;
+        };
+        ventana->TBImprimir->trigger();
+        const QString familia = QFontInfo(fija).family().remove(QLatin1Char(' '));
+        QVERIFY2(FuentesPdf(pdf).contains(familia), qPrintable(FuentesPdf(pdf)));
+    }
+
+    // Both print commands print the pane to the printer the dialog set up,
+    // the printer that the setup command configured.
+    void imprimir()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed; scripts/setup.sh installs it");
+        EstadoEstable();
+        alConfigurar = [](QPrinter& impresora) { impresora.setPageOrientation(QPageLayout::Landscape); };
+        ventana->FilePrintSetupItem->trigger();
+
+        QStringList pdfs;
+        alImprimir = [&pdfs, this](QPrinter& impresora) {
+            pdfs << Ruta(QStringLiteral("impreso%1.pdf").arg(pdfs.size()));
+            impresora.setOutputFormat(QPrinter::PdfFormat);
+            impresora.setOutputFileName(pdfs.last());
+            return true;
+        };
+        ventana->TBImprimir->trigger();
+        ventana->FilePrintItem->trigger();
+        QVERIFY(guion->mensajes.isEmpty());
+        QCOMPARE(pdfs.size(), 2);
+        QCOMPARE(impresoras.size(), 3);
+        QCOMPARE(impresoras[1], impresoras[0]);
+        QCOMPARE(impresoras[2], impresoras[0]);
+        QCOMPARE(impresoras[0]->pageLayout().orientation(), QPageLayout::Landscape);
+        for (const QString& pdf : pdfs) {
+            const QStringList lineas = TextoPdf(pdf).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QCOMPARE(lineas.value(0).trimmed(), QStringLiteral("Probabilidades de transición de estado estable"));
+            QCOMPARE(lineas.value(1).trimmed(), QStringLiteral("p1 = 0.333333"));
+            QCOMPARE(lineas.value(2).trimmed(), QStringLiteral("p2 = 0.666667"));
+        }
+    }
+
+    void imprimirCanceladoOFallido()
+    {
+        EstadoEstable();
+        ventana->FilePrintItem->trigger(); // the dialog is cancelled
+        QCOMPARE(impresoras.size(), 1);
+        QVERIFY(guion->mensajes.isEmpty());
+
+        const QString pdf = Ruta(QStringLiteral("falta/impreso.pdf"));
+        alImprimir = [pdf](QPrinter& impresora) {
+            impresora.setOutputFormat(QPrinter::PdfFormat);
+            impresora.setOutputFileName(pdf);
+            return true;
+        };
+        ventana->FilePrintItem->trigger();
+        QCOMPARE(Mensajes(), QStringList{QStringLiteral("Quenfor: Printing failed: cannot write the file \"%1\"").arg(pdf)});
+        QVERIFY(ventana->HaySolucion);
+        QVERIFY(!ventana->Memo1->toPlainText().isEmpty());
+    }
+
+    // The one About box, shown modally each time, whose links reach the
+    // desktop's services.
+    void acercaDe()
+    {
+        Navegador navegador;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &navegador, "abrir");
+        QList<QDialog*> mostradas;
+        guion->dialogo = [&](QDialog& d) {
+            mostradas << &d;
+            QTest::mousePress(static_cast<TAboutBox&>(d).Label1, Qt::RightButton);
+            return true;
+        };
+        ventana->HelpAboutItem->trigger();
+        ventana->HelpAboutItem->trigger();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(mostradas.size(), 2);
+        QVERIFY(qobject_cast<TAboutBox*>(mostradas[0]));
+        QCOMPARE(mostradas[0], mostradas[1]);
+        QCOMPARE(mostradas[0], static_cast<QDialog*>(ventana->AboutBox));
+        QCOMPARE(navegador.abiertas, QList<QUrl>(2, TAboutBox::WebAutor));
+    }
+
+    // The mail failure comes through the window's message box, centred on
+    // the screen and captioned "Error". The offscreen platform opens no
+    // mail program, so the request fails there.
+    void correoFallido()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QSKIP("needs the offscreen platform, which opens no mail program");
+        guion->dialogo = [](QDialog& d) {
+            QTest::mousePress(static_cast<TAboutBox&>(d).Label2, Qt::LeftButton);
+            return true;
+        };
+        ventana->HelpAboutItem->trigger();
+        QCOMPARE(Mensajes(), QStringList{"Error: Error sending mail"});
+        QVERIFY(!guion->mensajes[0].ventanaVisible);
+    }
+};
+
+QTEST_MAIN(InformeVentanaTest)
+#include "InformeVentanaTest.moc"
