@@ -64,7 +64,8 @@ QFrame* PanelHundido(const char* nombre, QWidget* padre)
 void PonerTituloAplicacion() { QCoreApplication::setApplicationName(QStringLiteral("Quenfor")); }
 
 TMainForm::TMainForm(Interaccion interaccion, const QStringList& argumentos, QWidget* parent)
-    : QMainWindow(parent), interaccion_(std::move(interaccion)), analisis_(SeparadorDecimal())
+    : QMainWindow(parent), interaccion_(std::move(interaccion)), analisis_(SeparadorDecimal()),
+      impresora_(QPrinter::HighResolution)
 {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("Velmora"));

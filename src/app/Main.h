@@ -113,6 +113,9 @@ private:
     Interaccion interaccion_;
     quenfor::Hoja hoja_;
     quenfor::Analisis analisis_;
+    // Kept between commands: the setup dialog's choices apply to later
+    // printing. At the printer's resolution, so the report is laid out with
+    // the printer's own font metrics rather than the screen's.
     QPrinter impresora_;
 
 public:
