@@ -157,7 +157,8 @@ private slots:
             QDesktopServices::setUrlHandler(QString::fromLatin1(esquema), &escritorio, "abrir");
         QList<Aviso> avisos;
         {
-            TAboutBox caja(nullptr, {}, [&](QWidget* p, const QString& t, const QString& x) { avisos.append({p, t, x}); });
+            TAboutBox caja(nullptr, {},
+                           [&](QWidget* p, const QString& t, const QString& x) { avisos.append({p, t, x}); });
             caja.show();
             auto* rotulo = caja.findChild<QLabel*>(nombre);
             // Any button, at the press; every press opens again, a quick

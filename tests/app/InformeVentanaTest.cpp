@@ -248,8 +248,8 @@ private slots:
             GuardarComo(ruta);
         else
             ventana->Grabarsolucion1->trigger();
-        QCOMPARE(Mensajes(),
-                 QStringList{QStringLiteral("Quenfor: Cannot create file \"%1\". No such file or directory.").arg(ruta)});
+        const QString mensaje = QStringLiteral("Quenfor: Cannot create file \"%1\". No such file or directory.");
+        QCOMPARE(Mensajes(), QStringList{mensaje.arg(ruta)});
         QCOMPARE(ventana->NombreSolucion, ruta);
         QVERIFY(!QFile::exists(Ruta(QStringLiteral("falta"))));
         QCOMPARE(ventana->Memo1->toPlainText(), texto);
@@ -370,7 +370,8 @@ private slots:
             return true;
         };
         ventana->FilePrintItem->trigger();
-        QCOMPARE(Mensajes(), QStringList{QStringLiteral("Quenfor: Printing failed: cannot write the file \"%1\"").arg(pdf)});
+        const QString mensaje = QStringLiteral("Quenfor: Printing failed: cannot write the file \"%1\"");
+        QCOMPARE(Mensajes(), QStringList{mensaje.arg(pdf)});
         QVERIFY(ventana->HaySolucion);
         QVERIFY(!ventana->Memo1->toPlainText().isEmpty());
     }

@@ -145,13 +145,15 @@ private slots:
 
         // The text starts at the printable area's top-left corner.
         const QRectF area = AreaImprimible(*impresora);
-        QVERIFY2(std::abs(lineas[0][0].caja.left() - area.left()) < 0.5, qPrintable(QString::number(lineas[0][0].caja.left())));
+        QVERIFY2(std::abs(lineas[0][0].caja.left() - area.left()) < 0.5,
+                 qPrintable(QString::number(lineas[0][0].caja.left())));
         QVERIFY(lineas[0][0].caja.top() >= area.top() - 0.5);
         QVERIFY(lineas[0][0].caja.top() < area.top() + 3);
 
         // Every cell of a column starts on the same tab stop; the stops lie
         // every eight average character widths.
-        const qreal paso = 8 * QFontMetricsF(fuente, impresora.get()).averageCharWidth() * 72.0 / impresora->resolution();
+        const qreal paso =
+            8 * QFontMetricsF(fuente, impresora.get()).averageCharWidth() * 72.0 / impresora->resolution();
         for (int l = 1; l < lineas.size(); ++l) {
             const int primeraColumna = l == 1 ? 1 : 0;
             for (int k = 0; k < lineas[l].size(); ++k) {
