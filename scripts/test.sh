@@ -30,8 +30,10 @@ cmake --build build-asan -j2 >/dev/null || {
 # it as a failed test.
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 asan_comun=abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
-(cd build-asan && ASAN_OPTIONS=$asan_comun:detect_leaks=1 ctest --output-on-failure -j2 -LE ui) \
+(cd build-asan && ASAN_OPTIONS=$asan_comun:detect_leaks=1 ctest --output-on-failure -j2 -LE 'ui|package') \
   || fail "a test failed or a sanitizer reported an error in build-asan/ (see the output above)"
+# The package is built and checked once, from build/ (a sanitized binary
+# needs the sanitizer's run-time libraries, which no user installs).
 # Qt and fontconfig keep allocations alive until the process ends, which the
 # leak checker would report; the window tests (label ui) run without it but
 # with every other check.
