@@ -282,5 +282,58 @@ TEST(TiemposPrimeraPasadaTest, EliminacionCompartidaIgualAUnaResolucionPorDestin
     }
 }
 
+// Systems that overflow or meet a zero pivot: the error raised is that of
+// the first target whose own solve fails, or else every value agrees.
+TEST(TiemposPrimeraPasadaTest, ErroresComoUnaResolucionPorDestino)
+{
+    const std::vector<std::vector<std::vector<double>>> cadenas = {
+        {{1e300, -1e300, 1}, {0, 1, 0}, {0, 0, 1}},
+        {{1.7e308, -1.7e308, 1}, {0.5, 0.5, 0}, {0, 0.5, 0.5}},
+        {{0.5, 0.5, 0}, {0, 1, 0}, {0.25, 0.25, 0.5}},
+        {{1e200, -1e200, 0.5, 0.5}, {0.25, 0.25, 0.25, 0.25}, {0, 0, 0, 1}, {1e150, 0, 0, 1 - 1e150}},
+        {{0, 1}, {1, 0}},
+    };
+    for (std::size_t caso = 0; caso < cadenas.size(); ++caso) {
+        const int m = static_cast<int>(cadenas[caso].size());
+        Matriz100 p{};
+        for (int r = 0; r < m; ++r)
+            for (int c = 0; c < m; ++c)
+                p[r][c] = cadenas[caso][r][c];
+        std::string esperado;
+        Matriz100 valores{};
+        for (int t = 1; t <= m && esperado.empty(); ++t) {
+            Matriz100 sistema{};
+            Vector100 b{};
+            for (int r = 0; r < m; ++r) {
+                b[r] = 1;
+                for (int c = 0; c < m; ++c)
+                    sistema[r][c] = c == t - 1 ? (r == c ? 1 : 0)
+                                               : (r == c ? static_cast<double>(1 - static_cast<long double>(p[r][c]))
+                                                         : -p[r][c]);
+            }
+            try {
+                ResolverLU(m, sistema, b);
+                for (int r = 0; r < m; ++r)
+                    valores[r][t - 1] = b[r];
+            } catch (const Error& e) {
+                esperado = e.what();
+            }
+        }
+        Analisis a('.');
+        a.MatrizP() = p;
+        std::string obtenido;
+        try {
+            a.TiemposPrimeraPasada(m);
+        } catch (const Error& e) {
+            obtenido = e.what();
+        }
+        EXPECT_EQ(obtenido, esperado) << "caso " << caso;
+        if (esperado.empty())
+            for (int r = 0; r < m; ++r)
+                for (int c = 0; c < m; ++c)
+                    EXPECT_EQ(a.MatrizN()[r][c], valores[r][c]) << "caso " << caso << " (" << r << ", " << c << ")";
+    }
+}
+
 } // namespace
 } // namespace quenfor
