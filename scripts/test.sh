@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The Quenfor developers
 #
-# Builds everything and runs every test through CTest (windows offscreen);
-# then the whole suite again under AddressSanitizer and UndefinedBehavior-
-# Sanitizer (build-asan/), and a short bounded run of every libFuzzer target
-# (build-fuzz/). QUENFOR_FUZZ_SECONDS sets the length of each fuzz run.
+# Builds everything; runs the whole suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/) and a short bounded run of every
+# libFuzzer target (build-fuzz/); then every test of the normal build through
+# CTest (windows offscreen), so that the output ends with CTest's summary.
+# QUENFOR_FUZZ_SECONDS sets the length of each fuzz run.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 raiz=$PWD
@@ -14,9 +15,6 @@ export QT_QPA_PLATFORM=offscreen
 
 fail() { echo "quenfor test: FAILED: $*" >&2; exit 1; }
 inicio=$SECONDS
-
-echo "== Tests (build/)"
-(cd build && ctest --output-on-failure -j2) || fail "the test suite failed in build/"
 
 echo "== Tests under AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/)"
 if [ ! -f build-asan/CMakeCache.txt ]; then
@@ -66,4 +64,5 @@ for objetivo in problema conversion validacion formato cli; do
   fi
 done
 
-echo "== All tests passed ($((SECONDS - inicio)) s)"
+echo "== Tests (build/), after $((SECONDS - inicio)) s of sanitizer and fuzz runs"
+(cd build && ctest --output-on-failure -j2) || fail "the test suite failed in build/"
