@@ -31,6 +31,20 @@ void ComprobarEstado(int estado, int m, const char* papel)
                                " no existe: los estados van de 1 a " + std::to_string(m));
 }
 
+struct Trayecto {
+    int i, j, n;
+};
+
+// The i, j and n texts of the two i→j commands, converted in that order, then
+// the two states checked against the sheet.
+Trayecto LeerTrayecto(const std::string& ei, const std::string& ej, const std::string& npasos, int m)
+{
+    const Trayecto t{StrToInt(ei), StrToInt(ej), StrToInt(npasos)};
+    ComprobarEstado(t.i, m, "de origen");
+    ComprobarEstado(t.j, m, "de destino");
+    return t;
+}
+
 } // namespace
 
 Analisis::Analisis(char separador) : m_(std::make_unique<Matrices>()), separador_(separador) {}
@@ -411,13 +425,9 @@ Salida Analisis::ComandoProbNPasos(const Hoja& hoja, const std::string& ei, cons
     Salida salida;
     if (!Validar(hoja, salida))
         return salida;
-    const int i = StrToInt(ei);
-    const int j = StrToInt(ej);
-    const int n = StrToInt(npasos);
     const int m = hoja.Estados();
-    ComprobarEstado(i, m, "de origen");
-    ComprobarEstado(j, m, "de destino");
-    const double p = ProbNPasos(m, i, j, n);
+    const Trayecto t = LeerTrayecto(ei, ej, npasos, m);
+    const double p = ProbNPasos(m, t.i, t.j, t.n);
     salida.lineas.push_back("Probabilidad de ir de e" + ei + " a e" + ej + " en " + npasos +
                             " pasos = " + FormatoValor(p, separador_));
     salida.estado = Salida::Estado::Hecho;
@@ -430,13 +440,9 @@ Salida Analisis::ComandoPrimeraPasada(const Hoja& hoja, const std::string& ei, c
     Salida salida;
     if (!Validar(hoja, salida))
         return salida;
-    const int i = StrToInt(ei);
-    const int j = StrToInt(ej);
-    const int n = StrToInt(npasos);
     const int m = hoja.Estados();
-    ComprobarEstado(i, m, "de origen");
-    ComprobarEstado(j, m, "de destino");
-    const double f = ProbPrimeraPasada(m, i, j, n);
+    const Trayecto t = LeerTrayecto(ei, ej, npasos, m);
+    const double f = ProbPrimeraPasada(m, t.i, t.j, t.n);
     salida.lineas.push_back("Probabilidad de que el tiempo de primera pasada de e" + ei + " a e" + ej +
                             " sean " + npasos + " pasos = " + FormatoValor(f, separador_));
     salida.estado = Salida::Estado::Hecho;

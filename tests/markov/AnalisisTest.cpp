@@ -3,6 +3,8 @@
 #include "markov/Analisis.h"
 #include "problem/Errors.h"
 
+#include "HojaDePrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -13,21 +15,6 @@ namespace quenfor {
 namespace {
 
 using Lineas = std::vector<std::string>;
-
-Hoja HojaDe(std::initializer_list<std::initializer_list<const char*>> filas)
-{
-    Hoja hoja;
-    hoja.Redimensionar(static_cast<int>(filas.size()));
-    hoja.RotularMatriz();
-    int r = 1;
-    for (const auto& fila : filas) {
-        int c = 1;
-        for (const char* texto : fila)
-            hoja.PonerCelda(c++, r, texto);
-        ++r;
-    }
-    return hoja;
-}
 
 const Hoja kEjemplo = HojaDe({{"0.5", "0.5"}, {"0.2", "0.8"}});
 

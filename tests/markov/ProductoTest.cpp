@@ -247,6 +247,20 @@ TEST(ClasificacionTest, BusquedaEnElGrafoIgualALasPotencias)
 namespace quenfor {
 namespace {
 
+// Target t's system on its own: I - P with column t replaced by the identity
+// column, and b all ones.
+Matriz100 SistemaDestino(const Matriz100& p, int m, int t, Vector100& b)
+{
+    Matriz100 sistema{};
+    for (int r = 0; r < m; ++r) {
+        b[r] = 1;
+        for (int c = 0; c < m; ++c)
+            sistema[r][c] = c == t - 1 ? (r == c ? 1 : 0)
+                                       : (r == c ? static_cast<double>(1 - static_cast<long double>(p[r][c])) : -p[r][c]);
+    }
+    return sistema;
+}
+
 // One solve per target, each system built and solved from scratch.
 TEST(TiemposPrimeraPasadaTest, EliminacionCompartidaIgualAUnaResolucionPorDestino)
 {
@@ -266,16 +280,8 @@ TEST(TiemposPrimeraPasadaTest, EliminacionCompartidaIgualAUnaResolucionPorDestin
         a.MatrizP() = p;
         a.TiemposPrimeraPasada(m);
         for (int t = 1; t <= m; ++t) {
-            Matriz100 sistema{};
             Vector100 b{};
-            for (int r = 0; r < m; ++r) {
-                b[r] = 1;
-                for (int c = 0; c < m; ++c)
-                    sistema[r][c] = c == t - 1 ? (r == c ? 1 : 0)
-                                               : (r == c ? static_cast<double>(1 - static_cast<long double>(p[r][c]))
-                                                         : -p[r][c]);
-            }
-            ResolverLU(m, sistema, b);
+            ResolverLU(m, SistemaDestino(p, m, t, b), b);
             for (int r = 0; r < m; ++r)
                 ASSERT_EQ(a.MatrizN()[r][t - 1], b[r]) << "m=" << m << " destino " << t << " fila " << r + 1;
         }
@@ -302,17 +308,9 @@ TEST(TiemposPrimeraPasadaTest, ErroresComoUnaResolucionPorDestino)
         std::string esperado;
         Matriz100 valores{};
         for (int t = 1; t <= m && esperado.empty(); ++t) {
-            Matriz100 sistema{};
             Vector100 b{};
-            for (int r = 0; r < m; ++r) {
-                b[r] = 1;
-                for (int c = 0; c < m; ++c)
-                    sistema[r][c] = c == t - 1 ? (r == c ? 1 : 0)
-                                               : (r == c ? static_cast<double>(1 - static_cast<long double>(p[r][c]))
-                                                         : -p[r][c]);
-            }
             try {
-                ResolverLU(m, sistema, b);
+                ResolverLU(m, SistemaDestino(p, m, t, b), b);
                 for (int r = 0; r < m; ++r)
                     valores[r][t - 1] = b[r];
             } catch (const Error& e) {

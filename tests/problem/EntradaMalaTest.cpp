@@ -13,6 +13,8 @@
 #include "problem/ProblemFile.h"
 #include "problem/Validacion.h"
 
+#include "HojaDePrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -32,21 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-Hoja HojaDe(std::initializer_list<std::initializer_list<const char*>> filas)
-{
-    Hoja hoja;
-    hoja.Redimensionar(static_cast<int>(filas.size()));
-    hoja.RotularMatriz();
-    int r = 1;
-    for (const auto& fila : filas) {
-        int c = 1;
-        for (const char* texto : fila)
-            hoja.PonerCelda(c++, r, texto);
-        ++r;
-    }
-    return hoja;
-}
 
 // The sheet the user had before a load: texts inside its size and one
 // hidden beyond it, so that any change shows.

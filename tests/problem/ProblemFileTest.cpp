@@ -5,6 +5,8 @@
 #include "problem/Errors.h"
 #include "problem/Hoja.h"
 
+#include "HojaDePrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -23,17 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-Hoja HojaDe(const std::vector<std::vector<std::string>>& filas)
-{
-    Hoja hoja;
-    hoja.Redimensionar(static_cast<int>(filas.size()));
-    hoja.RotularMatriz();
-    for (std::size_t r = 0; r < filas.size(); ++r)
-        for (std::size_t c = 0; c < filas[r].size(); ++c)
-            hoja.PonerCelda(static_cast<int>(c + 1), static_cast<int>(r + 1), filas[r][c]);
-    return hoja;
-}
 
 // Row r's texts in columns 1 … `columnas`.
 std::vector<std::string> Fila(const Hoja& hoja, int r, int columnas)

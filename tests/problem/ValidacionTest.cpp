@@ -4,6 +4,8 @@
 #include "problem/Hoja.h"
 #include "problem/Validacion.h"
 
+#include "HojaDePrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -12,21 +14,6 @@
 
 namespace quenfor {
 namespace {
-
-Hoja HojaDe(std::initializer_list<std::initializer_list<const char*>> filas)
-{
-    Hoja hoja;
-    hoja.Redimensionar(static_cast<int>(filas.size()));
-    hoja.RotularMatriz();
-    int r = 1;
-    for (const auto& fila : filas) {
-        int c = 1;
-        for (const char* texto : fila)
-            hoja.PonerCelda(c++, r, texto);
-        ++r;
-    }
-    return hoja;
-}
 
 Matriz100 Rellena(double valor)
 {
