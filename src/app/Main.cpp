@@ -323,14 +323,16 @@ void TMainForm::FormCreate(const QStringList& argumentos)
     Memo1->clear();
     if (!argumentos.isEmpty()) {
         try {
-            CargarAlInicio(argumentos.constFirst());
+            CargarProblema(argumentos.constFirst());
         } catch (const std::exception& error) {
             MostrarExcepcion(error.what());
         }
     }
 }
 
-void TMainForm::CargarAlInicio(const QString& nombre)
+// Open and the start-up load alike: read, then take the name; a failed read
+// leaves the name, the report and the menus as they were.
+void TMainForm::CargarProblema(const QString& nombre)
 {
     Modelo->Modificar([&] { quenfor::LeerProblema(RutaLocal(nombre), hoja_); });
     NombreProblema = nombre;
@@ -367,13 +369,7 @@ void TMainForm::AbrirProblema()
     const QString nombre = interaccion_.AbrirArchivo(this, kFiltroProblema);
     if (nombre.isEmpty())
         return;
-    Modelo->Modificar([&] { quenfor::LeerProblema(RutaLocal(nombre), hoja_); });
-    NombreProblema = nombre;
-    FProblema->setText(nombre);
-    if (hoja_.MatrizCompleta())
-        HabilitarResolver(true);
-    Memo1->clear();
-    HabilitarEstadoEstableYTiempos(false);
+    CargarProblema(nombre);
 }
 
 void TMainForm::GuardarProblema()

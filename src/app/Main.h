@@ -103,7 +103,7 @@ private:
     QAction* NuevaAccion(const char* nombre, const QString& texto, void (TMainForm::*rutina)());
     QAction* NuevoBoton(const char* nombre, const QString& texto, const QString& ayuda, const QIcon& icono,
                         void (TMainForm::*rutina)());
-    void CargarAlInicio(const QString& nombre);
+    void CargarProblema(const QString& nombre);
     void HabilitarResolver(bool habilitar);
     void HabilitarEstadoEstableYTiempos(bool habilitar);
     void AnadirLineaMemo(const std::string& linea);
