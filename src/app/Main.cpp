@@ -521,12 +521,13 @@ void TMainForm::AnadirLineaMemo(const std::string& linea)
     QTextDocument* documento = Memo1->document();
     std::string cola;
     if (documento->characterCount() > 1)
-        cola = documento->characterAt(documento->characterCount() - 2) == QChar::ParagraphSeparator ? "\n" : "x";
+        cola.push_back(documento->characterAt(documento->characterCount() - 2) == QChar::ParagraphSeparator ? '\n'
+                                                                                                           : 'x');
     const std::size_t antes = cola.size();
     quenfor::AnadirLinea(cola, linea);
     QTextCursor cursor(documento);
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(QString::fromStdString(cola.substr(antes)));
+    cursor.insertText(QString::fromUtf8(cola.data() + antes, static_cast<qsizetype>(cola.size() - antes)));
     Memo1->setTextCursor(cursor);
     Memo1->ensureCursorVisible();
 }
