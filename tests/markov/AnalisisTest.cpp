@@ -3,7 +3,7 @@
 #include "markov/Analisis.h"
 #include "problem/Errors.h"
 
-#include "HojaDePrueba.h"
+#include "AyudasPrueba.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "problem/ProblemFile.h"
 #include "problem/Validacion.h"
 
-#include "HojaDePrueba.h"
+#include "AyudasPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -53,17 +53,6 @@ Hoja HojaPrevia()
             if (a.Celda(c, f) != b.Celda(c, f))
                 return ::testing::AssertionFailure() << "cell (" << c << ", " << f << ")";
     return ::testing::AssertionSuccess();
-}
-
-template <typename Accion>
-std::string ErrorDe(Accion&& accion)
-{
-    try {
-        accion();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(sin error)";
 }
 
 std::string Basura(std::size_t tam, unsigned semilla)

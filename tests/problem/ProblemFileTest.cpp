@@ -5,7 +5,7 @@
 #include "problem/Errors.h"
 #include "problem/Hoja.h"
 
-#include "HojaDePrueba.h"
+#include "AyudasPrueba.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "problem/Hoja.h"
 #include "problem/Validacion.h"
 
-#include "HojaDePrueba.h"
+#include "AyudasPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +21,6 @@ Matriz100 Rellena(double valor)
     for (auto& fila : m)
         fila.fill(valor);
     return m;
-}
-
-template <typename Accion>
-std::string ErrorDe(Accion&& accion)
-{
-    try {
-        accion();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(sin error)";
 }
 
 constexpr char kSeparadores[] = {'.', ','};

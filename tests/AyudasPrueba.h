@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #pragma once
 
+#include "problem/Errors.h"
 #include "problem/Hoja.h"
 
 #include <initializer_list>
@@ -23,6 +24,18 @@ inline Hoja HojaDe(std::initializer_list<std::initializer_list<std::string>> fil
         ++r;
     }
     return hoja;
+}
+
+// The text of the program's error that `accion` raises, or "(sin error)".
+template <typename Accion>
+std::string ErrorDe(Accion&& accion)
+{
+    try {
+        accion();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "(sin error)";
 }
 
 } // namespace quenfor
