@@ -5,8 +5,17 @@
 #include "problem/Errors.h"
 #include "problem/Hoja.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace quenfor {
 
@@ -37,5 +46,45 @@ std::string ErrorDe(Accion&& accion)
     }
     return "(sin error)";
 }
+
+// A fresh folder of its own for each test, removed afterwards.
+class CarpetaTemporal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string plantilla = (std::filesystem::temp_directory_path() / "quenfor-prueba-XXXXXX").string();
+        ASSERT_NE(mkdtemp(plantilla.data()), nullptr);
+        dir_ = plantilla;
+    }
+    void TearDown() override
+    {
+        // A test may have taken the write permission away.
+        std::error_code ec;
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string Ruta(const std::string& nombre) const { return (dir_ / nombre).string(); }
+    static void Escribir(const std::string& ruta, const std::string& bytes)
+    {
+        std::ofstream f(ruta, std::ios::binary);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    static std::string Leer(const std::string& ruta)
+    {
+        std::ifstream f(ruta, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    }
+    // The names in the folder, sorted.
+    std::vector<std::string> Contenido() const
+    {
+        std::vector<std::string> nombres;
+        for (const auto& e : std::filesystem::directory_iterator(dir_))
+            nombres.push_back(e.path().filename().string());
+        std::sort(nombres.begin(), nombres.end());
+        return nombres;
+    }
+
+    std::filesystem::path dir_;
+};
 
 } // namespace quenfor

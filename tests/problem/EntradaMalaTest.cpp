@@ -64,40 +64,7 @@ std::string Basura(std::size_t tam, unsigned semilla)
     return s;
 }
 
-class Carpeta : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string plantilla = (fs::temp_directory_path() / "quenfor-entrada-XXXXXX").string();
-        ASSERT_NE(mkdtemp(plantilla.data()), nullptr);
-        dir_ = plantilla;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string Ruta(const std::string& nombre) const { return (dir_ / nombre).string(); }
-    static void Escribir(const std::string& ruta, const std::string& bytes)
-    {
-        std::ofstream f(ruta, std::ios::binary);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    static std::string Leer(const std::string& ruta)
-    {
-        std::ifstream f(ruta, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
-    std::vector<std::string> Contenido() const
-    {
-        std::vector<std::string> nombres;
-        for (const auto& e : fs::directory_iterator(dir_))
-            nombres.push_back(e.path().filename().string());
-        return nombres;
-    }
-
-    fs::path dir_;
-};
+using Carpeta = CarpetaTemporal;
 
 // ---- Problem files that fail at line 1: the sheet stays untouched ----------
 

@@ -96,41 +96,7 @@ TEST(LeerProblemaTest, CompletitudTrasCargar)
     EXPECT_TRUE(hoja.MatrizCompleta());
 }
 
-class ProblemFileDisco : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string plantilla = (fs::temp_directory_path() / "quenfor-pcm-XXXXXX").string();
-        ASSERT_NE(mkdtemp(plantilla.data()), nullptr);
-        dir_ = plantilla;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
-    std::string Ruta(const std::string& nombre) const { return (dir_ / nombre).string(); }
-    static std::string Leer(const std::string& ruta)
-    {
-        std::ifstream f(ruta, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
-    static void Escribir(const std::string& ruta, const std::string& bytes)
-    {
-        std::ofstream(ruta, std::ios::binary) << bytes;
-    }
-    std::vector<std::string> Contenido() const
-    {
-        std::vector<std::string> nombres;
-        for (const auto& e : fs::directory_iterator(dir_))
-            nombres.push_back(e.path().filename().string());
-        std::sort(nombres.begin(), nombres.end());
-        return nombres;
-    }
-
-    fs::path dir_;
-};
+using ProblemFileDisco = CarpetaTemporal;
 
 TEST_F(ProblemFileDisco, EscribirYLeerDevuelveLaMismaHoja)
 {

@@ -4,6 +4,8 @@
 
 #include "problem/Errors.h"
 
+#include "AyudasPrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,40 +58,8 @@ TEST(SolutionFileTest, Bytes)
         EXPECT_EQ(BytesSolucion(texto), bytes) << texto;
 }
 
-class GrabarSolucionTest : public ::testing::Test {
+class GrabarSolucionTest : public CarpetaTemporal {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("quenfor-sol-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Ruta(const std::string& nombre) const { return (dir_ / nombre).string(); }
-
-    static std::string Leer(const std::string& ruta)
-    {
-        std::ifstream f(ruta, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
-
-    static void Escribir(const std::string& ruta, const std::string& bytes)
-    {
-        std::ofstream(ruta, std::ios::binary) << bytes;
-    }
-
-    std::vector<std::string> Contenido() const
-    {
-        std::vector<std::string> nombres;
-        for (const auto& e : fs::directory_iterator(dir_))
-            nombres.push_back(e.path().filename().string());
-        std::sort(nombres.begin(), nombres.end());
-        return nombres;
-    }
-
     template <class F> static std::string ErrorDe(F f)
     {
         try {
@@ -101,8 +71,6 @@ protected:
         }
         return "(sin error)";
     }
-
-    fs::path dir_;
 };
 
 TEST_F(GrabarSolucionTest, GrabaYReemplaza)
