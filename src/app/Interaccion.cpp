@@ -22,7 +22,14 @@ QString PedirTexto(QWidget* padre, const QString& titulo, const QString& indicac
 
 QString Abrir(QWidget* padre, const QString& filtro)
 {
-    return QFileDialog::getOpenFileName(padre, QString(), QString(), filtro);
+    // Any typed name is accepted: a file that does not exist is reported by
+    // the reader, in the program's own message.
+    QFileDialog dialogo(padre, QString(), QString(), filtro);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    return dialogo.selectedFiles().constFirst();
 }
 
 QString Guardar(QWidget* padre, const QString& filtro, const QString& sufijo, const QString& propuesto)

@@ -5,6 +5,7 @@
 #include "Fixture.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -406,6 +407,31 @@ private slots:
         guion->respuestas = QStringList{"2"};
         ventana->TBEstados->trigger();
         QCOMPARE(ventana->Hoja().Estados(), 2);
+    }
+
+    // The real open dialog takes a typed name that does not exist and hands
+    // it on; the reader then reports it.
+    void abrirNombreEscritoQueNoExiste()
+    {
+        Interaccion interaccion = guion->interaccion();
+        interaccion.AbrirArchivo = InteraccionReal().AbrirArchivo;
+        ventana = std::make_unique<TMainForm>(interaccion);
+        const QString nombre = Ruta(QStringLiteral("escrito.pcm"));
+        QFile::remove(nombre);
+        QString visto;
+        QTimer::singleShot(0, ventana.get(), [&] {
+            auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* linea = dialogo ? dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (!linea)
+                return; // the watchdog closes whatever is open
+            visto = dialogo->nameFilters().join(QLatin1Char(';'));
+            linea->setText(nombre);
+            QTest::keyClick(linea, Qt::Key_Return);
+        });
+        ventana->FileOpenItem->trigger();
+        QCOMPARE(visto, QStringLiteral("Problema de Cadena de Markov (*.pcm)"));
+        QCOMPARE(Mensajes(), QStringList{"Quenfor: File not found."});
+        QVERIFY(ventana->NombreProblema.isEmpty());
     }
 
     void abrirCancelado()
