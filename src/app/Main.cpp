@@ -260,6 +260,7 @@ void TMainForm::CrearAreaTrabajo()
     Matriz = new QTableView(Panel1);
     Matriz->setObjectName(QStringLiteral("Matriz"));
     Matriz->setModel(Modelo);
+    Matriz->setItemDelegate(new EditorCelda(Matriz));
     Matriz->setFont(QFont(QStringLiteral("Arial"), 12));
     Matriz->setSelectionMode(QAbstractItemView::ContiguousSelection);
     Matriz->setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "ModeloHoja.h"
 
+#include <QLineEdit>
+#include <QPersistentModelIndex>
+
 #include <algorithm>
 
 ModeloHoja::ModeloHoja(quenfor::Hoja& hoja, QObject* parent) : QAbstractTableModel(parent), hoja_(hoja) {}
@@ -46,4 +49,32 @@ Qt::ItemFlags ModeloHoja::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+QWidget* EditorCelda::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    auto* linea = qobject_cast<QLineEdit*>(editor);
+    if (!linea)
+        return editor;
+    auto* delegado = const_cast<EditorCelda*>(this);
+    connect(linea, &QLineEdit::textEdited, delegado, [delegado, linea] { emit delegado->commitData(linea); });
+    const QPersistentModelIndex celda(index);
+    const QString antes = index.data(Qt::EditRole).toString();
+    connect(delegado, &QAbstractItemDelegate::closeEditor, linea,
+            [linea, celda, antes](QWidget* cerrado, QAbstractItemDelegate::EndEditHint pista) {
+                if (cerrado == linea && pista == QAbstractItemDelegate::RevertModelCache && celda.isValid())
+                    const_cast<QAbstractItemModel*>(celda.model())->setData(celda, antes);
+            });
+    return editor;
+}
+
+void EditorCelda::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    // The sheet already holds what the editor shows when the change came from
+    // the editor itself; setting it again would move the cursor to the end.
+    if (auto* linea = qobject_cast<QLineEdit*>(editor); linea && linea->text() == index.data(Qt::EditRole).toString())
+        return;
+    QStyledItemDelegate::setEditorData(editor, index);
 }

@@ -5,6 +5,7 @@
 #include "problem/Hoja.h"
 
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 
 #include <utility>
 
@@ -39,4 +40,17 @@ public:
 
 private:
     quenfor::Hoja& hoja_;
+};
+
+// The grid's in-place editor. Each keystroke goes into the sheet at once, so
+// "Guardar", "Resolver" and every command see the text being typed, not the
+// one the cell had before the editor opened. Escape puts that text back.
+class EditorCelda : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 };

@@ -214,6 +214,45 @@ private slots:
         QVERIFY(!ventana->TBGuardar->isEnabled());
     }
 
+    // What is being typed is in the sheet before the editor closes: the
+    // enabling follows each keystroke, a command run meanwhile sees the text,
+    // and Escape takes it back.
+    void textoEnEdicion()
+    {
+        ventana->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+        for (int f = 1; f <= 3; ++f)
+            for (int c = 1; c <= 3; ++c)
+                if (f < 3 || c < 3)
+                    Poner(c, f, QStringLiteral("0.5"));
+        QTableView* m = ventana->Matriz;
+        m->setFocus();
+        m->setCurrentIndex(ventana->Modelo->index(2, 2));
+        QTest::keyClick(m, '1');
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != m);
+        QCOMPARE(Celda(3, 3), QStringLiteral("1"));
+        QVERIFY(ResolverHabilitado());
+        QVERIFY(ventana->TBGuardar->isEnabled());
+        // Typing before the first character: the cursor stays where it is.
+        QTest::keyClick(editor, Qt::Key_Home);
+        QTest::keyClicks(editor, QStringLiteral("0."));
+        QCOMPARE(Celda(3, 3), QStringLiteral("0.1"));
+
+        const QString nombre = Ruta(QStringLiteral("en-edicion.pcm"));
+        QFile::remove(nombre);
+        guion->guardar = QStringList{nombre};
+        ventana->TBGuardar->trigger();
+        QCOMPARE(Leer(nombre), QByteArray("3\r\n0.5\t0.5\t0.5\r\n0.5\t0.5\t0.5\r\n0.5\t0.5\t0.1\r\n"));
+        QCOMPARE(QApplication::focusWidget(), editor);
+
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCOMPARE(Celda(3, 3), QString());
+        QVERIFY(!ResolverHabilitado());
+        QVERIFY(!ventana->TBGuardar->isEnabled());
+    }
+
     void regla2_data()
     {
         QTest::addColumn<bool>("completa");
