@@ -69,7 +69,6 @@ TMainForm::TMainForm(Interaccion interaccion, const QStringList& argumentos, QWi
 {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("Velmora"));
-    resize(Escalar(971, 645));
     move(Escalar(214), Escalar(112));
 
     Modelo = new ModeloHoja(hoja_, this);
@@ -77,6 +76,8 @@ TMainForm::TMainForm(Interaccion interaccion, const QStringList& argumentos, QWi
     CrearMenus();
     CrearBarra();
     CrearAreaTrabajo();
+    // 971 × 645 is the client area, below the menu bar.
+    resize(Escalar(971), Escalar(645) + menuBar()->sizeHint().height());
 
     // Rule 1 runs whenever the grid has a cell to redraw.
     connect(Modelo, &QAbstractItemModel::dataChanged, this, &TMainForm::MatrizDrawCell);

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 // The main window: start-up, the sheet and its enabling rules, the number of
 // states, New, the problem files and the general error handler.
+#include "Escala.h"
 #include "Fixture.h"
 
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -100,6 +102,12 @@ private slots:
                            ventana->FilePrintSetupItem, ventana->FileExitItem, ventana->HelpAboutItem})
             QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
         QVERIFY(guion->mensajes.isEmpty());
+
+        // Restored, the area below the menu bar is 971 × 645 design pixels.
+        ventana->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+        QCOMPARE(ventana->width(), Escalar(971));
+        QCOMPARE(ventana->height() - ventana->menuBar()->height(), Escalar(645));
     }
 
     void barraDeHerramientas()
