@@ -2,12 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "Interaccion.h"
 
+#include "DialogoImpresora.h"
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -62,8 +63,9 @@ bool Imprimir(QWidget* padre, QPrinter& impresora)
 
 void Configurar(QWidget* padre, QPrinter& impresora)
 {
-    QPageSetupDialog dialogo(&impresora, padre);
-    dialogo.exec();
+    DialogoImpresora dialogo(impresora, padre);
+    if (dialogo.exec() == QDialog::Accepted)
+        dialogo.Aplicar(impresora);
 }
 
 std::optional<QFont> Fuente(QWidget* padre, const QFont& actual)

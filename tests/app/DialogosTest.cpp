@@ -3,11 +3,17 @@
 // The two parameter dialogs on their own: texts, layout, keys and tab order,
 // shown for real and answered by key presses.
 #include "DeiAjUnit.h"
+#include "DialogoImpresora.h"
 #include "Escala.h"
 #include "FijUnit1.h"
 #include "Fixture.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -124,6 +130,42 @@ private slots:
         });
         QCOMPARE(InteraccionReal().MostrarModal(*d) ? int(QDialog::Accepted) : int(QDialog::Rejected), resultado);
         QCOMPARE(d->npasos->text(), QStringLiteral("37"));
+    }
+
+    // The printer-setup dialog through the real exchange: Cancel keeps the
+    // printer as it was, OK hands over paper and orientation, and the next
+    // showing opens on them.
+    void configurarImpresora()
+    {
+        QPrinter impresora(QPrinter::HighResolution);
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setPageSize(QPageSize(QPageSize::A4));
+        impresora.setPageOrientation(QPageLayout::Portrait);
+        const auto responder = [](bool aceptar) {
+            QTimer::singleShot(0, [aceptar] {
+                auto* d = qobject_cast<DialogoImpresora*>(QApplication::activeModalWidget());
+                QVERIFY(d);
+                QCOMPARE(d->windowTitle(), QStringLiteral("Configurar impresora"));
+                d->Papel->setCurrentIndex(d->Papel->findData(static_cast<int>(QPageSize::Letter)));
+                d->Horizontal->setChecked(true);
+                aceptar ? d->accept() : d->reject();
+            });
+        };
+        const Interaccion real = InteraccionReal();
+
+        responder(false);
+        real.ConfigurarImpresora(nullptr, impresora);
+        QCOMPARE(impresora.pageLayout().pageSize().id(), QPageSize::A4);
+        QCOMPARE(impresora.pageLayout().orientation(), QPageLayout::Portrait);
+
+        responder(true);
+        real.ConfigurarImpresora(nullptr, impresora);
+        QCOMPARE(impresora.pageLayout().pageSize().id(), QPageSize::Letter);
+        QCOMPARE(impresora.pageLayout().orientation(), QPageLayout::Landscape);
+
+        DialogoImpresora otra(impresora);
+        QCOMPARE(otra.Papel->currentData().toInt(), static_cast<int>(QPageSize::Letter));
+        QVERIFY(otra.Horizontal->isChecked());
     }
 };
 
