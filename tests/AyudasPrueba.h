@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +49,34 @@ std::string ErrorDe(Accion&& accion)
     }
     return "(sin error)";
 }
+
+// While it lives, the process may write no more than `bytes` into any file,
+// so a larger save fails in mid-write exactly as it would on a full disk.
+class LimiteDeEscritura {
+public:
+    explicit LimiteDeEscritura(rlim_t bytes) : senal_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        rlimit limite{};
+        activo_ = getrlimit(RLIMIT_FSIZE, &previo_) == 0;
+        limite = previo_;
+        limite.rlim_cur = bytes;
+        activo_ = activo_ && setrlimit(RLIMIT_FSIZE, &limite) == 0;
+    }
+    ~LimiteDeEscritura()
+    {
+        if (activo_)
+            setrlimit(RLIMIT_FSIZE, &previo_);
+        std::signal(SIGXFSZ, senal_);
+    }
+    LimiteDeEscritura(const LimiteDeEscritura&) = delete;
+    LimiteDeEscritura& operator=(const LimiteDeEscritura&) = delete;
+    bool Activo() const { return activo_; }
+
+private:
+    void (*senal_)(int);
+    rlimit previo_{};
+    bool activo_ = false;
+};
 
 // A fresh folder of its own for each test, removed afterwards.
 class CarpetaTemporal : public ::testing::Test {

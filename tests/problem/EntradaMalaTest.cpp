@@ -396,8 +396,8 @@ TEST(EntradaMalaCeldas, EstadosFueraDeUnoAM)
 
 TEST_F(EntradaMalaFichero, GuardadoInterrumpidoNoDestruyeElFicheroAnterior)
 {
-    // The process may write no more than 4 KiB into any file, so writing a
-    // larger sheet fails in mid-write exactly as a full disk would.
+    // Writing a sheet larger than the 4 KiB the process may write fails in
+    // mid-write.
     const std::string ruta = Ruta("problema.pcm");
     const std::string previo = "2\r\n0.5\t0.5\r\n1/3\t2/3\r\n";
     Escribir(ruta, previo);
@@ -409,23 +409,19 @@ TEST_F(EntradaMalaFichero, GuardadoInterrumpidoNoDestruyeElFicheroAnterior)
         for (int c = 1; c <= 100; ++c)
             grande.PonerCelda(c, f, "0.01");
 
-    const auto viejaSenal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previa{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previa), 0);
-    rlimit limite = previa;
-    limite.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
     std::string error;
-    try {
-        EscribirProblema(ruta, grande);
-        error = "(sin error)";
-    } catch (const EInOutError& e) {
-        error = e.what();
-    } catch (const Error& e) {
-        error = "other error: "s + e.what();
+    {
+        const LimiteDeEscritura limite(4096);
+        ASSERT_TRUE(limite.Activo());
+        try {
+            EscribirProblema(ruta, grande);
+            error = "(sin error)";
+        } catch (const EInOutError& e) {
+            error = e.what();
+        } catch (const Error& e) {
+            error = "other error: "s + e.what();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &previa);
-    std::signal(SIGXFSZ, viejaSenal);
 
     EXPECT_EQ(error.rfind("I/O error ", 0), 0u) << error;
     EXPECT_EQ(Leer(ruta), previo);

@@ -117,17 +117,12 @@ TEST_F(GrabarSolucionTest, GrabacionInterrumpidaConservaElFicheroAnterior)
     for (int i = 0; i < 2000; ++i)
         grande += "e1\t0,3333\t0,6667\t\n";
 
-    // The process may write no more than 4 KiB into any file, so the save
-    // fails in mid-write as it would on a full disk.
-    const auto viejaSenal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previa{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previa), 0);
-    rlimit limite = previa;
-    limite.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-    const std::string error = ErrorDe([&] { GrabarSolucion(ruta, grande); });
-    setrlimit(RLIMIT_FSIZE, &previa);
-    std::signal(SIGXFSZ, viejaSenal);
+    std::string error;
+    {
+        const LimiteDeEscritura limite(4096);
+        ASSERT_TRUE(limite.Activo());
+        error = ErrorDe([&] { GrabarSolucion(ruta, grande); });
+    }
 
     EXPECT_EQ(error, "Cannot create file \"" + ruta + "\". File too large");
     EXPECT_EQ(Leer(ruta), previo);
