@@ -4,6 +4,8 @@
 
 #include "problem/Aritmetica.h"
 
+#include <cmath>
+
 namespace quenfor {
 
 namespace {
@@ -54,7 +56,21 @@ void PasoEliminacionSinComprobar(Matriz100& a, int n, int k)
 
 void ResolverLU(int n, Matriz100 a, Vector100& b)
 {
-    ResolverLUDesde(n, a, b, 0);
+    // The elimination runs unchecked, which is much faster; a value that
+    // leaves the double range stays infinite or NaN in its cell for good, so
+    // one look at the result tells whether the checked run, which raises the
+    // error where it arises, is needed after all.
+    const Matriz100 original = a;
+    for (int k = 0; k < n - 1; ++k)
+        Paso<false>(a, n, k);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (!std::isfinite(a[i][j])) {
+                a = original;
+                ResolverLUDesde(n, a, b, 0);
+                return;
+            }
+    ResolverLUDesde(n, a, b, n - 1);
 }
 
 } // namespace quenfor

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 namespace quenfor {
 namespace {
 
@@ -59,6 +63,63 @@ TEST(ResolverLUTest, PivoteCero)
     nada[0] = 5;
     ResolverLU(0, unos, nada);
     EXPECT_EQ(nada[0], 5);
+}
+
+// ResolverLU eliminates without checks and looks for a value out of range
+// afterwards; the checked elimination from step 0 is the reference, for its
+// doubles and for the error it raises and where.
+TEST(ResolverLUTest, IgualQueLaEliminacionComprobada)
+{
+    const std::vector<std::vector<std::vector<double>>> casos = {
+        {{4, 1, 2}, {1, 5, 3}, {2, 3, 6}},
+        {{1e300, 1, 0}, {-1e300, 1e300, 1}, {1, 1, 1}}, // huge, but every value stays in range
+        {{1, 1e300, 0}, {1e10, 1, 0}, {0, 0, 1}},       // an update beyond the range
+        {{1e-300, 1e300, 0}, {1, 1, 0}, {0, 0, 1}},     // a product beyond the range
+        {{0, 1, 2}, {1, 0, 3}, {2, 3, 0}},              // a zero first pivot
+        {{1, 2, 3}, {2, 4, 6}, {1, 1, 1}},              // a zero pivot met later
+        {{1.7e308, 1.7e308}, {-1.7e308, 1.7e308}},
+        {{5}},
+    };
+    std::mt19937_64 g(11);
+    std::vector<std::vector<std::vector<double>>> todos = casos;
+    for (int n : {17, 100}) {
+        std::vector<std::vector<double>> a(n, std::vector<double>(n));
+        for (auto& fila : a)
+            for (double& x : fila)
+                x = std::uniform_real_distribution<double>(-1, 1)(g);
+        todos.push_back(a);
+    }
+    for (std::size_t caso = 0; caso < todos.size(); ++caso) {
+        const int n = static_cast<int>(todos[caso].size());
+        Matriz100 a{};
+        Vector100 b{};
+        for (int i = 0; i < n; ++i) {
+            b[i] = i + 1;
+            for (int j = 0; j < n; ++j)
+                a[i][j] = todos[caso][i][j];
+        }
+        const auto resolver = [&](bool comprobada, Vector100& x) -> std::string {
+            x = b;
+            try {
+                if (comprobada) {
+                    Matriz100 copia = a;
+                    ResolverLUDesde(n, copia, x, 0);
+                } else {
+                    ResolverLU(n, a, x);
+                }
+            } catch (const Error& e) {
+                return e.what();
+            }
+            return "";
+        };
+        Vector100 esperado{}, obtenido{};
+        const std::string error = resolver(true, esperado);
+        EXPECT_EQ(resolver(false, obtenido), error) << "caso " << caso;
+        if (error.empty()) {
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ(obtenido[i], esperado[i]) << "caso " << caso << ", x" << i + 1;
+        }
+    }
 }
 
 } // namespace
