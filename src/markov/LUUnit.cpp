@@ -29,12 +29,11 @@ void Paso(Matriz100& a, int n, int k)
     }
 }
 
-} // namespace
-
-void ResolverLUDesde(int n, Matriz100& a, Vector100& b, int desde)
+// Forward substitution with the unit lower triangle, then back substitution
+// with the upper one, every sum in the order j goes and every stored value
+// checked.
+void SustitucionesComprobadas(int n, const Matriz100& a, Vector100& b)
 {
-    for (int k = desde; k < n - 1; ++k)
-        Paso<true>(a, n, k);
     for (int i = 1; i < n; ++i) {
         double s = 0;
         for (int j = 0; j < i; ++j)
@@ -47,6 +46,91 @@ void ResolverLUDesde(int n, Matriz100& a, Vector100& b, int desde)
             s = Almacenar(s + static_cast<Extendido>(a[i][j]) * b[j]);
         b[i] = Dividir(static_cast<Extendido>(b[i]) - s, a[i][i]);
     }
+}
+
+inline double Suma(double s, double a, double x) { return static_cast<double>(s + static_cast<Extendido>(a) * x); }
+
+// The same sums, same order, unchecked. Each sum is a chain of dependent
+// additions, so four rows are summed side by side: the terms every row of
+// the four can already take first, then the few that wait for the rows
+// before it.
+void SustitucionesSinComprobar(int n, const Matriz100& a, Vector100& b)
+{
+    int i = 1;
+    for (; i + 3 < n; i += 4) {
+        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        for (int j = 0; j < i; ++j) {
+            s0 = Suma(s0, a[i][j], b[j]);
+            s1 = Suma(s1, a[i + 1][j], b[j]);
+            s2 = Suma(s2, a[i + 2][j], b[j]);
+            s3 = Suma(s3, a[i + 3][j], b[j]);
+        }
+        b[i] = static_cast<double>(static_cast<Extendido>(b[i]) - s0);
+        s1 = Suma(s1, a[i + 1][i], b[i]);
+        s2 = Suma(s2, a[i + 2][i], b[i]);
+        s3 = Suma(s3, a[i + 3][i], b[i]);
+        b[i + 1] = static_cast<double>(static_cast<Extendido>(b[i + 1]) - s1);
+        s2 = Suma(s2, a[i + 2][i + 1], b[i + 1]);
+        s3 = Suma(s3, a[i + 3][i + 1], b[i + 1]);
+        b[i + 2] = static_cast<double>(static_cast<Extendido>(b[i + 2]) - s2);
+        s3 = Suma(s3, a[i + 3][i + 2], b[i + 2]);
+        b[i + 3] = static_cast<double>(static_cast<Extendido>(b[i + 3]) - s3);
+    }
+    for (; i < n; ++i) {
+        double s = 0;
+        for (int j = 0; j < i; ++j)
+            s = Suma(s, a[i][j], b[j]);
+        b[i] = static_cast<double>(static_cast<Extendido>(b[i]) - s);
+    }
+
+    const auto cerrar = [&](int fila, double s) {
+        b[fila] = static_cast<double>((static_cast<Extendido>(b[fila]) - s) / a[fila][fila]);
+    };
+    i = n - 1;
+    for (; i - 3 >= 0; i -= 4) {
+        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        for (int j = n - 1; j > i; --j) {
+            s0 = Suma(s0, a[i][j], b[j]);
+            s1 = Suma(s1, a[i - 1][j], b[j]);
+            s2 = Suma(s2, a[i - 2][j], b[j]);
+            s3 = Suma(s3, a[i - 3][j], b[j]);
+        }
+        cerrar(i, s0);
+        s1 = Suma(s1, a[i - 1][i], b[i]);
+        s2 = Suma(s2, a[i - 2][i], b[i]);
+        s3 = Suma(s3, a[i - 3][i], b[i]);
+        cerrar(i - 1, s1);
+        s2 = Suma(s2, a[i - 2][i - 1], b[i - 1]);
+        s3 = Suma(s3, a[i - 3][i - 1], b[i - 1]);
+        cerrar(i - 2, s2);
+        s3 = Suma(s3, a[i - 3][i - 2], b[i - 2]);
+        cerrar(i - 3, s3);
+    }
+    for (; i >= 0; --i) {
+        double s = 0;
+        for (int j = n - 1; j > i; --j)
+            s = Suma(s, a[i][j], b[j]);
+        cerrar(i, s);
+    }
+}
+
+} // namespace
+
+void ResolverLUDesde(int n, Matriz100& a, Vector100& b, int desde)
+{
+    for (int k = desde; k < n - 1; ++k)
+        Paso<true>(a, n, k);
+    // The fast substitutions store what the checked ones store; a value out
+    // of range, or a zero pivot, leaves a non-finite x for good, and then the
+    // checked ones run again to raise the error where it arises.
+    const Vector100 original = b;
+    SustitucionesSinComprobar(n, a, b);
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(b[i])) {
+            b = original;
+            SustitucionesComprobadas(n, a, b);
+            return;
+        }
 }
 
 void PasoEliminacionSinComprobar(Matriz100& a, int n, int k)

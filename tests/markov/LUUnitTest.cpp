@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "markov/LUUnit.h"
+#include "problem/Aritmetica.h"
 #include "problem/Errors.h"
 
 #include <gtest/gtest.h>
@@ -65,10 +66,36 @@ TEST(ResolverLUTest, PivoteCero)
     EXPECT_EQ(nada[0], 5);
 }
 
-// ResolverLU eliminates without checks and looks for a value out of range
-// afterwards; the checked elimination from step 0 is the reference, for its
-// doubles and for the error it raises and where.
-TEST(ResolverLUTest, IgualQueLaEliminacionComprobada)
+// The solver as plainly written: every step checked as it is stored.
+void ResolverLiteral(int n, Matriz100 a, Vector100& b)
+{
+    for (int k = 0; k < n - 1; ++k) {
+        if (a[k][k] == 0)
+            continue;
+        for (int i = k + 1; i < n; ++i) {
+            a[i][k] = Almacenar(static_cast<Extendido>(a[i][k]) / a[k][k]);
+            for (int j = k + 1; j < n; ++j)
+                a[i][j] = Almacenar(a[i][j] - static_cast<Extendido>(a[i][k]) * a[k][j]);
+        }
+    }
+    for (int i = 1; i < n; ++i) {
+        double s = 0;
+        for (int j = 0; j < i; ++j)
+            s = Almacenar(s + static_cast<Extendido>(a[i][j]) * b[j]);
+        b[i] = Almacenar(static_cast<Extendido>(b[i]) - s);
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        double s = 0;
+        for (int j = n - 1; j > i; --j)
+            s = Almacenar(s + static_cast<Extendido>(a[i][j]) * b[j]);
+        b[i] = Dividir(static_cast<Extendido>(b[i]) - s, a[i][i]);
+    }
+}
+
+// ResolverLU eliminates and substitutes without checks, four sums side by
+// side, and looks for a value out of range afterwards; the plain solver is
+// the reference, for its doubles and for the error it raises and where.
+TEST(ResolverLUTest, IgualQueLaResolucionLiteral)
 {
     const std::vector<std::vector<std::vector<double>>> casos = {
         {{4, 1, 2}, {1, 5, 3}, {2, 3, 6}},
@@ -82,7 +109,7 @@ TEST(ResolverLUTest, IgualQueLaEliminacionComprobada)
     };
     std::mt19937_64 g(11);
     std::vector<std::vector<std::vector<double>>> todos = casos;
-    for (int n : {17, 100}) {
+    for (int n : {2, 3, 4, 5, 6, 7, 8, 9, 17, 99, 100}) {
         std::vector<std::vector<double>> a(n, std::vector<double>(n));
         for (auto& fila : a)
             for (double& x : fila)
@@ -101,12 +128,7 @@ TEST(ResolverLUTest, IgualQueLaEliminacionComprobada)
         const auto resolver = [&](bool comprobada, Vector100& x) -> std::string {
             x = b;
             try {
-                if (comprobada) {
-                    Matriz100 copia = a;
-                    ResolverLUDesde(n, copia, x, 0);
-                } else {
-                    ResolverLU(n, a, x);
-                }
+                (comprobada ? ResolverLiteral : ResolverLU)(n, a, x);
             } catch (const Error& e) {
                 return e.what();
             }
