@@ -293,19 +293,12 @@ std::vector<std::string> Analisis::TiemposPrimeraPasada(int m)
                 *a = *base;
                 for (int r = 0; r < m; ++r)
                     (*a)[r][t - 1] = r == t - 1 ? 1 : 0;
-                // The remaining steps unchecked as well: a value that leaves
-                // the double range stays infinite or NaN in its cell for good,
-                // so one look at the finished matrix finds it.
                 for (int k = t - 1; k < m - 1; ++k)
                     PasoEliminacionSinComprobar(*a, m, k);
-                bool finita = true;
-                for (int r = 0; r < m && finita; ++r)
-                    for (int c = 0; c < m; ++c)
-                        finita = finita && std::isfinite((*a)[r][c]);
                 Vector100 b;
                 b.fill(1);
-                if (finita) {
-                    ResolverLUDesde(m, *a, b, m - 1);
+                if (EliminacionFinita(*a, m)) {
+                    SustituirLU(m, *a, b);
                 } else {
                     // A value left the double range on the way: solve this
                     // target from scratch so that its error is raised exactly

@@ -116,10 +116,22 @@ void SustitucionesSinComprobar(int n, const Matriz100& a, Vector100& b)
 
 } // namespace
 
-void ResolverLUDesde(int n, Matriz100& a, Vector100& b, int desde)
+void PasoEliminacionSinComprobar(Matriz100& a, int n, int k)
 {
-    for (int k = desde; k < n - 1; ++k)
-        Paso<true>(a, n, k);
+    Paso<false>(a, n, k);
+}
+
+bool EliminacionFinita(const Matriz100& a, int n)
+{
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (!std::isfinite(a[i][j]))
+                return false;
+    return true;
+}
+
+void SustituirLU(int n, const Matriz100& a, Vector100& b)
+{
     // The fast substitutions store what the checked ones store; a value out
     // of range, or a zero pivot, leaves a non-finite x for good, and then the
     // checked ones run again to raise the error where it arises.
@@ -133,28 +145,20 @@ void ResolverLUDesde(int n, Matriz100& a, Vector100& b, int desde)
         }
 }
 
-void PasoEliminacionSinComprobar(Matriz100& a, int n, int k)
-{
-    Paso<false>(a, n, k);
-}
-
 void ResolverLU(int n, Matriz100 a, Vector100& b)
 {
-    // The elimination runs unchecked, which is much faster; a value that
-    // leaves the double range stays infinite or NaN in its cell for good, so
-    // one look at the result tells whether the checked run, which raises the
-    // error where it arises, is needed after all.
+    // The elimination runs unchecked, which is much faster; only when a value
+    // left the double range does it run again with every check, to raise the
+    // error where it arises.
     const Matriz100 original = a;
     for (int k = 0; k < n - 1; ++k)
         Paso<false>(a, n, k);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            if (!std::isfinite(a[i][j])) {
-                a = original;
-                ResolverLUDesde(n, a, b, 0);
-                return;
-            }
-    ResolverLUDesde(n, a, b, n - 1);
+    if (!EliminacionFinita(a, n)) {
+        a = original;
+        for (int k = 0; k < n - 1; ++k)
+            Paso<true>(a, n, k);
+    }
+    SustituirLU(n, a, b);
 }
 
 } // namespace quenfor

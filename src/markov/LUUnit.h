@@ -11,12 +11,18 @@ namespace quenfor {
 // or EInvalidOp at the back substitution; overflow in EOverflow.
 void ResolverLU(int n, Matriz100 A, Vector100& b);
 
-// ResolverLU on `a` itself, whose elimination steps 0 … desde-1 are already
-// done: the same doubles and errors as ResolverLU on the original matrix.
-void ResolverLUDesde(int n, Matriz100& a, Vector100& b, int desde);
-
 // Elimination step k alone, without the overflow checks: a value out of range
 // stays infinite or NaN in the matrix, where the caller can look for it.
 void PasoEliminacionSinComprobar(Matriz100& a, int n, int k);
+
+// True when no entry of the leading n × n block is infinite or NaN. A value
+// that leaves the double range in an elimination step stays non-finite in
+// its cell through every later step, so one look at the eliminated matrix
+// tells whether a checked elimination would have raised an error.
+bool EliminacionFinita(const Matriz100& a, int n);
+
+// The substitutions of ResolverLU on `a`, already eliminated with every value
+// finite: b[0 … n-1] receives x, with the same doubles and errors.
+void SustituirLU(int n, const Matriz100& a, Vector100& b);
 
 } // namespace quenfor
