@@ -166,10 +166,8 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
             }
             anadir(s.lineas);
         }
-    } catch (const Error& e) {
-        err << MensajeError(e.what()) << "\n";
-        estado = 1;
     } catch (const std::exception& e) {
+        // The program's own errors, and running out of memory, alike.
         err << MensajeError(e.what()) << "\n";
         estado = 1;
     }
