@@ -49,8 +49,6 @@ char SeparadorDecimal()
 }
 
 // File names reach the core as the system's own bytes.
-std::string RutaLocal(const QString& nombre) { return QFile::encodeName(nombre).toStdString(); }
-
 QFrame* PanelHundido(const char* nombre, QWidget* padre)
 {
     auto* panel = new QFrame(padre);
@@ -60,6 +58,10 @@ QFrame* PanelHundido(const char* nombre, QWidget* padre)
 }
 
 } // namespace
+
+std::string RutaLocal(const QString& nombre) { return QFile::encodeName(nombre).toStdString(); }
+
+QString NombreDeRuta(const std::string& ruta) { return QFile::decodeName(QByteArray::fromStdString(ruta)); }
 
 void PonerTituloAplicacion() { QCoreApplication::setApplicationName(QStringLiteral("Quenfor")); }
 

@@ -40,6 +40,11 @@ class TFijForm;
 // caption. The program sets it right after creating the main window.
 void PonerTituloAplicacion();
 
+// File names between the window's text and the system's bytes, which the
+// core takes.
+std::string RutaLocal(const QString& nombre);
+QString NombreDeRuta(const std::string& ruta);
+
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:

@@ -8,7 +8,6 @@
 #include "report/Tabla.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 
@@ -20,13 +19,12 @@ const QString kFiltroSolucion = QStringLiteral("Solución problema de Carga (*.s
 
 void TMainForm::GrabarSolucion()
 {
-    quenfor::GrabarSolucion(QFile::encodeName(NombreSolucion).toStdString(), Memo1->toPlainText().toStdString());
+    quenfor::GrabarSolucion(RutaLocal(NombreSolucion), Memo1->toPlainText().toStdString());
 }
 
 void TMainForm::Grabarsolucioncomo1Click()
 {
-    const QString propuesto = QFile::decodeName(
-        QByteArray::fromStdString(quenfor::NombreSolucionPropuesto(QFile::encodeName(NombreProblema).toStdString())));
+    const QString propuesto = NombreDeRuta(quenfor::NombreSolucionPropuesto(RutaLocal(NombreProblema)));
     const QString nombre = interaccion_.GuardarArchivo(this, kFiltroSolucion, QStringLiteral("sol"), propuesto);
     if (nombre.isEmpty())
         return;
