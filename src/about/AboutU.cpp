@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "AboutU.h"
 
+#include "Escala.h"
+
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -24,14 +26,6 @@ const QUrl TAboutBox::WebUniversidad(QStringLiteral("https://www.uni.example.org
 const QUrl TAboutBox::WebLicencia(QStringLiteral("https://www.example.org/quenfor/licencia"));
 
 namespace {
-
-// Sizes are given at 120 pixels per inch and follow the screen's resolution.
-int D(int disenio)
-{
-    const QScreen* pantalla = QGuiApplication::primaryScreen();
-    const double ppp = pantalla ? pantalla->logicalDotsPerInch() : 96.0;
-    return static_cast<int>(std::lround(disenio * ppp / 120.0));
-}
 
 // A white panel with a lowered outer and a raised inner bevel.
 class PanelBiselado : public QWidget {
@@ -82,13 +76,13 @@ QPixmap IconoPrograma(int lado)
 // The licence's badge, 129 × 40 at design scale.
 QPixmap InsigniaLicencia()
 {
-    const QSize tamano(D(129), D(40));
+    const QSize tamano(Escalar(129), Escalar(40));
     QPixmap insignia(tamano);
     insignia.fill(Qt::transparent);
     QPainter p(&insignia);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF todo(0.5, 0.5, tamano.width() - 1, tamano.height() - 1);
-    const qreal radio = D(6);
+    const qreal radio = Escalar(6);
     const qreal corte = tamano.width() * 0.58;
     QPainterPath forma;
     forma.addRoundedRect(todo, radio, radio);
@@ -117,7 +111,7 @@ QLabel* Rotulo(QWidget* padre, const char* nombre, const QString& texto, int x, 
         paleta.setColor(QPalette::WindowText, color);
         rotulo->setPalette(paleta);
     }
-    rotulo->move(D(x), D(y));
+    rotulo->move(Escalar(x), Escalar(y));
     rotulo->adjustSize();
     return rotulo;
 }
@@ -142,7 +136,7 @@ TAboutBox::TAboutBox(QWidget* parent, AbridorUrl abrir, AvisoError avisar)
     setWindowTitle(QStringLiteral("Acerca de ..."));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(D(597), D(351));
+    setFixedSize(Escalar(597), Escalar(351));
 
     Panel1 = new PanelBiselado(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -163,9 +157,9 @@ TAboutBox::TAboutBox(QWidget* parent, AbridorUrl abrir, AvisoError avisar)
 
     ProgramIcon = new QLabel(Panel1);
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
-    ProgramIcon->setGeometry(D(30), D(10), D(40), D(40));
+    ProgramIcon->setGeometry(Escalar(30), Escalar(10), Escalar(40), Escalar(40));
     ProgramIcon->setScaledContents(true);
-    ProgramIcon->setPixmap(IconoPrograma(D(40)));
+    ProgramIcon->setPixmap(IconoPrograma(Escalar(40)));
 
     ProductName = Rotulo(Panel1, "ProductName", QStringLiteral("Quenfor"), 82, 12, titulo, QColor(0x80, 0x00, 0x00));
     Label4 = Rotulo(Panel1, "Label4", QStringLiteral("Versión"), 249, 18, tahoma);
@@ -181,7 +175,7 @@ TAboutBox::TAboutBox(QWidget* parent, AbridorUrl abrir, AvisoError avisar)
 
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(D(197), D(142), D(167), D(56));
+    Image1->setGeometry(Escalar(197), Escalar(142), Escalar(167), Escalar(56));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setPixmap(InsigniaLicencia());
     Label7 = Rotulo(Panel1, "Label7", QStringLiteral("Licencia MIT"), 197, 204, enlace, Qt::blue);
@@ -190,7 +184,7 @@ TAboutBox::TAboutBox(QWidget* parent, AbridorUrl abrir, AvisoError avisar)
         QIcon::fromTheme(QStringLiteral("dialog-ok"), style()->standardIcon(QStyle::SP_DialogOkButton)),
         QStringLiteral("Aceptar"), Panel1);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(D(249), D(297), D(92), D(31));
+    BitBtn1->setGeometry(Escalar(249), Escalar(297), Escalar(92), Escalar(31));
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 

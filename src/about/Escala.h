@@ -11,6 +11,7 @@
 
 // Window sizes are given at a design resolution of 120 pixels per inch; on
 // the current screen one design pixel is this many device-independent pixels.
+// Shared by every window of the program.
 inline double EscalaDiseno()
 {
     const QScreen* pantalla = QGuiApplication::primaryScreen();
