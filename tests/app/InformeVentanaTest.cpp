@@ -67,6 +67,17 @@ private:
     QStringList propuestos;
     QList<QPrinter*> impresoras;
     std::function<bool(QPrinter&)> alImprimir = [](QPrinter&) { return false; };
+
+    // A print dialog answered with "print to this PDF file".
+    static std::function<bool(QPrinter&)> APdf(const QString& pdf)
+    {
+        return [pdf](QPrinter& impresora) {
+            impresora.setOutputFormat(QPrinter::PdfFormat);
+            impresora.setOutputFileName(pdf);
+            return true;
+        };
+    }
+
     std::function<void(QPrinter&)> alConfigurar = [](QPrinter&) {};
     QList<QFont> fuentesMostradas;
     std::optional<QFont> fuenteElegida;
@@ -313,11 +324,7 @@ private slots:
             QSKIP("pdffonts (poppler-utils) is not installed; scripts/setup.sh installs it");
         EstadoEstable();
         const QString pdf = Ruta(QStringLiteral("fuente.pdf"));
-        alImprimir = [pdf](QPrinter& impresora) {
-            impresora.setOutputFormat(QPrinter::PdfFormat);
-            impresora.setOutputFileName(pdf);
-            return true;
-        };
+        alImprimir = APdf(pdf);
         ventana->TBImprimir->trigger();
         const QString familia = QFontInfo(fija).family().remove(QLatin1Char(' '));
         QVERIFY2(FuentesPdf(pdf).contains(familia), qPrintable(FuentesPdf(pdf)));
@@ -336,9 +343,7 @@ private slots:
         QStringList pdfs;
         alImprimir = [&pdfs, this](QPrinter& impresora) {
             pdfs << Ruta(QStringLiteral("impreso%1.pdf").arg(pdfs.size()));
-            impresora.setOutputFormat(QPrinter::PdfFormat);
-            impresora.setOutputFileName(pdfs.last());
-            return true;
+            return APdf(pdfs.last())(impresora);
         };
         ventana->TBImprimir->trigger();
         ventana->FilePrintItem->trigger();
@@ -364,11 +369,7 @@ private slots:
         QVERIFY(guion->mensajes.isEmpty());
 
         const QString pdf = Ruta(QStringLiteral("falta/impreso.pdf"));
-        alImprimir = [pdf](QPrinter& impresora) {
-            impresora.setOutputFormat(QPrinter::PdfFormat);
-            impresora.setOutputFileName(pdf);
-            return true;
-        };
+        alImprimir = APdf(pdf);
         ventana->FilePrintItem->trigger();
         const QString mensaje = QStringLiteral("Quenfor: Printing failed: cannot write the file \"%1\"");
         QCOMPARE(Mensajes(), QStringList{mensaje.arg(pdf)});
