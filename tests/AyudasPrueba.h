@@ -16,6 +16,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -48,6 +49,16 @@ std::string ErrorDe(Accion&& accion)
         return e.what();
     }
     return "(sin error)";
+}
+
+// `tam` bytes of every value, the same for the same seed.
+inline std::string Basura(std::size_t tam, unsigned semilla)
+{
+    std::mt19937 gen(semilla);
+    std::string s(tam, '\0');
+    for (char& c : s)
+        c = static_cast<char>(gen() & 0xFF);
+    return s;
 }
 
 // While it lives, the process may write no more than `bytes` into any file,

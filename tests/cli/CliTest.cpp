@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
-#include "cli/Cli.h"
+#include "CliPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -14,42 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Resultado {
-    int estado;
-    std::string out;
-    std::string err;
-};
-
-Resultado Ejecutar(const std::vector<std::string>& args, char separador = '.')
-{
-    std::ostringstream out, err;
-    const int estado = EjecutarCli(args, separador, out, err);
-    return {estado, out.str(), err.str()};
-}
-
-class CliTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("quenfor-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Problema(const std::string& nombre, const std::string& bytes)
-    {
-        const fs::path p = dir_ / nombre;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p.string();
-    }
-
-    fs::path dir_;
-};
+using CliTest = CarpetaCli;
 
 TEST_F(CliTest, CadaOrdenEscribeLasLineasDeSuComando)
 {
-    const std::string p = Problema("dos.pcm", "2\r\n0.5\t0.5\r\n0.25\t0.75\r\n");
+    const std::string p = Problema("2\r\n0.5\t0.5\r\n0.25\t0.75\r\n", "dos.pcm");
     const Resultado r = Ejecutar({p, "classify", "steady", "matrix", "02", "prob", "1", "2", "1",
                                   "first-passage", "1", "1", "2", "mean-times"});
     EXPECT_EQ(r.estado, 0) << r.err;
@@ -76,7 +45,7 @@ TEST_F(CliTest, CadaOrdenEscribeLasLineasDeSuComando)
 
 TEST_F(CliTest, SeparadorDeLaConfiguracionODeLaOpcion)
 {
-    const std::string p = Problema("coma.pcm", "2\r\n0,5\t0.5\r\n1/4\t0,75\r\n");
+    const std::string p = Problema("2\r\n0,5\t0.5\r\n1/4\t0,75\r\n", "coma.pcm");
     EXPECT_EQ(Ejecutar({p, "prob", "2", "1", "1"}, ',').out, "Probabilidad de ir de e2 a e1 en 1 pasos = 0,25\n");
     EXPECT_EQ(Ejecutar({"--separator", ".", p, "prob", "2", "1", "1"}, ',').out,
               "Probabilidad de ir de e2 a e1 en 1 pasos = 0.25\n");
@@ -86,7 +55,7 @@ TEST_F(CliTest, SeparadorDeLaConfiguracionODeLaOpcion)
 
 TEST_F(CliTest, UnaOrdenQueFallaConservaLasAnterioresYTermina)
 {
-    const std::string p = Problema("dos.pcm", "2\r\n0.5\t0.5\r\n0.25\t0.75\r\n");
+    const std::string p = Problema("2\r\n0.5\t0.5\r\n0.25\t0.75\r\n", "dos.pcm");
     const Resultado r = Ejecutar({p, "prob", "1", "2", "1", "matrix", "x", "classify"});
     EXPECT_EQ(r.estado, 1);
     EXPECT_EQ(r.out, "Probabilidad de ir de e1 a e2 en 1 pasos = 0.5\n");
@@ -117,7 +86,7 @@ TEST_F(CliTest, ProblemasQueNoSePuedenResolver)
         {"2\r\n1/0\t1\r\n0\t1\r\n", {"matrix", "2"}, "Floating point division by zero.\n"},
     };
     for (const Caso& c : casos) {
-        std::vector<std::string> args{Problema("p.pcm", c.bytes)};
+        std::vector<std::string> args{Problema(c.bytes, "p.pcm")};
         args.insert(args.end(), c.ordenes.begin(), c.ordenes.end());
         const Resultado r = Ejecutar(args);
         EXPECT_EQ(r.estado, 1) << c.bytes;
@@ -131,7 +100,7 @@ TEST_F(CliTest, ProblemasQueNoSePuedenResolver)
 
 TEST_F(CliTest, ErroresDeUso)
 {
-    const std::string p = Problema("dos.pcm", "2\r\n0.5\t0.5\r\n0.25\t0.75\r\n");
+    const std::string p = Problema("2\r\n0.5\t0.5\r\n0.25\t0.75\r\n", "dos.pcm");
     const std::vector<std::vector<std::string>> casos = {
         {},
         {p},
@@ -155,7 +124,7 @@ TEST_F(CliTest, ErroresDeUso)
 
 TEST_F(CliTest, InformeEnFicheroSol)
 {
-    const std::string p = Problema("dos.pcm", "2\r\n0.5\t0.5\r\n0.25\t0.75\r\n");
+    const std::string p = Problema("2\r\n0.5\t0.5\r\n0.25\t0.75\r\n", "dos.pcm");
     const fs::path sol = dir_ / "dos.sol";
     const Resultado r = Ejecutar({"-o", sol.string(), p, "steady"});
     EXPECT_EQ(r.estado, 0) << r.err;

@@ -5,7 +5,7 @@
 // converted, cell texts and typed numbers that fail, and command lines that
 // make no sense. Each ends with its exit status and one clear message, and a
 // report file named with -o survives a run that produced nothing.
-#include "cli/Cli.h"
+#include "CliPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -24,57 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-struct Resultado {
-    int estado;
-    std::string out;
-    std::string err;
-};
-
-class EntradaMalaCli : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string plantilla = (fs::temp_directory_path() / "quenfor-cli-mala-XXXXXX").string();
-        ASSERT_NE(mkdtemp(plantilla.data()), nullptr);
-        dir_ = plantilla;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string Problema(const std::string& bytes, const std::string& nombre = "p.pcm") const
-    {
-        const std::string ruta = (dir_ / nombre).string();
-        std::ofstream f(ruta, std::ios::binary);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return ruta;
-    }
-    static std::string Leer(const std::string& ruta)
-    {
-        std::ifstream f(ruta, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
-    static Resultado Ejecutar(const std::vector<std::string>& args)
-    {
-        std::ostringstream out, err;
-        const int estado = EjecutarCli(args, '.', out, err);
-        return {estado, out.str(), err.str()};
-    }
-
-    fs::path dir_;
-};
+using EntradaMalaCli = CarpetaCli;
 
 const char kBueno[] = "3\r\n1/2\t1/4\t1/4\r\n0,5\t0\t0.5\r\n1/3\t1/3\t1/3\r\n";
-
-std::string Basura(std::size_t tam)
-{
-    std::mt19937 gen(7);
-    std::string s(tam, '\0');
-    for (char& c : s)
-        c = static_cast<char>(gen() & 0xFF);
-    return s;
-}
 
 TEST_F(EntradaMalaCli, ProblemasQueNoSeCargan)
 {
@@ -102,7 +54,7 @@ TEST_F(EntradaMalaCli, ProblemasQueNoSeCargan)
     }
 
     // Binary garbage and a line 1 of 1 MB: the conversion error, no output.
-    for (const std::string& bytes : {Basura(4096), std::string(1 << 20, '9') + "\r\n", "\0\0\0"s}) {
+    for (const std::string& bytes : {Basura(4096, 7), std::string(1 << 20, '9') + "\r\n", "\0\0\0"s}) {
         const Resultado r = Ejecutar({Problema(bytes), "classify"});
         EXPECT_EQ(r.estado, 1);
         EXPECT_EQ(r.err.substr(0, 2), "''");
@@ -122,7 +74,7 @@ TEST_F(EntradaMalaCli, ProblemasRarosQueSiSeResuelven)
     // plain problem.
     const std::string esperado = Ejecutar({Problema(kBueno), "matrix", "2"}).out;
     ASSERT_FALSE(esperado.empty());
-    const Resultado grande = Ejecutar({Problema(kBueno + Basura(10 << 20), "g.pcm"), "matrix", "2"});
+    const Resultado grande = Ejecutar({Problema(kBueno + Basura(10 << 20, 7), "g.pcm"), "matrix", "2"});
     EXPECT_EQ(grande.estado, 0) << grande.err;
     EXPECT_EQ(grande.out, esperado);
     const Resultado tabs =

@@ -326,10 +326,11 @@ TEST(TiemposPrimeraPasadaTest, ErroresComoUnaResolucionPorDestino)
             obtenido = e.what();
         }
         EXPECT_EQ(obtenido, esperado) << "caso " << caso;
-        if (esperado.empty())
+        if (esperado.empty()) {
             for (int r = 0; r < m; ++r)
                 for (int c = 0; c < m; ++c)
                     EXPECT_EQ(a.MatrizN()[r][c], valores[r][c]) << "caso " << caso << " (" << r << ", " << c << ")";
+        }
     }
 }
 

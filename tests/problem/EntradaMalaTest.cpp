@@ -55,20 +55,9 @@ Hoja HojaPrevia()
     return ::testing::AssertionSuccess();
 }
 
-std::string Basura(std::size_t tam, unsigned semilla)
-{
-    std::mt19937 gen(semilla);
-    std::string s(tam, '\0');
-    for (char& c : s)
-        c = static_cast<char>(gen() & 0xFF);
-    return s;
-}
-
-using Carpeta = CarpetaTemporal;
-
 // ---- Problem files that fail at line 1: the sheet stays untouched ----------
 
-using EntradaMalaFichero = Carpeta;
+using EntradaMalaFichero = CarpetaTemporal;
 
 TEST_F(EntradaMalaFichero, LineaUnoMalaDejaLaHojaIntacta)
 {
