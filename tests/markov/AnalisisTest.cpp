@@ -18,17 +18,6 @@ using Lineas = std::vector<std::string>;
 
 const Hoja kEjemplo = HojaDe({{"0.5", "0.5"}, {"0.2", "0.8"}});
 
-template <typename Comando>
-std::string MensajeDe(Comando&& comando)
-{
-    try {
-        comando();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(sin error)";
-}
-
 TEST(MatrizNEtapasTest, TablaConElTextoTecleado)
 {
     struct Caso {
@@ -72,12 +61,12 @@ TEST(MatrizNEtapasTest, OrdenDeLosPasosYErrores)
     EXPECT_EQ(s.estado, Salida::Estado::ValidacionFallida);
     EXPECT_EQ(s.mensaje, "Las probabilidades de transición de 1 paso del estado e1 no suman 1");
     EXPECT_TRUE(s.lineas.empty());
-    EXPECT_EQ(MensajeDe([&] { a.ComandoMatrizNEtapas(kEjemplo, "2.5"); }), "''2.5'' is not a valid integer value");
-    EXPECT_EQ(MensajeDe([&] { a.ComandoMatrizNEtapas(HojaDe({{"1/0", "0"}, {"0", "1"}}), "2"); }),
+    EXPECT_EQ(ErrorDe([&] { a.ComandoMatrizNEtapas(kEjemplo, "2.5"); }), "''2.5'' is not a valid integer value");
+    EXPECT_EQ(ErrorDe([&] { a.ComandoMatrizNEtapas(HojaDe({{"1/0", "0"}, {"0", "1"}}), "2"); }),
               "Floating point division by zero");
     // Entries that grow without bound: the command ends with an overflow.
     const Hoja crece = HojaDe({{"10000000000", "-9999999999"}, {"-9999999999", "10000000000"}});
-    EXPECT_EQ(MensajeDe([&] { a.ComandoMatrizNEtapas(crece, "40"); }), "Floating point overflow");
+    EXPECT_EQ(ErrorDe([&] { a.ComandoMatrizNEtapas(crece, "40"); }), "Floating point overflow");
 }
 
 TEST(ProbNPasosTest, ValoresYTextosTecleados)
@@ -101,15 +90,15 @@ TEST(ProbNPasosTest, ValoresYTextosTecleados)
 TEST(ProbNPasosTest, EstadosFueraDeLaHojaYTextosNoEnteros)
 {
     Analisis a('.');
-    EXPECT_EQ(MensajeDe([&] { a.ComandoProbNPasos(kEjemplo, "3", "1", "2"); }),
+    EXPECT_EQ(ErrorDe([&] { a.ComandoProbNPasos(kEjemplo, "3", "1", "2"); }),
               "El estado de origen 3 no existe: los estados van de 1 a 2");
-    EXPECT_EQ(MensajeDe([&] { a.ComandoProbNPasos(kEjemplo, "1", "0", "2"); }),
+    EXPECT_EQ(ErrorDe([&] { a.ComandoProbNPasos(kEjemplo, "1", "0", "2"); }),
               "El estado de destino 0 no existe: los estados van de 1 a 2");
-    EXPECT_EQ(MensajeDe([&] { a.ComandoPrimeraPasada(kEjemplo, "-1", "1", "2"); }),
+    EXPECT_EQ(ErrorDe([&] { a.ComandoPrimeraPasada(kEjemplo, "-1", "1", "2"); }),
               "El estado de origen -1 no existe: los estados van de 1 a 2");
     // Conversions run in the order ei, ej, npasos, all before any range check.
-    EXPECT_EQ(MensajeDe([&] { a.ComandoProbNPasos(kEjemplo, "9", "x", "y"); }), "''x'' is not a valid integer value");
-    EXPECT_EQ(MensajeDe([&] { a.ComandoPrimeraPasada(kEjemplo, "1", "2", "3 "); }),
+    EXPECT_EQ(ErrorDe([&] { a.ComandoProbNPasos(kEjemplo, "9", "x", "y"); }), "''x'' is not a valid integer value");
+    EXPECT_EQ(ErrorDe([&] { a.ComandoPrimeraPasada(kEjemplo, "1", "2", "3 "); }),
               "''3 '' is not a valid integer value");
 }
 
@@ -238,7 +227,7 @@ TEST(EstadoEstableTest, Probabilidades)
         EXPECT_EQ(a.ComandoEstadoEstable(c.hoja).lineas, esperadas);
     }
     Analisis a('.');
-    EXPECT_EQ(MensajeDe([&] { a.ComandoEstadoEstable(HojaDe({{"1", "0"}, {"0", "1"}})); }),
+    EXPECT_EQ(ErrorDe([&] { a.ComandoEstadoEstable(HojaDe({{"1", "0"}, {"0", "1"}})); }),
               "Invalid floating point operation");
 }
 
@@ -269,7 +258,7 @@ TEST(TiemposPrimeraPasadaTest, PivoteCeroNoEscribeNadaYGuardaLasColumnasResuelta
 {
     Analisis a('.');
     a.MatrizN()[0][1] = 42;
-    EXPECT_EQ(MensajeDe([&] { a.ComandoTiemposPrimeraPasada(HojaDe({{"0.5", "0.5"}, {"0", "1"}})); }),
+    EXPECT_EQ(ErrorDe([&] { a.ComandoTiemposPrimeraPasada(HojaDe({{"0.5", "0.5"}, {"0", "1"}})); }),
               "Floating point division by zero");
     EXPECT_EQ(a.MatrizN()[0][1], 42); // column 2 was never solved
 }

@@ -4,6 +4,8 @@
 #include "problem/Aritmetica.h"
 #include "problem/Errors.h"
 
+#include "AyudasPrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -127,17 +129,12 @@ TEST(ResolverLUTest, IgualQueLaResolucionLiteral)
         }
         const auto resolver = [&](bool comprobada, Vector100& x) -> std::string {
             x = b;
-            try {
-                (comprobada ? ResolverLiteral : ResolverLU)(n, a, x);
-            } catch (const Error& e) {
-                return e.what();
-            }
-            return "";
+            return ErrorDe([&] { (comprobada ? ResolverLiteral : ResolverLU)(n, a, x); });
         };
         Vector100 esperado{}, obtenido{};
         const std::string error = resolver(true, esperado);
         EXPECT_EQ(resolver(false, obtenido), error) << "caso " << caso;
-        if (error.empty()) {
+        if (error == "(sin error)") {
             for (int i = 0; i < n; ++i)
                 EXPECT_EQ(obtenido[i], esperado[i]) << "caso " << caso << ", x" << i + 1;
         }

@@ -5,6 +5,8 @@
 #include "markov/Producto.h"
 #include "problem/Errors.h"
 
+#include "AyudasPrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -305,28 +307,19 @@ TEST(TiemposPrimeraPasadaTest, ErroresComoUnaResolucionPorDestino)
         for (int r = 0; r < m; ++r)
             for (int c = 0; c < m; ++c)
                 p[r][c] = cadenas[caso][r][c];
-        std::string esperado;
+        const std::string sinError = "(sin error)";
+        std::string esperado = sinError;
         Matriz100 valores{};
-        for (int t = 1; t <= m && esperado.empty(); ++t) {
+        for (int t = 1; t <= m && esperado == sinError; ++t) {
             Vector100 b{};
-            try {
-                ResolverLU(m, SistemaDestino(p, m, t, b), b);
-                for (int r = 0; r < m; ++r)
-                    valores[r][t - 1] = b[r];
-            } catch (const Error& e) {
-                esperado = e.what();
-            }
+            esperado = ErrorDe([&] { ResolverLU(m, SistemaDestino(p, m, t, b), b); });
+            for (int r = 0; r < m; ++r)
+                valores[r][t - 1] = b[r];
         }
         Analisis a('.');
         a.MatrizP() = p;
-        std::string obtenido;
-        try {
-            a.TiemposPrimeraPasada(m);
-        } catch (const Error& e) {
-            obtenido = e.what();
-        }
-        EXPECT_EQ(obtenido, esperado) << "caso " << caso;
-        if (esperado.empty()) {
+        EXPECT_EQ(ErrorDe([&] { a.TiemposPrimeraPasada(m); }), esperado) << "caso " << caso;
+        if (esperado == sinError) {
             for (int r = 0; r < m; ++r)
                 for (int c = 0; c < m; ++c)
                     EXPECT_EQ(a.MatrizN()[r][c], valores[r][c]) << "caso " << caso << " (" << r << ", " << c << ")";

@@ -3,6 +3,8 @@
 #include "problem/Errors.h"
 #include "problem/Hoja.h"
 
+#include "AyudasPrueba.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -192,12 +194,7 @@ TEST(HojaTest, RespuestaRechazadaDejaLaHojaComoEstaba)
     for (const Caso& c : casos) {
         Hoja hoja = HojaTecleada();
         const std::string antes = Volcado(hoja);
-        try {
-            PedirEstados(hoja, c.respuesta);
-            ADD_FAILURE() << "accepted '" << c.respuesta << "'";
-        } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()), c.mensaje);
-        }
+        EXPECT_EQ(ErrorDe([&] { PedirEstados(hoja, c.respuesta); }), c.mensaje) << c.respuesta;
         EXPECT_EQ(Volcado(hoja), antes) << c.respuesta;
     }
 }
