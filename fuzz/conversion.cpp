@@ -5,7 +5,7 @@
 // front of the real one, with both decimal separators. Each either gives a
 // value or fails with its conversion error naming the text.
 #include "problem/Conversion.h"
-#include "problem/Errors.h"
+#include "base/Errors.h"
 #include "problem/Validacion.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // program's errors and leaves the sheet exactly as it was, or succeeds; a
 // sheet it produced is then written and read back, which must give the same
 // visible texts.
-#include "problem/Errors.h"
+#include "base/Errors.h"
 #include "problem/Hoja.h"
 #include "problem/ProblemFile.h"
 

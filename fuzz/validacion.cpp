@@ -7,7 +7,7 @@
 // in row by row. A validated sheet is also raised to a small power, so that
 // entries which overflow in products are reached too.
 #include "markov/Analisis.h"
-#include "problem/Errors.h"
+#include "base/Errors.h"
 #include "problem/Hoja.h"
 #include "problem/Validacion.h"
 

@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 The Quenfor developers
 #
 # Installs what the build needs (only what is missing), then configures and
-# builds into build/. Sourced by start.sh and test.sh; safe to run again.
+# builds into build/. Run by start.sh and test.sh; safe to run again.
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -27,6 +27,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || fail "cmake configure failed"
+  cmake --preset default >/dev/null || fail "cmake configure failed"
 fi
 cmake --build build -j"$(nproc)" || fail "build failed"

@@ -42,8 +42,7 @@ unset UBSAN_OPTIONS
 segundos=${QUENFOR_FUZZ_SECONDS:-20}
 echo "== Fuzz targets, ${segundos} s each (build-fuzz/)"
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DQUENFOR_GUI=OFF -DQUENFOR_BENCH=OFF -DQUENFOR_FUZZ=ON >/dev/null \
-    || fail "configuring the fuzz build (clang, build-fuzz/) failed"
+  cmake --preset fuzz >/dev/null || fail "configuring the fuzz build (cmake --preset fuzz) failed"
 fi
 cmake --build build-fuzz -j2 --target quenfor_fuzz >/dev/null || {
   cmake --build build-fuzz -j1 --target quenfor_fuzz 2>&1 | tail -n 40 >&2

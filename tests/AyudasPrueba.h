@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #pragma once
 
-#include "problem/Errors.h"
+#include "base/Errors.h"
 #include "problem/Hoja.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "AboutU.h"
 
-#include "Escala.h"
+#include "gui/Escala.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

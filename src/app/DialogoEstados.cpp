@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "DialogoEstados.h"
 
-#include "Escala.h"
+#include "gui/Escala.h"
 
 #include <QIcon>
 #include <QLabel>

@@ -4,10 +4,10 @@
 
 #include "AboutU.h"
 #include "DeiAjUnit.h"
-#include "Escala.h"
+#include "gui/Escala.h"
 #include "FijUnit1.h"
 #include "ModeloHoja.h"
-#include "problem/Errors.h"
+#include "base/Errors.h"
 #include "problem/ProblemFile.h"
 #include "report/Tabla.h"
 

@@ -3,7 +3,7 @@
 #include "cli/Cli.h"
 
 #include "markov/Analisis.h"
-#include "problem/Errors.h"
+#include "base/Errors.h"
 #include "problem/Hoja.h"
 #include "problem/ProblemFile.h"
 #include "report/SolutionFile.h"

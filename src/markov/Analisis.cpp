@@ -4,9 +4,9 @@
 
 #include "markov/LUUnit.h"
 #include "markov/Producto.h"
-#include "problem/Aritmetica.h"
+#include "base/Aritmetica.h"
 #include "problem/Conversion.h"
-#include "problem/Errors.h"
+#include "base/Errors.h"
 #include "problem/Validacion.h"
 #include "report/NumberFormat.h"
 #include "report/Tabla.h"

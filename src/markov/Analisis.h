@@ -3,7 +3,7 @@
 #pragma once
 
 #include "problem/Hoja.h"
-#include "problem/Matrices.h"
+#include "base/Matrices.h"
 
 #include <atomic>
 #include <memory>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "markov/LUUnit.h"
 
-#include "problem/Aritmetica.h"
+#include "base/Aritmetica.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "markov/Producto.h"
 
-#include "problem/Aritmetica.h"
+#include "base/Aritmetica.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #pragma once
 
-#include "problem/Matrices.h"
+#include "base/Matrices.h"
 
 namespace quenfor {
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "problem/Conversion.h"
 
-#include "problem/Errors.h"
+#include "base/Errors.h"
 
 #include <cerrno>
 #include <clocale>

@@ -3,7 +3,7 @@
 #include "problem/Hoja.h"
 
 #include "problem/Conversion.h"
-#include "problem/Errors.h"
+#include "base/Errors.h"
 
 namespace quenfor {
 

@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "problem/ProblemFile.h"
 
-#include "problem/CodePage.h"
+#include "base/CodePage.h"
 #include "problem/Conversion.h"
-#include "problem/Errors.h"
-#include "problem/SafeFile.h"
+#include "base/Errors.h"
+#include "base/SafeFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "problem/Validacion.h"
 
-#include "problem/Aritmetica.h"
+#include "base/Aritmetica.h"
 #include "problem/Conversion.h"
-#include "problem/Errors.h"
+#include "base/Errors.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "report/SolutionFile.h"
 
-#include "problem/CodePage.h"
-#include "problem/Errors.h"
-#include "problem/SafeFile.h"
+#include "base/CodePage.h"
+#include "base/Errors.h"
+#include "base/SafeFile.h"
 #include "report/Tabla.h"
 
 #include <cerrno>

@@ -4,7 +4,7 @@
 // shown for real and answered by key presses.
 #include "DeiAjUnit.h"
 #include "DialogoImpresora.h"
-#include "Escala.h"
+#include "gui/Escala.h"
 #include "FijUnit1.h"
 #include "Fixture.h"
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 // The main window: start-up, the sheet and its enabling rules, the number of
 // states, New, the problem files and the general error handler.
-#include "Escala.h"
+#include "gui/Escala.h"
 #include "Fixture.h"
 
 #include <QFile>

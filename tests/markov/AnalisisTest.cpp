@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "markov/Analisis.h"
-#include "problem/Errors.h"
+#include "base/Errors.h"
 
 #include "AyudasPrueba.h"
 

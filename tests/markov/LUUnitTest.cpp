@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "markov/LUUnit.h"
-#include "problem/Aritmetica.h"
-#include "problem/Errors.h"
+#include "base/Aritmetica.h"
+#include "base/Errors.h"
 
 #include "AyudasPrueba.h"
 

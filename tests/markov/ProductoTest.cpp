@@ -3,7 +3,7 @@
 #include "markov/Analisis.h"
 #include "markov/LUUnit.h"
 #include "markov/Producto.h"
-#include "problem/Errors.h"
+#include "base/Errors.h"
 
 #include "AyudasPrueba.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "problem/Conversion.h"
-#include "problem/Errors.h"
+#include "base/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 // user's sheet and files stay as they were wherever a failure must not touch
 // them.
 #include "markov/Analisis.h"
-#include "problem/Errors.h"
+#include "base/Errors.h"
 #include "problem/Hoja.h"
 #include "problem/ProblemFile.h"
 #include "problem/Validacion.h"

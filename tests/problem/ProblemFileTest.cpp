@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "problem/ProblemFile.h"
 
-#include "problem/Errors.h"
+#include "base/Errors.h"
 #include "problem/Hoja.h"
 
 #include "AyudasPrueba.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
-#include "problem/Errors.h"
+#include "base/Errors.h"
 #include "problem/Hoja.h"
 #include "problem/Validacion.h"
 

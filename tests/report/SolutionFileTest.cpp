@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "report/SolutionFile.h"
 
-#include "problem/Errors.h"
+#include "base/Errors.h"
 
 #include "AyudasPrueba.h"
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "ImpresionInforme.h"
 
-#include "problem/Errors.h"
+#include "base/Errors.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -4,7 +4,7 @@
 // word lands on which page.
 #include "ImpresionInforme.h"
 
-#include "problem/Errors.h"
+#include "base/Errors.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
-#include "problem/CodePage.h"
+#include "base/CodePage.h"
 
 #include <cerrno>
 #include <iconv.h>
