@@ -140,13 +140,6 @@ void TMainForm::CrearAcciones()
         connect(accion, &QAction::triggered, this, [this, &entrada] { Intentar([&] { EjecutarAnalisis(entrada); }); });
         accionesAnalisis_.emplace_back(&entrada, accion);
     }
-    const auto accion = [this](const char* nombre) { return findChild<QAction*>(QString::fromLatin1(nombre)); };
-    ClasificacindelaCadenadeMarkov1 = accion("ClasificacindelaCadenadeMarkov1");
-    Probabilidadesdetransicindeestadoestable1 = accion("Probabilidadesdetransicindeestadoestable1");
-    Probabilidaddeirdeiajennpasos1 = accion("Probabilidaddeirdeiajennpasos1");
-    Matriz1 = accion("Matriz1");
-    Probabilidaddequeeltiempodeprimerapasadadeiajsean1 = accion("Probabilidaddequeeltiempodeprimerapasadadeiajsean1");
-    Tiemposesperadosdeprimerapasada1 = accion("Tiemposesperadosdeprimerapasada1");
     PonerEstadoCadena({});
 
     HelpAboutItem = NuevaAccion("HelpAboutItem", QStringLiteral("&Acerca de..."), &TMainForm::MostrarAcercaDe);

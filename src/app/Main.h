@@ -59,11 +59,15 @@ public:
                        QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Document state.
-    QString NombreProblema;
-    QString NombreSolucion;
-    bool HaySolucion = false;
-
+    // The document state, to read: the problem's file name (empty when the
+    // problem has none), the report's file name, and whether the report pane
+    // holds a result.
+    struct EstadoDocumento {
+        QString NombreProblema;
+        QString NombreSolucion;
+        bool HaySolucion;
+    };
+    EstadoDocumento Documento() const { return {NombreProblema, NombreSolucion, HaySolucion}; }
     const quenfor::Hoja& Hoja() const { return hoja_; }
 
     // Sheet and start-up.
@@ -129,6 +133,11 @@ private:
     void AnadirLineaMemo(const std::string& linea);
     void MostrarSalida(const quenfor::Salida& salida);
 
+    // Document state.
+    QString NombreProblema;
+    QString NombreSolucion;
+    bool HaySolucion = false;
+
     Interaccion interaccion_;
     quenfor::Hoja hoja_;
     quenfor::Analisis analisis_;
@@ -141,8 +150,8 @@ private:
     // the printer's own font metrics rather than the screen's.
     QPrinter impresora_;
 
-public:
-    // Widgets, named as the window's design names them.
+    // Widgets, named as the window's design names them; each has that name
+    // as its objectName too, which is how tests find them.
     ModeloHoja* Modelo = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QFrame* Panel2 = nullptr;
@@ -168,13 +177,6 @@ public:
     QAction* FilePrintItem = nullptr;
     QAction* FilePrintSetupItem = nullptr;
     QAction* FileExitItem = nullptr;
-
-    QAction* ClasificacindelaCadenadeMarkov1 = nullptr;
-    QAction* Probabilidadesdetransicindeestadoestable1 = nullptr;
-    QAction* Probabilidaddeirdeiajennpasos1 = nullptr;
-    QAction* Matriz1 = nullptr;
-    QAction* Probabilidaddequeeltiempodeprimerapasadadeiajsean1 = nullptr;
-    QAction* Tiemposesperadosdeprimerapasada1 = nullptr;
 
     QAction* HelpAboutItem = nullptr;
 
