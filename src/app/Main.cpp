@@ -419,19 +419,18 @@ bool TMainForm::PedirParametros(const quenfor::EntradaAnalisis& entrada, std::ve
         QString titulo = QString::fromUtf8(entrada.texto).remove(QLatin1Char('&'));
         if (titulo.endsWith(QStringLiteral(" ...")))
             titulo.chop(4);
-        valores.push_back(interaccion_
-                              .InputBox(this, titulo, QString::fromUtf8(quenfor::NombreParametro(entrada.parametros.at(0))),
-                                        QString())
-                              .toStdString());
+        const QString pregunta = QString::fromUtf8(quenfor::NombreParametro(entrada.parametros.at(0)));
+        valores.push_back(interaccion_.InputBox(this, titulo, pregunta, QString()).toStdString());
         return true;
     }
     case quenfor::Dialogo::DeIaJ:
     case quenfor::Dialogo::PrimeraPasada: {
-        DialogoEstados& dialogo = entrada.dialogo == quenfor::Dialogo::DeIaJ ? static_cast<DialogoEstados&>(*DeiAj)
-                                                                            : static_cast<DialogoEstados&>(*FijForm);
-        if (!interaccion_.MostrarModal(dialogo))
+        DialogoEstados* dialogo = DeiAj;
+        if (entrada.dialogo == quenfor::Dialogo::PrimeraPasada)
+            dialogo = FijForm;
+        if (!interaccion_.MostrarModal(*dialogo))
             return false;
-        for (const QLineEdit* edit : {dialogo.ei, dialogo.ej, dialogo.npasos})
+        for (const QLineEdit* edit : {dialogo->ei, dialogo->ej, dialogo->npasos})
             valores.push_back(edit->text().toStdString());
         return true;
     }
@@ -462,10 +461,7 @@ void TMainForm::Probabilidadesdetransicindeestadoestable1Click()
     EjecutarAnalisisLlamado("Probabilidadesdetransicindeestadoestable1");
 }
 
-void TMainForm::Tiemposesperadosdeprimerapasada1Click()
-{
-    EjecutarAnalisisLlamado("Tiemposesperadosdeprimerapasada1");
-}
+void TMainForm::Tiemposesperadosdeprimerapasada1Click() { EjecutarAnalisisLlamado("Tiemposesperadosdeprimerapasada1"); }
 
 void TMainForm::MostrarSalida(const quenfor::Salida& salida)
 {

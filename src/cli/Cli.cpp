@@ -74,8 +74,7 @@ Orden LeerOrden(const std::vector<std::string>& args, std::size_t& i)
         if (i >= args.size() || args[i].empty()) {
             std::string nombre = NombreParametro(p);
             nombre[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(nombre[0])));
-            throw ErrorDeUso("falta " + std::string(MarcadorParametro(p)) + " (" + nombre + ") en la orden " +
-                             palabra);
+            throw ErrorDeUso("falta " + std::string(MarcadorParametro(p)) + " (" + nombre + ") en la orden " + palabra);
         }
         orden.valores.push_back(args[i++]);
     }
@@ -84,8 +83,7 @@ Orden LeerOrden(const std::vector<std::string>& args, std::size_t& i)
 
 } // namespace
 
-int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::ostream& out,
-                std::ostream& err)
+int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::ostream& out, std::ostream& err)
 {
     char separador = separadorLocal;
     std::string salidaSol;

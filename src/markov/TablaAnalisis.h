@@ -68,11 +68,11 @@ bool Cumple(Requisito requisito, const EstadoCadena& estado);
 std::string MotivoRechazo(Requisito requisito);
 
 struct EntradaAnalisis {
-    const char* objeto;   // the action's objectName
-    const char* texto;    // the menu item's text, with its & accelerator
+    const char* objeto; // the action's objectName
+    const char* texto;  // the menu item's text, with its & accelerator
     MenuAnalisis menu;
-    const char* palabra;  // the batch tool's command word
-    const char* ayuda;    // the batch tool's one-line description
+    const char* palabra; // the batch tool's command word
+    const char* ayuda;   // the batch tool's one-line description
     std::vector<Parametro> parametros;
     Dialogo dialogo;
     Requisito requisito;

@@ -29,8 +29,8 @@ TEST(TablaAnalisisTest, NombresUnicosYDialogosQueCasanConSusParametros)
             break;
         case Dialogo::DeIaJ:
         case Dialogo::PrimeraPasada:
-            EXPECT_EQ(e.parametros, (std::vector<Parametro>{Parametro::EstadoOrigen, Parametro::EstadoDestino,
-                                                            Parametro::Pasos}))
+            EXPECT_EQ(e.parametros,
+                      (std::vector<Parametro>{Parametro::EstadoOrigen, Parametro::EstadoDestino, Parametro::Pasos}))
                 << e.objeto;
             break;
         }
