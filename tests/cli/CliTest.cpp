@@ -66,6 +66,8 @@ TEST_F(CliTest, UnaOrdenQueFallaConservaLasAnterioresYTermina)
     EXPECT_EQ(fuera.err, "El estado de destino 3 no existe: los estados van de 1 a 2.\n");
 }
 
+// Problems that load but cannot be solved; those that do not load are in
+// EntradaMalaCliTest.cpp.
 TEST_F(CliTest, ProblemasQueNoSePuedenResolver)
 {
     struct Caso {
@@ -79,10 +81,6 @@ TEST_F(CliTest, ProblemasQueNoSePuedenResolver)
         {"2\r\n1\t0\r\n0\t1\r\n", {"steady"},
          "La cadena no es irreductible: las probabilidades de estado estable y los tiempos esperados de "
          "primera pasada solo se calculan para cadenas irreductibles.\n"},
-        {"2\r\n0.5\t0.5\r\n0.5\r\n", {"classify"},
-         "El problema tiene celdas vacías: hay que rellenarlas todas antes de resolver.\n"},
-        {"3 \r\n", {"classify"}, "''3 '' is not a valid integer value.\n"},
-        {"101\r\n", {"classify"}, "Número de estados no válido: 101. Debe estar entre 1 y 100.\n"},
         {"2\r\n1/0\t1\r\n0\t1\r\n", {"matrix", "2"}, "Floating point division by zero.\n"},
     };
     for (const Caso& c : casos) {
@@ -93,9 +91,6 @@ TEST_F(CliTest, ProblemasQueNoSePuedenResolver)
         EXPECT_EQ(r.out, "") << c.bytes;
         EXPECT_EQ(r.err, c.err) << c.bytes;
     }
-    const Resultado falta = Ejecutar({(dir_ / "no-existe.pcm").string(), "classify"});
-    EXPECT_EQ(falta.estado, 1);
-    EXPECT_EQ(falta.err, "File not found.\n");
 }
 
 TEST_F(CliTest, AyudaConUnaLineaPorAnalisis)
