@@ -162,6 +162,12 @@ private slots:
                               "primera pasada de i a j sea n ...",
                               "Tiemposesperadosdeprimerapasada1 &Tiempos esperados de primera pasada"}));
         QCOMPARE(lista(De<QMenu>("HelpMenu")), QStringList({"&Ayuda", "HelpAboutItem &Acerca de..."}));
+        // The menu bar in order; "&Análisis" appears once the table has an
+        // analysis for it.
+        QStringList barra;
+        for (QAction* a : ventana->menuBar()->actions())
+            barra << a->text();
+        QCOMPARE(barra, QStringList({"&Archivo", "&Resolver", "&Ayuda"}));
     }
 
     void rejillaEditableConRotulosFijos()
