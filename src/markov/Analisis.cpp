@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "markov/Analisis.h"
 
+#include "markov/Clasificacion.h"
 #include "markov/LUUnit.h"
 #include "markov/Producto.h"
 #include "base/Aritmetica.h"
@@ -336,58 +337,9 @@ std::vector<std::string> Analisis::TiemposPrimeraPasada(int m)
     return lineas;
 }
 
-// Entry (i, j) is set when some power P^1 … P^101 has a strictly positive
-// entry (i, j): every path of up to 100 steps is covered.
 std::vector<char> Analisis::Accesible(int m)
 {
-    std::vector<char> accesible(static_cast<std::size_t>(m) * m, 0);
-    const Matrices& x = *m_;
-
-    // With no negative entry, the computed sums never cancel, and with no
-    // positive entry below 2^(-1000/101) a path of 101 steps cannot underflow
-    // to zero nor can anything overflow: then a computed entry of P^k is
-    // positive exactly when a path of k steps exists, and a graph search
-    // gives the same signs as the 100 products.
-    bool grafo = true;
-    for (int i = 0; i < m && grafo; ++i)
-        for (int j = 0; j < m && grafo; ++j) {
-            const double p = x.P[i][j];
-            grafo = p == 0 || (p > 0 && 101 * std::log2(p) > -1000);
-        }
-    if (grafo) {
-        std::vector<int> pendientes;
-        for (int origen = 0; origen < m; ++origen) {
-            char* fila = &accesible[static_cast<std::size_t>(origen) * m];
-            pendientes.assign(1, origen);
-            while (!pendientes.empty()) {
-                const int k = pendientes.back();
-                pendientes.pop_back();
-                for (int j = 0; j < m; ++j)
-                    if (x.P[k][j] > 0 && !fila[j]) {
-                        fila[j] = 1;
-                        pendientes.push_back(j);
-                    }
-            }
-        }
-        return accesible;
-    }
-
-    Copiar(x.P, m_->Aux, m);
-    Copiar(x.P, m_->N, m);
-    const auto marcar = [&](const Matriz100& potencia) {
-        for (int i = 0; i < m; ++i)
-            for (int j = 0; j < m; ++j)
-                if (potencia[i][j] > 0)
-                    accesible[static_cast<std::size_t>(i) * m + j] = 1;
-    };
-    marcar(x.P);
-    for (int paso = 0; paso < 100; ++paso) {
-        ComprobarCancelar();
-        Producto(m_->Aux, m_->P, m_->N, m);
-        marcar(m_->N);
-        Copiar(m_->N, m_->Aux, m);
-    }
-    return accesible;
+    return Accesibilidad(m_->P, m, m_->Aux, m_->N, [this] { ComprobarCancelar(); });
 }
 
 // ---- The commands ----------------------------------------------------------
