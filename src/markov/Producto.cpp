@@ -51,6 +51,22 @@ void Bloque4(const double* f0, const double* f1, const double* f2, const double*
     }
 }
 
+void Bloque2(const double* f0, const double* f1, const Matriz100& B, double* __restrict s0, double* __restrict s1,
+             int m)
+{
+    std::fill(s0, s0 + m, 0.0);
+    std::fill(s1, s1 + m, 0.0);
+    for (int k = 0; k < m; ++k) {
+        const Extendido a0 = f0[k], a1 = f1[k];
+        const double* __restrict b = B[k].data();
+        for (int j = 0; j < m; ++j) {
+            const Extendido bj = b[j];
+            s0[j] = static_cast<double>(s0[j] + a0 * bj);
+            s1[j] = static_cast<double>(s1[j] + a1 * bj);
+        }
+    }
+}
+
 void Bloque1(const double* f0, const Matriz100& B, double* __restrict s0, int m)
 {
     std::fill(s0, s0 + m, 0.0);
@@ -157,6 +173,14 @@ void ProductoFila(const double* fila, const Matriz100& B, double* salida, int m)
 {
     Bloque1(fila, B, salida, m);
     if (!FilaFinita(salida, m))
+        throw EOverflow();
+}
+
+void ProductoDosFilas(const double* fila0, const double* fila1, const Matriz100& B, double* salida0,
+                      double* salida1, int m)
+{
+    Bloque2(fila0, fila1, B, salida0, salida1, m);
+    if (!FilaFinita(salida0, m) || !FilaFinita(salida1, m))
         throw EOverflow();
 }
 
