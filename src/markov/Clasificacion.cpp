@@ -5,25 +5,61 @@
 #include "markov/Producto.h"
 
 #include <algorithm>
-#include <bitset>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 
 namespace quenfor {
 
 namespace {
 
-using Fila = std::bitset<100>;
+// A set of at most 128 states, one bit each.
+struct Conjunto {
+    std::uint64_t w[2] = {0, 0};
+    bool Tiene(int j) const { return (w[j >> 6] >> (j & 63)) & 1; }
+    void Poner(int j) { w[j >> 6] |= std::uint64_t{1} << (j & 63); }
+    bool Vacio() const { return (w[0] | w[1]) == 0; }
+    Conjunto& operator|=(const Conjunto& o)
+    {
+        w[0] |= o.w[0];
+        w[1] |= o.w[1];
+        return *this;
+    }
+    // Calls f(j) for every state j in the set, in ascending order.
+    template <typename F>
+    void ParaCada(F&& f) const
+    {
+        for (int p = 0; p < 2; ++p)
+            for (std::uint64_t resto = w[p]; resto != 0; resto &= resto - 1)
+                f(p * 64 + std::countr_zero(resto));
+    }
+};
 
 // Walks of one step or more: R starts as the arcs and Warshall's closure adds
 // every walk through each state in turn, so R(i, i) means a cycle through i.
-void Cierre(std::vector<Fila>& r, int m)
+void Cierre(std::vector<Conjunto>& r, int m)
 {
     for (int k = 0; k < m; ++k)
         for (int i = 0; i < m; ++i)
-            if (r[i][k])
+            if (r[i].Tiene(k))
                 r[i] |= r[k];
+}
+
+// The states that `arcos` reaches from `origen` in 1 … `saltos` steps, by
+// levels: each state enters the frontier once.
+Conjunto AlcanceEnSaltos(const std::vector<Conjunto>& arcos, int origen, int saltos)
+{
+    Conjunto alcanzado = arcos[origen], frontera = alcanzado;
+    for (int h = 1; h < saltos && !frontera.Vacio(); ++h) {
+        Conjunto siguiente;
+        frontera.ParaCada([&](int v) { siguiente |= arcos[v]; });
+        frontera.w[0] = siguiente.w[0] & ~alcanzado.w[0];
+        frontera.w[1] = siguiente.w[1] & ~alcanzado.w[1];
+        alcanzado |= frontera;
+    }
+    return alcanzado;
 }
 
 // Runs P^1, P^2 … marking the pairs still in `pendiente` that turn positive.
@@ -87,7 +123,8 @@ std::vector<char> AccesibilidadPorProductos(const Matriz100& P, int m, Matriz100
 //   10^-10 (100 log2 values of at most 1075, each within an ulp, and 100
 //   sums below 1100). A margin of 10^-6 in log2 covers both with room: a
 //   walk whose computed -log2 product is at most 1022 - 10^-6 makes the
-//   computed entry positive, hence "+".
+//   computed entry positive, hence "+". Bounds on the walk's arcs and
+//   length (below) give the same conclusion without logarithms.
 // - Only the pairs joined by walks that all come near the underflow need the
 //   products, and only until each of them turns positive.
 std::vector<char> Accesibilidad(const Matriz100& P, int m, Matriz100& aux, Matriz100& potencia,
@@ -100,31 +137,51 @@ std::vector<char> Accesibilidad(const Matriz100& P, int m, Matriz100& aux, Matri
     if (!enRango)
         return AccesibilidadPorProductos(P, m, aux, potencia, comprobar);
 
-    // Walks made of arcs of at least 2^-10 alone: 101 of them multiply to at
-    // least 2^-1010, safely normal, with no logarithm needed.
-    constexpr double kArcoFuerte = 0x1p-10;
-    std::vector<Fila> alcance(m), fuerte(m);
+    // Pairs joined by no walk are "-"; the others are in doubt until shown "+".
+    std::vector<Conjunto> alcance(m);
     for (int i = 0; i < m; ++i)
-        for (int j = 0; j < m; ++j) {
-            alcance[i][j] = P[i][j] > 0;
-            fuerte[i][j] = P[i][j] >= kArcoFuerte;
-        }
+        for (int j = 0; j < m; ++j)
+            if (P[i][j] > 0)
+                alcance[i].Poner(j);
     Cierre(alcance, m);
-    Cierre(fuerte, m);
-
     std::vector<char> accesible(static_cast<std::size_t>(m) * m, 0);
     std::vector<char> pendiente(accesible.size(), 0);
     std::vector<int> filasPendientes;
     for (int i = 0; i < m; ++i) {
-        bool alguna = false;
-        for (int j = 0; j < m; ++j) {
-            accesible[static_cast<std::size_t>(i) * m + j] = fuerte[i][j];
-            const bool duda = alcance[i][j] && !fuerte[i][j];
-            pendiente[static_cast<std::size_t>(i) * m + j] = duda;
-            alguna = alguna || duda;
-        }
-        if (alguna)
+        alcance[i].ParaCada([&](int j) { pendiente[static_cast<std::size_t>(i) * m + j] = 1; });
+        if (!alcance[i].Vacio())
             filasPendientes.push_back(i);
+    }
+    const auto decidir = [&](int i, int j) {
+        const std::size_t c = static_cast<std::size_t>(i) * m + j;
+        if (pendiente[c]) {
+            accesible[c] = 1;
+            pendiente[c] = 0;
+        }
+    };
+    const auto quitarDecididas = [&] {
+        std::erase_if(filasPendientes, [&](int i) {
+            const auto fila = pendiente.begin() + static_cast<std::ptrdiff_t>(i) * m;
+            return std::find(fila, fila + m, 1) == fila + m;
+        });
+    };
+
+    // A walk of h arcs, each at least 2^-w, multiplies to at least 2^-(w·h):
+    // with w·h ≤ 1021, normal with room to spare, so its pair is "+". A few
+    // thresholds, from the commonest entries down, settle the usual chains
+    // with bit operations alone (w = 10 allows every walk up to 102 steps).
+    for (const int w : {10, 14, 17, 20, 27, 34, 51, 73, 102, 146, 204, 340, 511, 1021}) {
+        if (filasPendientes.empty())
+            return accesible;
+        const double minimo = std::ldexp(1.0, -w);
+        std::vector<Conjunto> arcos(m);
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j < m; ++j)
+                if (P[i][j] >= minimo)
+                    arcos[i].Poner(j);
+        for (const int i : filasPendientes)
+            AlcanceEnSaltos(arcos, i, 1021 / w).ParaCada([&](int j) { decidir(i, j); });
+        quitarDecididas();
     }
     if (filasPendientes.empty())
         return accesible;
@@ -139,7 +196,6 @@ std::vector<char> Accesibilidad(const Matriz100& P, int m, Matriz100& aux, Matri
             peso[static_cast<std::size_t>(i) * m + j] = P[i][j] > 0 ? -std::log2(P[i][j]) : kSinArco;
     std::vector<double> d(m);
     std::vector<char> hecho(m);
-    bool quedan = false;
     for (const int i : filasPendientes) {
         std::copy_n(peso.begin() + static_cast<std::ptrdiff_t>(i) * m, m, d.begin());
         std::fill(hecho.begin(), hecho.end(), 0);
@@ -155,16 +211,12 @@ std::vector<char> Accesibilidad(const Matriz100& P, int m, Matriz100& aux, Matri
             for (int v = 0; v < m; ++v)
                 d[v] = std::min(d[v], d[k] + desdeK[v]);
         }
-        for (int j = 0; j < m; ++j) {
-            const std::size_t c = static_cast<std::size_t>(i) * m + j;
-            if (pendiente[c] && d[j] <= kUmbral) {
-                accesible[c] = 1;
-                pendiente[c] = 0;
-            }
-            quedan = quedan || pendiente[c];
-        }
+        for (int j = 0; j < m; ++j)
+            if (d[j] <= kUmbral)
+                decidir(i, j);
     }
-    if (quedan)
+    quitarDecididas();
+    if (!filasPendientes.empty())
         PorProductos(P, m, aux, potencia, comprobar, accesible, pendiente, false);
     return accesible;
 }

@@ -102,6 +102,19 @@ TEST(ClasificacionTest, CaminosEnElBordeDelDesbordamientoInferior)
         p[2][0] = 1;
         EXPECT_EQ(Accesibilidad(p, 3, aux, n, nullptr), SignosLiterales(p, 3)) << ultimo;
     }
+    // A line of arcs of 2^-20, the rest of each row to an absorbing state:
+    // one walk only from state 0 to each other, of 2^-1020 (51 arcs) down
+    // to 2^-1080 (54 arcs), which the products round to 0.
+    Matriz100 linea{};
+    const int m = 58;
+    for (int i = 0; i + 1 < m - 1; ++i) {
+        linea[i][i + 1] = 0x1p-20;
+        linea[i][m - 1] = 1 - 0x1p-20;
+    }
+    linea[m - 2][m - 1] = linea[m - 1][m - 1] = 1;
+    const std::vector<char> signos = SignosLiterales(linea, m);
+    EXPECT_EQ(Accesibilidad(linea, m, aux, n, nullptr), signos);
+    EXPECT_TRUE(signos[53] && !signos[54]) << "the line must cross the underflow where intended";
 }
 
 // Sheets with a negative entry keep the products, errors included.
