@@ -2,7 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 //
 // quenfor-cli as a whole process: start, read the problem, compute, print.
+// Each iteration is timed by the wall clock from the spawn to the child's
+// exit: the child's time is not this process's CPU time.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -40,21 +44,38 @@ void Ejecutar(const std::vector<std::string>& args)
 
 void BM_Cli(benchmark::State& state, const std::string& fichero, const std::vector<std::string>& orden)
 {
-    std::vector<std::string> args{"--separator", ".", std::string(QUENFOR_EXAMPLES) + "/" + fichero};
+    std::vector<std::string> args{"--separator", ".", fichero};
     args.insert(args.end(), orden.begin(), orden.end());
-    for (auto _ : state)
+    for (auto _ : state) {
+        const auto inicio = std::chrono::steady_clock::now();
         Ejecutar(args);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
+    }
 }
 
 using V = std::vector<std::string>;
-BENCHMARK_CAPTURE(BM_Cli, densa_classify, "densa100.pcm", V{"classify"})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Cli, densa_steady, "densa100.pcm", V{"steady"})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Cli, densa_mean_times, "densa100.pcm", V{"mean-times"})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Cli, densa_matrix_1000, "densa100.pcm", V{"matrix", "1000"})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Cli, densa_prob_1000, "densa100.pcm", V{"prob", "1", "2", "1000"})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Cli, densa_first_passage_200, "densa100.pcm", V{"first-passage", "1", "2", "200"})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Cli, dispersa_classify, "dispersa100.pcm", V{"classify"})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Cli, dispersa_mean_times, "dispersa100.pcm", V{"mean-times"})->Unit(benchmark::kMillisecond);
+const std::string kDensa = std::string(QUENFOR_EXAMPLES) + "/densa100.pcm";
+const std::string kDispersa = std::string(QUENFOR_EXAMPLES) + "/dispersa100.pcm";
+const std::string kGeneradaDensa = std::string(QUENFOR_CADENAS) + "/generada-densa100.pcm";
+const std::string kGeneradaDispersa = std::string(QUENFOR_CADENAS) + "/generada-dispersa100.pcm";
+
+#define CLI(nombre, fichero, ...)                                                                                      \
+    BENCHMARK_CAPTURE(BM_Cli, nombre, fichero, V{__VA_ARGS__})->UseManualTime()->Unit(benchmark::kMillisecond)
+
+CLI(densa_classify, kDensa, "classify");
+CLI(densa_steady, kDensa, "steady");
+CLI(densa_mean_times, kDensa, "mean-times");
+CLI(densa_matrix_1000, kDensa, "matrix", "1000");
+CLI(densa_prob_1000, kDensa, "prob", "1", "2", "1000");
+CLI(densa_first_passage_200, kDensa, "first-passage", "1", "2", "200");
+CLI(dispersa_classify, kDispersa, "classify");
+CLI(dispersa_steady, kDispersa, "steady");
+CLI(dispersa_mean_times, kDispersa, "mean-times");
+CLI(generada_densa_classify, kGeneradaDensa, "classify");
+CLI(generada_densa_steady, kGeneradaDensa, "steady");
+CLI(generada_densa_mean_times, kGeneradaDensa, "mean-times");
+CLI(generada_dispersa_classify, kGeneradaDispersa, "classify");
+CLI(generada_dispersa_steady, kGeneradaDispersa, "steady");
+CLI(generada_dispersa_mean_times, kGeneradaDispersa, "mean-times");
 
 } // namespace
