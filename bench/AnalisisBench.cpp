@@ -88,13 +88,15 @@ void BM_ProductoLiteral(benchmark::State& state)
 }
 BENCHMARK(BM_ProductoLiteral)->Unit(benchmark::kMillisecond);
 
+// The bare kernel, on one core and on two.
 void BM_Producto(benchmark::State& state)
 {
     Analisis& a = Cadena("densa");
+    Ayudante ayudante;
     for (auto _ : state)
-        Producto(a.MatrizP(), a.MatrizP(), a.MatrizN(), m);
+        Producto(a.MatrizP(), a.MatrizP(), a.MatrizN(), m, state.range(0) ? &ayudante : nullptr);
 }
-BENCHMARK(BM_Producto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Producto)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Clasificacion(benchmark::State& state, const std::string& cadena)
 {
@@ -146,18 +148,23 @@ BENCHMARK_CAPTURE(BM_FormatoCeldas, densa, std::string("densa"))->Unit(benchmark
 BENCHMARK_CAPTURE(BM_FormatoCeldas, generada_dispersa, std::string("generada_dispersa"))
     ->Unit(benchmark::kMillisecond);
 
-// How many products until a power equals the one before it, by brute force.
+// How many products until a power equals the one before it, by brute force
+// (-1: none within 2,000).
 int ProductosHastaPuntoFijo(Analisis& a)
 {
+    static std::map<const Analisis*, int> hechos;
+    if (const auto h = hechos.find(&a); h != hechos.end())
+        return h->second;
     static Matriz100 anterior, actual;
+    Ayudante ayudante;
     anterior = a.MatrizP();
-    for (int k = 1; k < 100000; ++k) {
-        Producto(anterior, a.MatrizP(), actual, m);
+    for (int k = 1; k <= 2000; ++k) {
+        Producto(anterior, a.MatrizP(), actual, m, &ayudante);
         if (std::memcmp(&actual, &anterior, sizeof actual) == 0)
-            return k;
+            return hechos[&a] = k;
         anterior = actual;
     }
-    return -1;
+    return hechos[&a] = -1;
 }
 
 // The counter gives the products the fixed point needs, so that the time

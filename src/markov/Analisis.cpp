@@ -101,7 +101,7 @@ void Analisis::PotenciaMatriz(int m, int n)
         void Avanzar()
         {
             analisis.ComprobarCancelar();
-            Producto(*actual, x.P, *anterior, m);
+            Producto(*actual, x.P, *anterior, m, &x.ayudante);
             std::swap(actual, anterior);
         }
         bool IgualAnterior() const { return Iguales(*actual, *anterior, m); }
@@ -345,7 +345,7 @@ std::vector<std::string> Analisis::TiemposPrimeraPasada(int m)
 
 std::vector<char> Analisis::Accesible(int m)
 {
-    return Accesibilidad(m_->P, m, m_->Aux, m_->N, [this] { ComprobarCancelar(); });
+    return Accesibilidad(m_->P, m, m_->Aux, m_->N, [this] { ComprobarCancelar(); }, &m_->ayudante);
 }
 
 // ---- The commands ----------------------------------------------------------

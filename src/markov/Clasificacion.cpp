@@ -66,8 +66,8 @@ Conjunto AlcanceEnSaltos(const std::vector<Conjunto>& arcos, int origen, int sal
 // With `hastaElFinal` every one of the 100 products runs, as their errors
 // must be raised; otherwise they stop once no pair is pending.
 void PorProductos(const Matriz100& P, int m, Matriz100& aux, Matriz100& potencia,
-                  const std::function<void()>& comprobar, std::vector<char>& accesible, std::vector<char>& pendiente,
-                  bool hastaElFinal)
+                  const std::function<void()>& comprobar, Ayudante* ayudante, std::vector<char>& accesible,
+                  std::vector<char>& pendiente, bool hastaElFinal)
 {
     std::size_t quedan = std::count(pendiente.begin(), pendiente.end(), 1);
     const auto marcar = [&](const Matriz100& x) {
@@ -87,7 +87,7 @@ void PorProductos(const Matriz100& P, int m, Matriz100& aux, Matriz100& potencia
     for (int paso = 0; paso < 100 && (hastaElFinal || quedan > 0); ++paso) {
         if (comprobar)
             comprobar();
-        Producto(aux, P, potencia, m);
+        Producto(aux, P, potencia, m, ayudante);
         marcar(potencia);
         for (int i = 0; i < m; ++i)
             std::copy_n(potencia[i].begin(), m, aux[i].begin());
@@ -97,11 +97,11 @@ void PorProductos(const Matriz100& P, int m, Matriz100& aux, Matriz100& potencia
 } // namespace
 
 std::vector<char> AccesibilidadPorProductos(const Matriz100& P, int m, Matriz100& aux, Matriz100& potencia,
-                                            const std::function<void()>& comprobar)
+                                            const std::function<void()>& comprobar, Ayudante* ayudante)
 {
     std::vector<char> accesible(static_cast<std::size_t>(m) * m, 0);
     std::vector<char> pendiente(accesible.size(), 1);
-    PorProductos(P, m, aux, potencia, comprobar, accesible, pendiente, true);
+    PorProductos(P, m, aux, potencia, comprobar, ayudante, accesible, pendiente, true);
     return accesible;
 }
 
@@ -128,14 +128,14 @@ std::vector<char> AccesibilidadPorProductos(const Matriz100& P, int m, Matriz100
 // - Only the pairs joined by walks that all come near the underflow need the
 //   products, and only until each of them turns positive.
 std::vector<char> Accesibilidad(const Matriz100& P, int m, Matriz100& aux, Matriz100& potencia,
-                                const std::function<void()>& comprobar)
+                                const std::function<void()>& comprobar, Ayudante* ayudante)
 {
     bool enRango = true;
     for (int i = 0; i < m && enRango; ++i)
         for (int j = 0; j < m && enRango; ++j)
             enRango = P[i][j] >= 0 && P[i][j] <= 1;
     if (!enRango)
-        return AccesibilidadPorProductos(P, m, aux, potencia, comprobar);
+        return AccesibilidadPorProductos(P, m, aux, potencia, comprobar, ayudante);
 
     // Pairs joined by no walk are "-"; the others are in doubt until shown "+".
     std::vector<Conjunto> alcance(m);
@@ -217,7 +217,7 @@ std::vector<char> Accesibilidad(const Matriz100& P, int m, Matriz100& aux, Matri
     }
     quitarDecididas();
     if (!filasPendientes.empty())
-        PorProductos(P, m, aux, potencia, comprobar, accesible, pendiente, false);
+        PorProductos(P, m, aux, potencia, comprobar, ayudante, accesible, pendiente, false);
     return accesible;
 }
 

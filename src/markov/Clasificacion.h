@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/Matrices.h"
+#include "markov/Producto.h"
 
 #include <functional>
 #include <vector>
@@ -14,11 +15,12 @@ namespace quenfor {
 // a strictly positive entry (i, j). `aux` and `potencia` are working space
 // for those products; `comprobar` runs before each product (it may throw to
 // cancel). Errors of the products (EOverflow) are raised as they would be.
+// The products use `ayudante` when given.
 std::vector<char> Accesibilidad(const Matriz100& P, int m, Matriz100& aux, Matriz100& potencia,
-                                const std::function<void()>& comprobar);
+                                const std::function<void()>& comprobar, Ayudante* ayudante = nullptr);
 
 // The same answer by the 100 products alone, for the tests and the benchmarks.
 std::vector<char> AccesibilidadPorProductos(const Matriz100& P, int m, Matriz100& aux, Matriz100& potencia,
-                                            const std::function<void()>& comprobar);
+                                            const std::function<void()>& comprobar, Ayudante* ayudante = nullptr);
 
 } // namespace quenfor

@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <atomic>
-#include <functional>
-#include <mutex>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -93,66 +92,6 @@ bool Filas(const Matriz100& A, const Matriz100& B, Matriz100& C, int m, int desd
     return finita;
 }
 
-// One helper thread, kept for the life of the program, that takes the lower
-// half of a large product's rows. Starting a thread per product, or waking a
-// sleeping one through the kernel, costs about as much as the half it saves,
-// so between close products the helper spins for a moment before it sleeps.
-class Ayudante {
-public:
-    Ayudante() : hilo_([this] { Bucle(); }) {}
-    ~Ayudante()
-    {
-        salir_.store(true);
-        encargo_.fetch_add(1);
-        encargo_.notify_one();
-        hilo_.join();
-    }
-
-    void Encargar(std::function<bool()> tarea)
-    {
-        tarea_ = std::move(tarea);
-        encargo_.fetch_add(1, std::memory_order_release);
-        encargo_.notify_one();
-    }
-
-    bool Esperar()
-    {
-        const unsigned objetivo = encargo_.load(std::memory_order_relaxed);
-        while (hecho_.load(std::memory_order_acquire) != objetivo)
-            std::this_thread::yield();
-        return resultado_;
-    }
-
-private:
-    void Bucle()
-    {
-        unsigned visto = 0;
-        for (;;) {
-            unsigned actual = encargo_.load(std::memory_order_acquire);
-            for (int vuelta = 0; actual == visto && vuelta < 20000; ++vuelta) {
-                std::this_thread::yield();
-                actual = encargo_.load(std::memory_order_acquire);
-            }
-            if (actual == visto) {
-                encargo_.wait(visto, std::memory_order_acquire);
-                continue;
-            }
-            visto = actual;
-            if (salir_.load())
-                return;
-            resultado_ = tarea_();
-            hecho_.store(visto, std::memory_order_release);
-        }
-    }
-
-    std::function<bool()> tarea_;
-    bool resultado_ = true;
-    std::atomic<unsigned> encargo_{0};
-    std::atomic<unsigned> hecho_{0};
-    std::atomic<bool> salir_{false};
-    std::thread hilo_;
-};
-
 // Below this size a product takes less time than handing half of it over.
 constexpr int kMinimoParaDosHilos = 48;
 
@@ -184,20 +123,59 @@ void ProductoDosFilas(const double* fila0, const double* fila1, const Matriz100&
         throw EOverflow();
 }
 
-void Producto(const Matriz100& A, const Matriz100& B, Matriz100& C, int m)
+void Ayudante::Encargar(std::function<bool()> tarea)
+{
+    if (!hilo_.joinable())
+        hilo_ = std::jthread([this](std::stop_token parar) { Bucle(parar); });
+    tarea_ = std::move(tarea);
+    {
+        // Under the lock, so that a thread about to sleep sees the new task.
+        std::lock_guard lock(mutex_);
+        encargo_.fetch_add(1, std::memory_order_release);
+    }
+    despertar_.notify_one();
+}
+
+bool Ayudante::Esperar()
+{
+    // The helper is busy with a half as long as the caller's: wait for it awake.
+    const unsigned objetivo = encargo_.load(std::memory_order_relaxed);
+    while (hecho_.load(std::memory_order_acquire) != objetivo)
+        std::this_thread::yield();
+    return resultado_;
+}
+
+void Ayudante::Bucle(std::stop_token parar)
+{
+    using Reloj = std::chrono::steady_clock;
+    constexpr auto kEspera = std::chrono::microseconds(200);
+    unsigned visto = 0;
+    while (!parar.stop_requested()) {
+        unsigned actual = encargo_.load(std::memory_order_acquire);
+        for (const auto limite = Reloj::now() + kEspera; actual == visto && Reloj::now() < limite;) {
+            std::this_thread::yield();
+            actual = encargo_.load(std::memory_order_acquire);
+        }
+        if (actual == visto) {
+            std::unique_lock lock(mutex_);
+            despertar_.wait(lock, parar, [&] { return encargo_.load(std::memory_order_acquire) != visto; });
+            continue;
+        }
+        visto = actual;
+        resultado_ = tarea_();
+        hecho_.store(visto, std::memory_order_release);
+    }
+}
+
+void Producto(const Matriz100& A, const Matriz100& B, Matriz100& C, int m, Ayudante* ayudante)
 {
     static const unsigned nucleos = std::thread::hardware_concurrency();
     bool finita;
-    if (m >= kMinimoParaDosHilos && nucleos > 1) {
-        // One product at a time per program: the analyses run one command at
-        // a time, and this lock keeps a second caller from sharing the helper.
-        static std::mutex uno;
-        static Ayudante ayudante;
-        std::lock_guard lock(uno);
+    if (ayudante && m >= kMinimoParaDosHilos && nucleos > 1) {
         const int mitad = (m / 2 + 3) / 4 * 4;
-        ayudante.Encargar([&] { return Filas(A, B, C, m, mitad, m); });
+        ayudante->Encargar([&] { return Filas(A, B, C, m, mitad, m); });
         const bool arriba = Filas(A, B, C, m, 0, mitad);
-        finita = ayudante.Esperar() && arriba;
+        finita = ayudante->Esperar() && arriba;
     } else {
         finita = Filas(A, B, C, m, 0, m);
     }
