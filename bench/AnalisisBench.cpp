@@ -4,6 +4,7 @@
 #include "markov/Clasificacion.h"
 #include "markov/LUUnit.h"
 #include "markov/Producto.h"
+#include "markov/Repeticion.h"
 #include "problem/Hoja.h"
 #include "problem/ProblemFile.h"
 #include "problem/Validacion.h"
@@ -148,34 +149,42 @@ BENCHMARK_CAPTURE(BM_FormatoCeldas, densa, std::string("densa"))->Unit(benchmark
 BENCHMARK_CAPTURE(BM_FormatoCeldas, generada_dispersa, std::string("generada_dispersa"))
     ->Unit(benchmark::kMillisecond);
 
-// How many products until a power equals the one before it, by brute force
-// (-1: none within 2,000).
-int ProductosHastaPuntoFijo(Analisis& a)
+// Where the chain's powers repeat, found as the analysis finds it: the
+// power at which it sees the repeat, and the period (1: a fixed point).
+Repeticion DondeSeRepite(Analisis& a)
 {
-    static std::map<const Analisis*, int> hechos;
-    if (const auto h = hechos.find(&a); h != hechos.end())
+    static std::map<const Analisis*, Repeticion> hechas;
+    if (const auto h = hechas.find(&a); h != hechas.end())
         return h->second;
-    static Matriz100 anterior, actual;
-    Ayudante ayudante;
-    anterior = a.MatrizP();
-    for (int k = 1; k <= 2000; ++k) {
-        Producto(anterior, a.MatrizP(), actual, m, &ayudante);
-        if (std::memcmp(&actual, &anterior, sizeof actual) == 0)
-            return hechos[&a] = k;
-        anterior = actual;
-    }
-    return hechos[&a] = -1;
+    struct Potencias {
+        explicit Potencias(const Matriz100& p) : p(p), actual(p) {}
+        const Matriz100& p;
+        Ayudante ayudante;
+        Matriz100 actual, anterior{}, marca{};
+        void Avanzar()
+        {
+            anterior = actual;
+            Producto(anterior, p, actual, m, &ayudante);
+        }
+        bool IgualAnterior() const { return std::memcmp(&actual, &anterior, sizeof actual) == 0; }
+        void Marcar() { marca = actual; }
+        bool IgualMarca() const { return std::memcmp(&actual, &marca, sizeof actual) == 0; }
+    };
+    auto potencias = std::make_unique<Potencias>(a.MatrizP());
+    return hechas[&a] = RecorrerHastaRepetir(*potencias, 1000000000);
 }
 
-// The counter gives the products the fixed point needs, so that the time
-// can be set against as many bare products.
+// The counters say where the powers repeat, so that the time can be set
+// against as many bare products.
 void BM_MatrizNEtapas(benchmark::State& state, const std::string& cadena)
 {
     Analisis& a = Cadena(cadena);
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state)
         a.PotenciaMatriz(m, n);
-    state.counters["productos_punto_fijo"] = ProductosHastaPuntoFijo(a);
+    const Repeticion r = DondeSeRepite(a);
+    state.counters["repite_en"] = static_cast<double>(r.paso);
+    state.counters["periodo"] = static_cast<double>(r.periodo);
 }
 BENCHMARK_CAPTURE(BM_MatrizNEtapas, densa, std::string("densa"))
     ->Arg(1000)->Arg(1000000)->Arg(1000000000)->Unit(benchmark::kMillisecond);
