@@ -3,13 +3,15 @@
 //
 // quenfor-cli as a whole process: start, read the problem, compute, print.
 // Each iteration is timed by the wall clock from the spawn to the child's
-// exit: the child's time is not this process's CPU time.
+// exit (this process's own CPU time says nothing of the child's); the
+// counter cpu_hijo_ms is the child's own CPU time, user and system.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +23,10 @@ extern char** environ;
 
 namespace {
 
-void Ejecutar(const std::vector<std::string>& args)
+// Runs quenfor-cli with `args` and returns the child's CPU time (user and
+// system, in seconds), which a loaded machine does not stretch as it
+// stretches the wall time.
+double Ejecutar(const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
     std::string programa = QUENFOR_CLI;
@@ -38,19 +43,24 @@ void Ejecutar(const std::vector<std::string>& args)
     const int codigo = posix_spawn(&pid, programa.c_str(), &acciones, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&acciones);
     int estado = 0;
-    if (codigo != 0 || waitpid(pid, &estado, 0) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+    rusage uso{};
+    if (codigo != 0 || wait4(pid, &estado, 0, &uso) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
         throw std::runtime_error("quenfor-cli failed");
+    const auto segundos = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return segundos(uso.ru_utime) + segundos(uso.ru_stime);
 }
 
 void BM_Cli(benchmark::State& state, const std::string& fichero, const std::vector<std::string>& orden)
 {
     std::vector<std::string> args{"--separator", ".", fichero};
     args.insert(args.end(), orden.begin(), orden.end());
+    double cpuHijo = 0;
     for (auto _ : state) {
         const auto inicio = std::chrono::steady_clock::now();
-        Ejecutar(args);
+        cpuHijo += Ejecutar(args);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count());
     }
+    state.counters["cpu_hijo_ms"] = benchmark::Counter(cpuHijo * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 using V = std::vector<std::string>;
