@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "markov/Analisis.h"
 
+#include "markov/Clasificacion.h"
 #include "markov/LUUnit.h"
 #include "markov/Producto.h"
+#include "markov/Repeticion.h"
 #include "base/Aritmetica.h"
 #include "problem/Conversion.h"
 #include "base/Errors.h"
@@ -83,67 +85,62 @@ void Copiar(const Matriz100& desde, Matriz100& hacia, int m)
 
 } // namespace
 
-// The powers P, P², P³… are computed by a deterministic product, so they form
-// a sequence of finite states: once a computed power equals an earlier one
-// bit for bit, the sequence repeats from there on and P^n is known without
-// the remaining products. Brent's method finds the repeat with one saved
-// power; chains that converge repeat after a few hundred products.
 void Analisis::PotenciaMatriz(int m, int n)
 {
     Matrices& x = *m_;
     Copiar(x.P, x.Aux, m);
     Copiar(x.P, x.N, m);
-    if (n - 1 <= 0)
-        return;
-    Copiar(x.Aux, x.Marca, m);
-    long marca = 1, ventana = 1;
-    for (long k = 1; k < n;) {
-        ComprobarCancelar();
-        Producto(x.Aux, x.P, x.N, m);
-        Copiar(x.N, x.Aux, m);
-        ++k;
-        if (k < n && Iguales(x.Aux, x.Marca, m)) {
-            for (long quedan = (n - k) % (k - marca); quedan > 0; --quedan) {
-                ComprobarCancelar();
-                Producto(x.Aux, x.P, x.N, m);
-                Copiar(x.N, x.Aux, m);
-            }
-            return;
+    // P^k and P^(k-1) take turns in Aux and N, so a step is one product and
+    // the look for a fixed point compares the two without copying.
+    struct Potencias {
+        const Analisis& analisis;
+        Matrices& x;
+        int m;
+        Matriz100* actual;
+        Matriz100* anterior;
+        void Avanzar()
+        {
+            analisis.ComprobarCancelar();
+            Producto(*actual, x.P, *anterior, m, &x.ayudante);
+            std::swap(actual, anterior);
         }
-        if (k - marca == ventana) {
-            Copiar(x.Aux, x.Marca, m);
-            marca = k;
-            ventana *= 2;
-        }
-    }
+        bool IgualAnterior() const { return Iguales(*actual, *anterior, m); }
+        void Marcar() { Copiar(*actual, x.Marca, m); }
+        bool IgualMarca() const { return Iguales(*actual, x.Marca, m); }
+    } potencias{*this, x, m, &x.N, &x.Aux};
+    AvanzarHasta(potencias, n);
+    Copiar(*potencias.actual, *potencias.anterior, m);
 }
+
+namespace {
+
+bool MismosBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return std::memcmp(a.data(), b.data(), sizeof(double) * a.size()) == 0;
+}
+
+} // namespace
 
 // Row i of P^k is row i of P^(k-1) times P, so the powers' row i alone is a
 // sequence of its own, computed and shortened like PotenciaMatriz's.
 std::vector<double> Analisis::FilaPotencia(int m, int i, int n)
 {
-    std::vector<double> fila(m_->P[i - 1].begin(), m_->P[i - 1].begin() + m), sig(m);
-    std::vector<double> marca = fila;
-    long posMarca = 1, ventana = 1;
-    for (long k = 1; k < n;) {
-        ComprobarCancelar();
-        ProductoFila(fila.data(), m_->P, sig.data(), m);
-        fila.swap(sig);
-        ++k;
-        if (k < n && fila == marca) {
-            for (long quedan = (n - k) % (k - posMarca); quedan > 0; --quedan) {
-                ProductoFila(fila.data(), m_->P, sig.data(), m);
-                fila.swap(sig);
-            }
-            break;
+    struct Fila {
+        const Analisis& analisis;
+        int m;
+        std::vector<double> actual, anterior, marca;
+        void Avanzar()
+        {
+            analisis.ComprobarCancelar();
+            ProductoFila(actual.data(), analisis.m_->P, anterior.data(), m);
+            actual.swap(anterior);
         }
-        if (k - posMarca == ventana) {
-            marca = fila;
-            posMarca = k;
-            ventana *= 2;
-        }
-    }
-    return fila;
+        bool IgualAnterior() const { return MismosBits(actual, anterior); }
+        void Marcar() { marca = actual; }
+        bool IgualMarca() const { return MismosBits(actual, marca); }
+    } fila{*this, m, std::vector<double>(m_->P[i - 1].begin(), m_->P[i - 1].begin() + m), std::vector<double>(m), {}};
+    AvanzarHasta(fila, n);
+    return fila.actual;
 }
 
 double Analisis::ProbNPasos(int m, int i, int j, int n)
@@ -160,38 +157,48 @@ double Analisis::ProbPrimeraPasada(int m, int i, int j, int n)
     if (n - 1 <= 0)
         return m_->P[i - 1][j - 1];
 
-    // p_ij(k) and p_jj(k) for k = 1 … n (index 0 unused); the pair of rows
+    // p_ij(k) and p_jj(k) for k = 1 … n (index 0 unused), from rows i and j
+    // of the powers, both advanced in one pass over P. The pair of rows
     // repeats like the powers do, and then so do the two sequences.
-    std::vector<double> pij{0.0}, pjj{0.0};
-    std::vector<double> filaI(m_->P[i - 1].begin(), m_->P[i - 1].begin() + m);
-    std::vector<double> filaJ(m_->P[j - 1].begin(), m_->P[j - 1].begin() + m);
-    std::vector<double> sig(m), marcaI = filaI, marcaJ = filaJ;
-    long posMarca = 1, ventana = 1;
-    for (long k = 1;; ++k) {
-        pij.push_back(filaI[j - 1]);
-        pjj.push_back(filaJ[j - 1]);
-        if (k == n)
-            break;
-        if (k > 1 && filaI == marcaI && filaJ == marcaJ) {
-            const long periodo = k - posMarca;
-            for (long t = k + 1; t <= n; ++t) {
-                pij.push_back(pij[t - periodo]);
-                pjj.push_back(pjj[t - periodo]);
-            }
-            break;
+    std::vector<double> pij{0.0, m_->P[i - 1][j - 1]}, pjj{0.0, m_->P[j - 1][j - 1]};
+    struct DosFilas {
+        const Analisis& analisis;
+        int m, j;
+        std::vector<double>&pij, &pjj;
+        std::vector<double> filaI, filaJ, anteriorI, anteriorJ, marcaI, marcaJ;
+        void Avanzar()
+        {
+            analisis.ComprobarCancelar();
+            ProductoDosFilas(filaI.data(), filaJ.data(), analisis.m_->P, anteriorI.data(), anteriorJ.data(), m);
+            filaI.swap(anteriorI);
+            filaJ.swap(anteriorJ);
+            pij.push_back(filaI[j - 1]);
+            pjj.push_back(filaJ[j - 1]);
         }
-        if (k > 1 && k - posMarca == ventana) {
+        bool IgualAnterior() const { return MismosBits(filaI, anteriorI) && MismosBits(filaJ, anteriorJ); }
+        void Marcar()
+        {
             marcaI = filaI;
             marcaJ = filaJ;
-            posMarca = k;
-            ventana *= 2;
         }
-        ComprobarCancelar();
-        ProductoFila(filaI.data(), m_->P, sig.data(), m);
-        filaI.swap(sig);
-        ProductoFila(filaJ.data(), m_->P, sig.data(), m);
-        filaJ.swap(sig);
-    }
+        bool IgualMarca() const { return MismosBits(filaI, marcaI) && MismosBits(filaJ, marcaJ); }
+    } filas{*this,
+            m,
+            j,
+            pij,
+            pjj,
+            std::vector<double>(m_->P[i - 1].begin(), m_->P[i - 1].begin() + m),
+            std::vector<double>(m_->P[j - 1].begin(), m_->P[j - 1].begin() + m),
+            std::vector<double>(m),
+            std::vector<double>(m),
+            {},
+            {}};
+    const Repeticion r = RecorrerHastaRepetir(filas, n);
+    if (r.periodo > 0)
+        for (long t = r.paso + 1; t <= n; ++t) {
+            pij.push_back(pij[t - r.periodo]);
+            pjj.push_back(pjj[t - r.periodo]);
+        }
 
     // Each f(k) is one running difference, rounded to double after every
     // term. Four consecutive k advance together through the terms they
@@ -324,58 +331,9 @@ void Analisis::TiemposPrimeraPasada(int m)
     }
 }
 
-// Entry (i, j) is set when some power P^1 … P^101 has a strictly positive
-// entry (i, j): every path of up to 100 steps is covered.
 std::vector<char> Analisis::Accesible(int m)
 {
-    std::vector<char> accesible(static_cast<std::size_t>(m) * m, 0);
-    const Matrices& x = *m_;
-
-    // With no negative entry, the computed sums never cancel, and with no
-    // positive entry below 2^(-1000/101) a path of 101 steps cannot underflow
-    // to zero nor can anything overflow: then a computed entry of P^k is
-    // positive exactly when a path of k steps exists, and a graph search
-    // gives the same signs as the 100 products.
-    bool grafo = true;
-    for (int i = 0; i < m && grafo; ++i)
-        for (int j = 0; j < m && grafo; ++j) {
-            const double p = x.P[i][j];
-            grafo = p == 0 || (p > 0 && 101 * std::log2(p) > -1000);
-        }
-    if (grafo) {
-        std::vector<int> pendientes;
-        for (int origen = 0; origen < m; ++origen) {
-            char* fila = &accesible[static_cast<std::size_t>(origen) * m];
-            pendientes.assign(1, origen);
-            while (!pendientes.empty()) {
-                const int k = pendientes.back();
-                pendientes.pop_back();
-                for (int j = 0; j < m; ++j)
-                    if (x.P[k][j] > 0 && !fila[j]) {
-                        fila[j] = 1;
-                        pendientes.push_back(j);
-                    }
-            }
-        }
-        return accesible;
-    }
-
-    Copiar(x.P, m_->Aux, m);
-    Copiar(x.P, m_->N, m);
-    const auto marcar = [&](const Matriz100& potencia) {
-        for (int i = 0; i < m; ++i)
-            for (int j = 0; j < m; ++j)
-                if (potencia[i][j] > 0)
-                    accesible[static_cast<std::size_t>(i) * m + j] = 1;
-    };
-    marcar(x.P);
-    for (int paso = 0; paso < 100; ++paso) {
-        ComprobarCancelar();
-        Producto(m_->Aux, m_->P, m_->N, m);
-        marcar(m_->N);
-        Copiar(m_->N, m_->Aux, m);
-    }
-    return accesible;
+    return Accesibilidad(m_->P, m, m_->Aux, m_->N, [this] { ComprobarCancelar(); }, &m_->ayudante);
 }
 
 // ---- The commands ----------------------------------------------------------

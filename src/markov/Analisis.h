@@ -4,6 +4,7 @@
 
 #include "problem/Hoja.h"
 #include "base/Matrices.h"
+#include "markov/Producto.h"
 
 #include <atomic>
 #include <memory>
@@ -75,6 +76,7 @@ private:
         Matriz100 Aux{};
         Matriz100 N{};
         Matriz100 Marca{}; // a saved power, to notice when the powers repeat
+        Ayudante ayudante; // the products' second core, for this analysis alone
     };
     void ComprobarCancelar() const;
     // ValidarMatriz into MatrizP; on failure marks `salida` and returns false.

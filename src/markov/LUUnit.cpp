@@ -18,7 +18,32 @@ void Paso(Matriz100& a, int n, int k)
     const double pivote = a[k][k];
     if (pivote == 0)
         return;
-    for (int i = k + 1; i < n; ++i) {
+    int i = k + 1;
+    if constexpr (!Comprobar) {
+        // Four rows at a time: one load of row k's value serves four updates,
+        // and their extended-precision work overlaps. Each entry still gets
+        // the one update it would alone.
+        const double* __restrict filaK = a[k].data();
+        for (; i + 4 <= n; i += 4) {
+            double* __restrict r0 = a[i].data();
+            double* __restrict r1 = a[i + 1].data();
+            double* __restrict r2 = a[i + 2].data();
+            double* __restrict r3 = a[i + 3].data();
+            r0[k] = static_cast<double>(static_cast<Extendido>(r0[k]) / pivote);
+            r1[k] = static_cast<double>(static_cast<Extendido>(r1[k]) / pivote);
+            r2[k] = static_cast<double>(static_cast<Extendido>(r2[k]) / pivote);
+            r3[k] = static_cast<double>(static_cast<Extendido>(r3[k]) / pivote);
+            const Extendido m0 = r0[k], m1 = r1[k], m2 = r2[k], m3 = r3[k];
+            for (int j = k + 1; j < n; ++j) {
+                const Extendido x = filaK[j];
+                r0[j] = static_cast<double>(r0[j] - m0 * x);
+                r1[j] = static_cast<double>(r1[j] - m1 * x);
+                r2[j] = static_cast<double>(r2[j] - m2 * x);
+                r3[j] = static_cast<double>(r3[j] - m3 * x);
+            }
+        }
+    }
+    for (; i < n; ++i) {
         const Extendido cociente = static_cast<Extendido>(a[i][k]) / pivote;
         a[i][k] = Comprobar ? Almacenar(cociente) : static_cast<double>(cociente);
         const Extendido multiplicador = a[i][k];

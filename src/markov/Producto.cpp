@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <atomic>
-#include <functional>
-#include <mutex>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -51,6 +50,22 @@ void Bloque4(const double* f0, const double* f1, const double* f2, const double*
     }
 }
 
+void Bloque2(const double* f0, const double* f1, const Matriz100& B, double* __restrict s0, double* __restrict s1,
+             int m)
+{
+    std::fill(s0, s0 + m, 0.0);
+    std::fill(s1, s1 + m, 0.0);
+    for (int k = 0; k < m; ++k) {
+        const Extendido a0 = f0[k], a1 = f1[k];
+        const double* __restrict b = B[k].data();
+        for (int j = 0; j < m; ++j) {
+            const Extendido bj = b[j];
+            s0[j] = static_cast<double>(s0[j] + a0 * bj);
+            s1[j] = static_cast<double>(s1[j] + a1 * bj);
+        }
+    }
+}
+
 void Bloque1(const double* f0, const Matriz100& B, double* __restrict s0, int m)
 {
     std::fill(s0, s0 + m, 0.0);
@@ -77,66 +92,6 @@ bool Filas(const Matriz100& A, const Matriz100& B, Matriz100& C, int m, int desd
     return finita;
 }
 
-// One helper thread, kept for the life of the program, that takes the lower
-// half of a large product's rows. Starting a thread per product, or waking a
-// sleeping one through the kernel, costs about as much as the half it saves,
-// so between close products the helper spins for a moment before it sleeps.
-class Ayudante {
-public:
-    Ayudante() : hilo_([this] { Bucle(); }) {}
-    ~Ayudante()
-    {
-        salir_.store(true);
-        encargo_.fetch_add(1);
-        encargo_.notify_one();
-        hilo_.join();
-    }
-
-    void Encargar(std::function<bool()> tarea)
-    {
-        tarea_ = std::move(tarea);
-        encargo_.fetch_add(1, std::memory_order_release);
-        encargo_.notify_one();
-    }
-
-    bool Esperar()
-    {
-        const unsigned objetivo = encargo_.load(std::memory_order_relaxed);
-        while (hecho_.load(std::memory_order_acquire) != objetivo)
-            std::this_thread::yield();
-        return resultado_;
-    }
-
-private:
-    void Bucle()
-    {
-        unsigned visto = 0;
-        for (;;) {
-            unsigned actual = encargo_.load(std::memory_order_acquire);
-            for (int vuelta = 0; actual == visto && vuelta < 20000; ++vuelta) {
-                std::this_thread::yield();
-                actual = encargo_.load(std::memory_order_acquire);
-            }
-            if (actual == visto) {
-                encargo_.wait(visto, std::memory_order_acquire);
-                continue;
-            }
-            visto = actual;
-            if (salir_.load())
-                return;
-            resultado_ = tarea_();
-            hecho_.store(visto, std::memory_order_release);
-        }
-    }
-
-    std::function<bool()> tarea_;
-    bool resultado_ = true;
-    std::atomic<unsigned> encargo_{0};
-    std::atomic<unsigned> hecho_{0};
-    std::atomic<bool> salir_{false};
-    std::thread hilo_;
-};
-
 // Below this size a product takes less time than handing half of it over.
 constexpr int kMinimoParaDosHilos = 48;
 
@@ -160,20 +115,67 @@ void ProductoFila(const double* fila, const Matriz100& B, double* salida, int m)
         throw EOverflow();
 }
 
-void Producto(const Matriz100& A, const Matriz100& B, Matriz100& C, int m)
+void ProductoDosFilas(const double* fila0, const double* fila1, const Matriz100& B, double* salida0,
+                      double* salida1, int m)
+{
+    Bloque2(fila0, fila1, B, salida0, salida1, m);
+    if (!FilaFinita(salida0, m) || !FilaFinita(salida1, m))
+        throw EOverflow();
+}
+
+void Ayudante::Encargar(std::function<bool()> tarea)
+{
+    if (!hilo_.joinable())
+        hilo_ = std::jthread([this](std::stop_token parar) { Bucle(parar); });
+    tarea_ = std::move(tarea);
+    {
+        // Under the lock, so that a thread about to sleep sees the new task.
+        std::lock_guard lock(mutex_);
+        encargo_.fetch_add(1, std::memory_order_release);
+    }
+    despertar_.notify_one();
+}
+
+bool Ayudante::Esperar()
+{
+    // The helper is busy with a half as long as the caller's: wait for it awake.
+    const unsigned objetivo = encargo_.load(std::memory_order_relaxed);
+    while (hecho_.load(std::memory_order_acquire) != objetivo)
+        std::this_thread::yield();
+    return resultado_;
+}
+
+void Ayudante::Bucle(std::stop_token parar)
+{
+    using Reloj = std::chrono::steady_clock;
+    constexpr auto kEspera = std::chrono::microseconds(200);
+    unsigned visto = 0;
+    while (!parar.stop_requested()) {
+        unsigned actual = encargo_.load(std::memory_order_acquire);
+        for (const auto limite = Reloj::now() + kEspera; actual == visto && Reloj::now() < limite;) {
+            std::this_thread::yield();
+            actual = encargo_.load(std::memory_order_acquire);
+        }
+        if (actual == visto) {
+            std::unique_lock lock(mutex_);
+            despertar_.wait(lock, parar, [&] { return encargo_.load(std::memory_order_acquire) != visto; });
+            continue;
+        }
+        visto = actual;
+        resultado_ = tarea_();
+        hecho_.store(visto, std::memory_order_release);
+    }
+}
+
+void Producto(const Matriz100& A, const Matriz100& B, Matriz100& C, int m, Ayudante* ayudante)
 {
     static const unsigned nucleos = std::thread::hardware_concurrency();
     bool finita;
-    if (m >= kMinimoParaDosHilos && nucleos > 1) {
-        // One product at a time per program: the analyses run one command at
-        // a time, and this lock keeps a second caller from sharing the helper.
-        static std::mutex uno;
-        static Ayudante ayudante;
-        std::lock_guard lock(uno);
+    if (ayudante && m >= kMinimoParaDosHilos && nucleos > 1) {
         const int mitad = (m / 2 + 3) / 4 * 4;
-        ayudante.Encargar([&] { return Filas(A, B, C, m, mitad, m); });
+        ayudante->Encargar([&] { return Filas(A, B, C, m, mitad, m); });
         const bool arriba = Filas(A, B, C, m, 0, mitad);
-        finita = ayudante.Esperar() && arriba;
+        finita = ayudante->Esperar() && arriba;
     } else {
         finita = Filas(A, B, C, m, 0, m);
     }
