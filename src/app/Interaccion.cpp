@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "Interaccion.h"
 
+#include "CajaEntrada.h"
 #include "DialogoImpresora.h"
 
 #include <QDialog>
@@ -16,9 +17,8 @@ namespace {
 
 QString PedirTexto(QWidget* padre, const QString& titulo, const QString& indicacion, const QString& defecto)
 {
-    bool ok = false;
-    const QString texto = QInputDialog::getText(padre, titulo, indicacion, QLineEdit::Normal, defecto, &ok);
-    return ok ? texto : defecto;
+    const auto caja = CrearCajaEntrada(padre, titulo, indicacion, defecto);
+    return caja->exec() == QDialog::Accepted ? caja->textValue() : defecto;
 }
 
 QString Abrir(QWidget* padre, const QString& filtro)
