@@ -7,9 +7,12 @@
 #include "DialogoImpresora.h"
 #include "gui/Escala.h"
 #include "FijUnit1.h"
+#include "Traduccion.h"
 #include "Fixture.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLocale>
 #include <QScopeGuard>
@@ -260,6 +263,25 @@ private slots:
         QVERIFY(otra.Horizontal->isChecked());
     }
 
+    // Last: the translation stays installed for the rest of the program.
+    // Qt's own buttons speak Spanish; the program's texts stay as they are.
+    void traduccionQt()
+    {
+        QVERIFY(CargarTraduccionQt(*QCoreApplication::instance(), QLocale(QLocale::Spanish, QLocale::Spain)));
+        const auto caja = CrearCajaEntrada(nullptr, QStringLiteral("Cadena de Markov"),
+                                           QStringLiteral("Número de Estados"), QStringLiteral("4"));
+        auto* botones = caja->findChild<QDialogButtonBox*>();
+        QVERIFY(botones);
+        QCOMPARE(botones->button(QDialogButtonBox::Ok)->text().remove(QLatin1Char('&')), QStringLiteral("Aceptar"));
+        QCOMPARE(botones->button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Cancelar"));
+        QCOMPARE(caja->labelText(), QStringLiteral("Número de Estados"));
+        QFileDialog archivo(nullptr);
+        archivo.setOption(QFileDialog::DontUseNativeDialog);
+        archivo.setAcceptMode(QFileDialog::AcceptSave);
+        QCOMPARE(archivo.labelText(QFileDialog::Accept).remove(QLatin1Char('&')), QStringLiteral("Guardar"));
+        QVERIFY(!CargarTraduccionQt(*QCoreApplication::instance(), QLocale(QLocale::Zulu)));
+    }
 };
 
 QTEST_MAIN(DialogosTest)
