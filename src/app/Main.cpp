@@ -6,6 +6,7 @@
 #include "DeiAjUnit.h"
 #include "gui/Escala.h"
 #include "FijUnit1.h"
+#include "IconosBarra.h"
 #include "ModeloHoja.h"
 #include "base/Errors.h"
 #include "problem/ProblemFile.h"
@@ -164,26 +165,23 @@ void TMainForm::CrearAcciones()
 
     // The buttons have actions of their own: their enabling follows other
     // rules than that of the menu items running the same routine.
-    const auto icono = [this](const char* tema, QStyle::StandardPixmap estandar) {
-        return QIcon::fromTheme(QString::fromLatin1(tema), style()->standardIcon(estandar));
-    };
     TBNuevo = NuevoBoton("TBNuevo", QStringLiteral("Nuevo"), QStringLiteral("Nuevo problema"),
-                         icono("document-new", QStyle::SP_FileIcon), &TMainForm::NuevoProblema);
+                         IconoBarra("nuevo"), &TMainForm::NuevoProblema);
     ToolButton3 = NuevoBoton("ToolButton3", QStringLiteral("Abrir"), QStringLiteral("Abrir un problema de carga"),
-                             icono("document-open", QStyle::SP_DirOpenIcon), &TMainForm::AbrirProblema);
+                             IconoBarra("abrir"), &TMainForm::AbrirProblema);
     TBGuardar = NuevoBoton("TBGuardar", QStringLiteral("Guardar"), QStringLiteral("Guardar el problema actual"),
-                           icono("document-save", QStyle::SP_DialogSaveButton), &TMainForm::GuardarProblema);
+                           IconoBarra("guardar"), &TMainForm::GuardarProblema);
     TBCopiar = NuevoBoton("TBCopiar", QStringLiteral("Copiar"), QStringLiteral("Copiar el cuadro de texto"),
-                          icono("edit-copy", QStyle::SP_FileDialogContentsView), &TMainForm::CopiarSolucion);
+                          IconoBarra("copiar"), &TMainForm::CopiarSolucion);
     TBImprimir = NuevoBoton("TBImprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir la solución"),
-                            icono("document-print", QStyle::SP_DriveFDIcon), &TMainForm::ImprimirSolucion);
+                            IconoBarra("imprimir"), &TMainForm::ImprimirSolucion);
     TBImprimir->setEnabled(false);
     TBEstados = NuevoBoton("TBEstados", QStringLiteral("Estados"), QStringLiteral("Especificar número de ítems"),
-                           icono("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView), &TMainForm::PedirEstados);
+                           IconoBarra("estados"), &TMainForm::PedirEstados);
     TBBorrar = NuevoBoton("TBBorrar", QStringLiteral("Borrar"), QStringLiteral("Borrar el cuadro de texto"),
-                          icono("edit-delete", QStyle::SP_DialogDiscardButton), &TMainForm::BorrarSolucion);
+                          IconoBarra("borrar"), &TMainForm::BorrarSolucion);
     TBSalir = NuevoBoton("TBSalir", QStringLiteral("Salir"), QStringLiteral("Salir de Quenfor"),
-                         icono("application-exit", QStyle::SP_DialogCloseButton), &TMainForm::Salir);
+                         IconoBarra("salir"), &TMainForm::Salir);
 }
 
 void TMainForm::CrearMenus()
@@ -223,7 +221,6 @@ void TMainForm::CrearBarra()
         ToolBar1->addAction(accion);
         QWidget* widget = ToolBar1->widgetForAction(accion);
         widget->setObjectName(accion->objectName());
-        widget->setMinimumSize(Escalar(57, 39));
     };
     for (QAction* accion : {TBNuevo, ToolButton3, TBGuardar, TBCopiar, TBImprimir})
         boton(accion);
@@ -234,6 +231,7 @@ void TMainForm::CrearBarra()
     ToolBar1->addSeparator();
     boton(TBSalir);
     ToolBar1->addSeparator();
+    IgualarBotones(*ToolBar1, Escalar(57, 39));
 }
 
 void TMainForm::CrearAreaTrabajo()
