@@ -4,6 +4,7 @@
 
 #include "AboutU.h"
 #include "DeiAjUnit.h"
+#include "EdicionHoja.h"
 #include "gui/Escala.h"
 #include "FijUnit1.h"
 #include "IconosBarra.h"
@@ -276,6 +277,9 @@ void TMainForm::CrearAreaTrabajo()
     Matriz->verticalHeader()->setFixedWidth(Escalar(50));
     Matriz->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     Matriz->verticalHeader()->setHighlightSections(false);
+    Matriz->horizontalHeader()->setFont(Matriz->font());
+    Matriz->verticalHeader()->setFont(Matriz->font());
+    new EdicionHoja(*Matriz, *Modelo, [this](const std::string& texto) { MostrarExcepcion(texto); }, Matriz);
     enPanel1->addWidget(Matriz);
 
     Panel3 = PanelHundido("Panel3", Splitter1);
