@@ -3,6 +3,7 @@
 #include "Main.h"
 
 #include "AboutU.h"
+#include "ArchivosRecientes.h"
 #include "DeiAjUnit.h"
 #include "EdicionHoja.h"
 #include "gui/Escala.h"
@@ -80,6 +81,8 @@ TMainForm::TMainForm(Interaccion interaccion, const QStringList& argumentos, QWi
     CrearMenus();
     CrearBarra();
     CrearAreaTrabajo();
+    Recientes = new ArchivosRecientes(*FileMenu, FileExitItem, [this](const QString& n) { AbrirNombrado(n); }, this);
+    new SoltarProblema(*this, {Memo1->viewport()}, [this](const QString& n) { AbrirNombrado(n); });
     // 971 × 645 is the client area, below the menu bar.
     resize(Escalar(971), Escalar(645) + menuBar()->sizeHint().height());
 
@@ -343,10 +346,22 @@ void TMainForm::CargarProblema(const QString& nombre)
     Modelo->Modificar([&] { quenfor::LeerProblema(RutaLocal(nombre), hoja_); });
     NombreProblema = nombre;
     FProblema->setText(nombre);
+    Recientes->Anadir(nombre);
     if (hoja_.MatrizCompleta())
         HabilitarResolver(true);
     Memo1->clear();
     HabilitarEstadoEstableYTiempos(false);
+}
+
+// A problem named outside the open dialog (a recent file, a drop), with the
+// messages Open gives.
+void TMainForm::AbrirNombrado(const QString& nombre)
+{
+    try {
+        CargarProblema(nombre);
+    } catch (const std::exception& error) {
+        MostrarExcepcion(error.what());
+    }
 }
 
 void TMainForm::PedirEstados()
@@ -396,6 +411,7 @@ void TMainForm::FileSaveAs()
     NombreProblema = nombre;
     quenfor::EscribirProblema(RutaLocal(NombreProblema), hoja_);
     FProblema->setText(NombreProblema);
+    Recientes->Anadir(NombreProblema);
 }
 
 // ---- Analyses --------------------------------------------------------------

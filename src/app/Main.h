@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 
+class ArchivosRecientes;
 class ModeloHoja;
 class QAction;
 class QDialog;
@@ -109,6 +110,7 @@ private:
     QAction* NuevoBoton(const char* nombre, const QString& texto, const QString& ayuda, const QIcon& icono,
                         void (TMainForm::*rutina)());
     void CargarProblema(const QString& nombre);
+    void AbrirNombrado(const QString& nombre);
     void HabilitarResolver(bool habilitar);
     void HabilitarEstadoEstableYTiempos(bool habilitar);
     void AnadirLineaMemo(const std::string& linea);
@@ -122,6 +124,7 @@ private:
     // printing. At the printer's resolution, so the report is laid out with
     // the printer's own font metrics rather than the screen's.
     QPrinter impresora_;
+    ArchivosRecientes* Recientes = nullptr;
 
 public:
     // Widgets, named as the window's design names them.

@@ -14,8 +14,10 @@
 #include <QDialog>
 #include <QMenu>
 #include <QPointer>
+#include <QSettings>
 #include <QStringList>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -114,6 +116,12 @@ protected:
 
     void Crear(const QStringList& argumentos = {})
     {
+        // The user's own settings (the recent files) stay out of the tests:
+        // each window starts from empty settings in a folder of the test's.
+        static QTemporaryDir ajustes;
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ajustes.path());
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenfor"), QStringLiteral("quenfor"))
+            .clear();
         guion = std::make_unique<Guion>();
         vigilante = std::make_unique<Vigilante>();
         ventana = std::make_unique<TMainForm>(guion->interaccion(), argumentos);
