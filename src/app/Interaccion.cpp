@@ -11,6 +11,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace {
@@ -61,6 +62,15 @@ bool Imprimir(QWidget* padre, QPrinter& impresora)
     return dialogo.exec() == QDialog::Accepted;
 }
 
+void Vista(QWidget* padre, QPrinter& impresora, const std::function<void(QPrinter&)>& dibujar)
+{
+    QPrintPreviewDialog dialogo(&impresora, padre);
+    dialogo.setObjectName(QStringLiteral("VistaPreliminar"));
+    QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo,
+                     [&dibujar](QPrinter* destino) { dibujar(*destino); });
+    dialogo.exec();
+}
+
 void Configurar(QWidget* padre, QPrinter& impresora)
 {
     DialogoImpresora dialogo(impresora, padre);
@@ -81,5 +91,5 @@ std::optional<QFont> Fuente(QWidget* padre, const QFont& actual)
 
 Interaccion InteraccionReal()
 {
-    return Interaccion{PedirTexto, Abrir, Guardar, Error, Modal, Imprimir, Configurar, Fuente};
+    return Interaccion{PedirTexto, Abrir, Guardar, Error, Modal, Imprimir, Configurar, Vista, Fuente};
 }

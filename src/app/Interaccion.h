@@ -35,6 +35,10 @@ struct Interaccion {
     std::function<bool(QWidget* padre, QPrinter& impresora)> DialogoImprimir;
     // The printer-setup dialog; its settings stay in the printer.
     std::function<void(QWidget* padre, QPrinter& impresora)> ConfigurarImpresora;
+    // The print preview on `impresora`: `dibujar` lays the pages out, for the
+    // preview and for its own print button alike.
+    std::function<void(QWidget* padre, QPrinter& impresora, const std::function<void(QPrinter&)>& dibujar)>
+        VistaPreliminar;
     // The font dialog opened on `actual`: the chosen font, or nothing on Cancel.
     std::function<std::optional<QFont>(QWidget* padre, const QFont& actual)> ElegirFuente;
 };

@@ -140,6 +140,10 @@ void TMainForm::CrearAcciones()
                                       &TMainForm::Grabarsolucioncomo1Click);
     Fuente1 = NuevaAccion("Fuente1", QStringLiteral("Fuente"), &TMainForm::Fuente1Click);
     FilePrintItem = NuevaAccion("FilePrintItem", QStringLiteral("&Imprimir"), &TMainForm::ImprimirSolucion);
+    // Available exactly when "Imprimir" is.
+    FilePrintPreviewItem =
+        NuevaAccion("FilePrintPreviewItem", QStringLiteral("&Vista preliminar"), &TMainForm::VistaPreliminar);
+    connect(FilePrintItem, &QAction::enabledChanged, FilePrintPreviewItem, &QAction::setEnabled);
     FilePrintSetupItem =
         NuevaAccion("FilePrintSetupItem", QStringLiteral("Con&figurar impresora.."), &TMainForm::FilePrintSetup);
     FileExitItem = NuevaAccion("FileExitItem", QStringLiteral("Sali&r"), &TMainForm::Salir);
@@ -197,7 +201,7 @@ void TMainForm::CrearMenus()
     FileMenu->addSeparator();
     FileMenu->addAction(Fuente1);
     FileMenu->addSeparator();
-    FileMenu->addActions({FilePrintItem, FilePrintSetupItem});
+    FileMenu->addActions({FilePrintItem, FilePrintPreviewItem, FilePrintSetupItem});
     FileMenu->addSeparator();
     FileMenu->addAction(FileExitItem);
 

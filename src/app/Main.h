@@ -81,6 +81,7 @@ public:
     void GrabarSolucion();
     void Grabarsolucioncomo1Click();
     void ImprimirSolucion();
+    void VistaPreliminar();
     void FilePrintSetup();
     void Fuente1Click();
     void CopiarSolucion();
@@ -150,6 +151,7 @@ public:
     QAction* Grabarsolucioncomo1 = nullptr;
     QAction* Fuente1 = nullptr;
     QAction* FilePrintItem = nullptr;
+    QAction* FilePrintPreviewItem = nullptr;
     QAction* FilePrintSetupItem = nullptr;
     QAction* FileExitItem = nullptr;
 

@@ -40,6 +40,23 @@ void TMainForm::ImprimirSolucion()
     ImprimirInforme(impresora_, Memo1->font(), Memo1->toPlainText());
 }
 
+// Laid out by the same routine, on the same printer, as "Imprimir" prints.
+void TMainForm::VistaPreliminar()
+{
+    std::string error;
+    interaccion_.VistaPreliminar(this, impresora_, [this, &error](QPrinter& destino) {
+        // The pages are drawn inside the dialog's own event handling, where an
+        // error must not escape; it is shown once the dialog is closed.
+        try {
+            ImprimirInforme(destino, Memo1->font(), Memo1->toPlainText());
+        } catch (const std::exception& fallo) {
+            error = fallo.what();
+        }
+    });
+    if (!error.empty())
+        MostrarExcepcion(error);
+}
+
 void TMainForm::FilePrintSetup() { interaccion_.ConfigurarImpresora(this, impresora_); }
 
 void TMainForm::Fuente1Click()

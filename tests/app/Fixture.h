@@ -43,6 +43,9 @@ struct Guion {
     QList<Mensaje> mensajes;
     QStringList filtros, sufijos;
     int dialogosAbiertos = 0;
+    // The print preview: how often it was shown, and what a test does with it.
+    int vistasPreliminares = 0;
+    std::function<void(QPrinter&, const std::function<void(QPrinter&)>&)> alPrevisualizar;
 
     Interaccion interaccion()
     {
@@ -69,6 +72,11 @@ struct Guion {
         };
         i.DialogoImprimir = [](QWidget*, QPrinter&) { return false; };
         i.ConfigurarImpresora = [](QWidget*, QPrinter&) {};
+        i.VistaPreliminar = [this](QWidget*, QPrinter& impresora, const std::function<void(QPrinter&)>& dibujar) {
+            ++vistasPreliminares;
+            if (alPrevisualizar)
+                alPrevisualizar(impresora, dibujar);
+        };
         i.ElegirFuente = [](QWidget*, const QFont&) { return std::optional<QFont>(); };
         return i;
     }

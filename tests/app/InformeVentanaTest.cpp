@@ -4,6 +4,7 @@
 // print, printer setup, font, copy and clear; and the About box.
 #include "AboutU.h"
 #include "Fixture.h"
+#include "ImpresionInforme.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -13,11 +14,14 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTimer>
 
 namespace {
 
@@ -359,6 +363,64 @@ private slots:
             QCOMPARE(lineas.value(1).trimmed(), QStringLiteral("p1 = 0.333333"));
             QCOMPARE(lineas.value(2).trimmed(), QStringLiteral("p2 = 0.666667"));
         }
+    }
+
+    // The preview shows the pages "Imprimir" prints: the same lines on the
+    // same printer, and it is there exactly when "Imprimir" is.
+    void vistaPreliminar()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed; scripts/setup.sh installs it");
+        QVERIFY(!ventana->FilePrintPreviewItem->isEnabled());
+        EstadoEstable();
+        QVERIFY(ventana->FilePrintPreviewItem->isEnabled());
+        ventana->Memo1->appendPlainText(QStringLiteral("\ttabla\tcon\tcolumnas\n") + QString(300, QLatin1Char('x')));
+
+        const QString impreso = Ruta(QStringLiteral("impreso.pdf")), previsto = Ruta(QStringLiteral("previsto.pdf"));
+        alImprimir = APdf(impreso);
+        ventana->FilePrintItem->trigger();
+        QPrinter* usada = nullptr;
+        guion->alPrevisualizar = [&](QPrinter& impresora, const std::function<void(QPrinter&)>& dibujar) {
+            usada = &impresora;
+            QPrinter pdf(QPrinter::HighResolution);
+            pdf.setPageLayout(impresora.pageLayout());
+            pdf.setOutputFormat(QPrinter::PdfFormat);
+            pdf.setOutputFileName(previsto);
+            dibujar(pdf);
+        };
+        ventana->FilePrintPreviewItem->trigger();
+        QCOMPARE(guion->vistasPreliminares, 1);
+        QCOMPARE(usada, impresoras.constFirst());
+        QVERIFY(guion->mensajes.isEmpty());
+        QCOMPARE(TextoPdf(previsto), TextoPdf(impreso));
+        QVERIFY(TextoPdf(previsto).contains(QStringLiteral("p2 = 0.666667")));
+
+        ventana->TBBorrar->trigger();
+        ventana->FileMenu->popup(QPoint()); // rule 2 as the menu opens
+        ventana->FileMenu->close();
+        QVERIFY(!ventana->FilePrintPreviewItem->isEnabled());
+    }
+
+    // The real preview dialog draws the report's pages.
+    void vistaPreliminarReal()
+    {
+        QPrinter impresora(QPrinter::HighResolution);
+        int paginas = 0;
+        QTimer::singleShot(0, [&paginas] {
+            auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            auto* vista = d->findChild<QPrintPreviewWidget*>();
+            QVERIFY(vista);
+            paginas = vista->pageCount();
+            d->reject();
+        });
+        int dibujos = 0;
+        InteraccionReal().VistaPreliminar(nullptr, impresora, [&dibujos](QPrinter& destino) {
+            ++dibujos;
+            ImprimirInforme(destino, QFont(), QString(200, QLatin1Char('\n')));
+        });
+        QVERIFY(dibujos >= 1);
+        QVERIFY(paginas >= 2);
     }
 
     void imprimirCanceladoOFallido()

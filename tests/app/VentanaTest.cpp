@@ -176,7 +176,7 @@ private slots:
                  QStringList({"&Archivo", "FileNewItem &Nuevo", "FileOpenItem &Abrir...",
                               "FileSaveItem &Grabar problema", "FileSaveAsItem Grabar problema &como...",
                               "Grabarsolucion1 Grabar &solucion", "Grabarsolucioncomo1 Grabar solucion c&omo...", "|",
-                              "Fuente1 Fuente", "|", "FilePrintItem &Imprimir",
+                              "Fuente1 Fuente", "|", "FilePrintItem &Imprimir", "FilePrintPreviewItem &Vista preliminar",
                               "FilePrintSetupItem Con&figurar impresora..", "|", "FileExitItem Sali&r"}));
         QCOMPARE(lista(ventana->ResolverMenu),
                  QStringList({"&Resolver",
