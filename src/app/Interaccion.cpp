@@ -3,11 +3,11 @@
 #include "Interaccion.h"
 
 #include "CajaEntrada.h"
+#include "DialogoFuente.h"
 #include "DialogoImpresora.h"
 
 #include <QDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -78,13 +78,13 @@ void Configurar(QWidget* padre, QPrinter& impresora)
         dialogo.Aplicar(impresora);
 }
 
-std::optional<QFont> Fuente(QWidget* padre, const QFont& actual)
+std::optional<QFont> Fuente(QWidget* padre, const QFont& actual, QColor& color)
 {
-    bool ok = false;
-    const QFont elegida = QFontDialog::getFont(&ok, actual, padre);
-    if (!ok)
+    DialogoFuente dialogo(actual, color, padre);
+    if (dialogo.exec() != QDialog::Accepted)
         return std::nullopt;
-    return elegida;
+    color = dialogo.Color();
+    return dialogo.Fuente();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 
@@ -39,8 +40,9 @@ struct Interaccion {
     // preview and for its own print button alike.
     std::function<void(QWidget* padre, QPrinter& impresora, const std::function<void(QPrinter&)>& dibujar)>
         VistaPreliminar;
-    // The font dialog opened on `actual`: the chosen font, or nothing on Cancel.
-    std::function<std::optional<QFont>(QWidget* padre, const QFont& actual)> ElegirFuente;
+    // The font dialog opened on `actual` and `color`: the chosen font, with
+    // the chosen colour left in `color`, or nothing on Cancel.
+    std::function<std::optional<QFont>(QWidget* padre, const QFont& actual, QColor& color)> ElegirFuente;
 };
 
 Interaccion InteraccionReal();

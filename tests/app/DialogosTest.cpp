@@ -4,6 +4,7 @@
 // shown for real and answered by key presses.
 #include "CajaEntrada.h"
 #include "DeiAjUnit.h"
+#include "DialogoFuente.h"
 #include "DialogoImpresora.h"
 #include "gui/Escala.h"
 #include "FijUnit1.h"
@@ -261,6 +262,34 @@ private slots:
         DialogoImpresora otra(impresora);
         QCOMPARE(otra.Papel->currentData().toInt(), static_cast<int>(QPageSize::Letter));
         QVERIFY(otra.Horizontal->isChecked());
+    }
+
+    // The real font dialog with its colour button: it opens on the font and
+    // colour given and gives them back on OK.
+    void dialogoFuente()
+    {
+        QFont fuente(QApplication::font().family(), 13);
+        fuente.setUnderline(true);
+        QColor color(0, 0, 180);
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<DialogoFuente*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            QVERIFY(d->findChild<QPushButton*>(QStringLiteral("BotonColor")));
+            QCOMPARE(d->Color(), QColor(0, 0, 180));
+            QCOMPARE(d->Fuente().pointSize(), 13);
+            QVERIFY(d->Fuente().underline());
+            d->PonerColor(QColor(0, 128, 0));
+            d->accept();
+        });
+        const std::optional<QFont> elegida = InteraccionReal().ElegirFuente(nullptr, fuente, color);
+        QVERIFY(elegida);
+        QCOMPARE(elegida->pointSize(), 13);
+        QCOMPARE(color, QColor(0, 128, 0));
+
+        QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+        QColor otro(1, 2, 3);
+        QVERIFY(!InteraccionReal().ElegirFuente(nullptr, fuente, otro));
+        QCOMPARE(otro, QColor(1, 2, 3));
     }
 
     // Last: the translation stays installed for the rest of the program.

@@ -77,7 +77,7 @@ struct Guion {
             if (alPrevisualizar)
                 alPrevisualizar(impresora, dibujar);
         };
-        i.ElegirFuente = [](QWidget*, const QFont&) { return std::optional<QFont>(); };
+        i.ElegirFuente = [](QWidget*, const QFont&, QColor&) { return std::optional<QFont>(); };
         return i;
     }
 };

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -85,6 +86,8 @@ private:
     std::function<void(QPrinter&)> alConfigurar = [](QPrinter&) {};
     QList<QFont> fuentesMostradas;
     std::optional<QFont> fuenteElegida;
+    QList<QColor> coloresMostrados;
+    QColor colorElegido;
 
     QString Ruta(const QString& nombre) const { return dir.filePath(nombre); }
     QStringList Mensajes() const
@@ -135,6 +138,8 @@ private slots:
         impresoras.clear();
         fuentesMostradas.clear();
         fuenteElegida.reset();
+        coloresMostrados.clear();
+        colorElegido = QColor();
         alImprimir = [](QPrinter&) { return false; };
         alConfigurar = [](QPrinter&) {};
 
@@ -154,8 +159,11 @@ private slots:
             impresoras.append(&impresora);
             alConfigurar(impresora);
         };
-        i.ElegirFuente = [this](QWidget*, const QFont& actual) {
+        i.ElegirFuente = [this](QWidget*, const QFont& actual, QColor& color) {
             fuentesMostradas.append(actual);
+            coloresMostrados.append(color);
+            if (fuenteElegida && colorElegido.isValid())
+                color = colorElegido;
             return fuenteElegida;
         };
         ventana = std::make_unique<TMainForm>(i);
@@ -332,6 +340,49 @@ private slots:
         ventana->TBImprimir->trigger();
         const QString familia = QFontInfo(fija).family().remove(QLatin1Char(' '));
         QVERIFY2(FuentesPdf(pdf).contains(familia), qPrintable(FuentesPdf(pdf)));
+    }
+
+    // The font dialog offers a colour too: it opens on the pane's, and the
+    // chosen one colours the pane and the printout; Cancel keeps both.
+    void colorDeLaFuente()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is not installed; scripts/setup.sh installs it");
+        const QColor antes = ventana->Memo1->palette().color(QPalette::Text);
+        colorElegido = QColor(200, 0, 0);
+        ventana->Fuente1->trigger(); // cancelled
+        QCOMPARE(ventana->Memo1->palette().color(QPalette::Text), antes);
+
+        QFont grande = ventana->Memo1->font();
+        grande.setPointSize(40);
+        fuenteElegida = grande;
+        ventana->Fuente1->trigger();
+        QCOMPARE(coloresMostrados, QList<QColor>({antes, antes}));
+        QCOMPARE(ventana->Memo1->palette().color(QPalette::Text), colorElegido);
+        colorElegido = QColor();
+        ventana->Fuente1->trigger();
+        QCOMPARE(coloresMostrados.last(), QColor(200, 0, 0));
+
+        EstadoEstable();
+        const QString pdf = Ruta(QStringLiteral("color.pdf"));
+        alImprimir = APdf(pdf);
+        ventana->TBImprimir->trigger();
+        QProcess proceso;
+        proceso.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-f"),
+                                                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                  QStringLiteral("-png"), pdf, Ruta(QStringLiteral("color"))});
+        QVERIFY(proceso.waitForFinished(30000) && proceso.exitCode() == 0);
+        QImage pagina(Ruta(QStringLiteral("color-1.png")));
+        if (pagina.isNull())
+            pagina.load(Ruta(QStringLiteral("color-01.png")));
+        QVERIFY(!pagina.isNull());
+        int rojos = 0;
+        for (int y = 0; y < pagina.height(); ++y)
+            for (int x = 0; x < pagina.width(); ++x) {
+                const QColor c = pagina.pixelColor(x, y);
+                rojos += c.red() > 120 && c.green() < 100 && c.blue() < 100;
+            }
+        QVERIFY(rojos > 10);
     }
 
     // Both print commands print the pane to the printer the dialog set up,
