@@ -15,8 +15,10 @@
 
 namespace {
 
-// Design pixels between a label's text and the edit after it.
+// Design pixels between a label's text and the edit after it, and the least
+// room right of the sentence and the buttons.
 constexpr int kHuecoRotulo = 4;
+constexpr int kMargenDerecho = 14;
 
 QLabel* Rotulo(QWidget* padre, const char* nombre, const QString& texto)
 {
@@ -124,7 +126,7 @@ void DialogoEstados::Disponer()
         x += Escalar(caja.width());
         finAnterior = caja.x() + caja.width();
     }
-    const int anchoFila = x + Escalar(d.label1.x());
+    const int anchoFila = x + Escalar(kMargenDerecho);
 
     // The buttons keep their design distance below the sentence.
     const int yBotones = std::max(Escalar(d.aceptar.y()), yFila + altoFila + Escalar(d.aceptar.y() - disenoCajas[0].bottom() - 1));
@@ -141,7 +143,7 @@ void DialogoEstados::Disponer()
     BitBtn2->setGeometry(xCancelar, yBotones, cancelar.width(), cancelar.height());
 
     const int margenAbajo = d.cliente.height() - d.aceptar.bottom() - 1;
-    const QSize tamano(std::max({Escalar(d.cliente.width()), anchoFila, xCancelar + cancelar.width() + Escalar(d.label1.x())}),
+    const QSize tamano(std::max({Escalar(d.cliente.width()), anchoFila, xCancelar + cancelar.width() + Escalar(kMargenDerecho)}),
                        std::max(Escalar(d.cliente.height()), yBotones + std::max(aceptar.height(), cancelar.height()) +
                                                                   Escalar(margenAbajo)));
     if (tamanoFijo_)
