@@ -129,7 +129,8 @@ void DialogoEstados::Disponer()
     const int anchoFila = x + Escalar(kMargenDerecho);
 
     // The buttons keep their design distance below the sentence.
-    const int yBotones = std::max(Escalar(d.aceptar.y()), yFila + altoFila + Escalar(d.aceptar.y() - disenoCajas[0].bottom() - 1));
+    const int bajoFila = Escalar(d.aceptar.y() - disenoCajas[0].bottom() - 1);
+    const int yBotones = std::max(Escalar(d.aceptar.y()), yFila + altoFila + bajoFila);
     const auto tamanoBoton = [](QPushButton* b, const QRect& r) {
         return QSize(std::max(Escalar(r.width()), b->sizeHint().width()),
                      std::max(Escalar(r.height()), b->sizeHint().height()));
@@ -143,9 +144,10 @@ void DialogoEstados::Disponer()
     BitBtn2->setGeometry(xCancelar, yBotones, cancelar.width(), cancelar.height());
 
     const int margenAbajo = d.cliente.height() - d.aceptar.bottom() - 1;
-    const QSize tamano(std::max({Escalar(d.cliente.width()), anchoFila, xCancelar + cancelar.width() + Escalar(kMargenDerecho)}),
-                       std::max(Escalar(d.cliente.height()), yBotones + std::max(aceptar.height(), cancelar.height()) +
-                                                                  Escalar(margenAbajo)));
+    const int anchoBotones = xCancelar + cancelar.width() + Escalar(kMargenDerecho);
+    const int altoBotones = yBotones + std::max(aceptar.height(), cancelar.height()) + Escalar(margenAbajo);
+    const QSize tamano(std::max({Escalar(d.cliente.width()), anchoFila, anchoBotones}),
+                       std::max(Escalar(d.cliente.height()), altoBotones));
     if (tamanoFijo_)
         setFixedSize(tamano);
     else {
