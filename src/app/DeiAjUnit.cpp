@@ -12,7 +12,7 @@ TDeiAj::TDeiAj(QWidget* parent)
 {
     setObjectName(QStringLiteral("DeiAj"));
     // A fixed border: no resizing, no minimize or maximize button.
-    setFixedSize(size());
+    FijarTamano();
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }

@@ -16,15 +16,15 @@ class QPushButton;
 class DialogoEstados : public QDialog {
     Q_OBJECT
 public:
-    QLabel* Label1;
-    QLineEdit* ei;
-    QLabel* Label2;
-    QLineEdit* ej;
-    QLabel* Label3;
-    QLineEdit* npasos;
-    QLabel* Label4;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
+    QLabel* Label1 = nullptr;
+    QLineEdit* ei = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* ej = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* npasos = nullptr;
+    QLabel* Label4 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
 
 protected:
     // Positions and sizes at the design resolution (120 pixels per inch).
@@ -35,4 +35,15 @@ protected:
     };
     DialogoEstados(QWidget* parent, const QString& titulo, const QStringList& rotulos,
                    const Disposicion& disposicion);
+    // A fixed border: the dialog keeps the size its texts need.
+    void FijarTamano();
+    void changeEvent(QEvent* evento) override;
+
+private:
+    // Labels as wide as their text in the current font, each edit after its
+    // label; see the .cpp.
+    void Disponer();
+
+    Disposicion disposicion_;
+    bool tamanoFijo_ = false;
 };

@@ -2,23 +2,24 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "Interaccion.h"
 
+#include "CajaEntrada.h"
+#include "DialogoFuente.h"
 #include "DialogoImpresora.h"
 
 #include <QDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace {
 
 QString PedirTexto(QWidget* padre, const QString& titulo, const QString& indicacion, const QString& defecto)
 {
-    bool ok = false;
-    const QString texto = QInputDialog::getText(padre, titulo, indicacion, QLineEdit::Normal, defecto, &ok);
-    return ok ? texto : defecto;
+    const auto caja = CrearCajaEntrada(padre, titulo, indicacion, defecto);
+    return caja->exec() == QDialog::Accepted ? caja->textValue() : defecto;
 }
 
 QString Abrir(QWidget* padre, const QString& filtro)
@@ -61,6 +62,15 @@ bool Imprimir(QWidget* padre, QPrinter& impresora)
     return dialogo.exec() == QDialog::Accepted;
 }
 
+void Vista(QWidget* padre, QPrinter& impresora, const std::function<void(QPrinter&)>& dibujar)
+{
+    QPrintPreviewDialog dialogo(&impresora, padre);
+    dialogo.setObjectName(QStringLiteral("VistaPreliminar"));
+    QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo,
+                     [&dibujar](QPrinter* destino) { dibujar(*destino); });
+    dialogo.exec();
+}
+
 void Configurar(QWidget* padre, QPrinter& impresora)
 {
     DialogoImpresora dialogo(impresora, padre);
@@ -68,18 +78,18 @@ void Configurar(QWidget* padre, QPrinter& impresora)
         dialogo.Aplicar(impresora);
 }
 
-std::optional<QFont> Fuente(QWidget* padre, const QFont& actual)
+std::optional<QFont> Fuente(QWidget* padre, const QFont& actual, QColor& color)
 {
-    bool ok = false;
-    const QFont elegida = QFontDialog::getFont(&ok, actual, padre);
-    if (!ok)
+    DialogoFuente dialogo(actual, color, padre);
+    if (dialogo.exec() != QDialog::Accepted)
         return std::nullopt;
-    return elegida;
+    color = dialogo.Color();
+    return dialogo.Fuente();
 }
 
 } // namespace
 
 Interaccion InteraccionReal()
 {
-    return Interaccion{PedirTexto, Abrir, Guardar, Error, Modal, Imprimir, Configurar, Fuente};
+    return Interaccion{PedirTexto, Abrir, Guardar, Error, Modal, Imprimir, Configurar, Vista, Fuente};
 }

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 
@@ -35,8 +36,13 @@ struct Interaccion {
     std::function<bool(QWidget* padre, QPrinter& impresora)> DialogoImprimir;
     // The printer-setup dialog; its settings stay in the printer.
     std::function<void(QWidget* padre, QPrinter& impresora)> ConfigurarImpresora;
-    // The font dialog opened on `actual`: the chosen font, or nothing on Cancel.
-    std::function<std::optional<QFont>(QWidget* padre, const QFont& actual)> ElegirFuente;
+    // The print preview on `impresora`: `dibujar` lays the pages out, for the
+    // preview and for its own print button alike.
+    std::function<void(QWidget* padre, QPrinter& impresora, const std::function<void(QPrinter&)>& dibujar)>
+        VistaPreliminar;
+    // The font dialog opened on `actual` and `color`: the chosen font, with
+    // the chosen colour left in `color`, or nothing on Cancel.
+    std::function<std::optional<QFont>(QWidget* padre, const QFont& actual, QColor& color)> ElegirFuente;
 };
 
 Interaccion InteraccionReal();

@@ -3,10 +3,13 @@
 #include "Main.h"
 
 #include "AboutU.h"
+#include "ArchivosRecientes.h"
 #include "DeiAjUnit.h"
 #include "DialogoEstados.h"
+#include "EdicionHoja.h"
 #include "gui/Escala.h"
 #include "FijUnit1.h"
+#include "IconosBarra.h"
 #include "ModeloHoja.h"
 #include "base/Errors.h"
 #include "problem/ProblemFile.h"
@@ -74,6 +77,8 @@ TMainForm::TMainForm(Interaccion interaccion, const QStringList& argumentos, QWi
     CrearMenus();
     CrearBarra();
     CrearAreaTrabajo();
+    Recientes = new ArchivosRecientes(*FileMenu, FileExitItem, [this](const QString& n) { AbrirNombrado(n); }, this);
+    new SoltarProblema(*this, {Memo1->viewport()}, [this](const QString& n) { AbrirNombrado(n); });
     // 971 × 645 is the client area, below the menu bar.
     resize(Escalar(971), Escalar(645) + menuBar()->sizeHint().height());
 
@@ -131,6 +136,10 @@ void TMainForm::CrearAcciones()
                                       &TMainForm::Grabarsolucioncomo1Click);
     Fuente1 = NuevaAccion("Fuente1", QStringLiteral("Fuente"), &TMainForm::Fuente1Click);
     FilePrintItem = NuevaAccion("FilePrintItem", QStringLiteral("&Imprimir"), &TMainForm::ImprimirSolucion);
+    // Available exactly when "Imprimir" is.
+    FilePrintPreviewItem =
+        NuevaAccion("FilePrintPreviewItem", QStringLiteral("&Vista preliminar"), &TMainForm::VistaPreliminar);
+    connect(FilePrintItem, &QAction::enabledChanged, FilePrintPreviewItem, &QAction::setEnabled);
     FilePrintSetupItem =
         NuevaAccion("FilePrintSetupItem", QStringLiteral("Con&figurar impresora.."), &TMainForm::FilePrintSetup);
     FileExitItem = NuevaAccion("FileExitItem", QStringLiteral("Sali&r"), &TMainForm::Salir);
@@ -146,26 +155,23 @@ void TMainForm::CrearAcciones()
 
     // The buttons have actions of their own: their enabling follows other
     // rules than that of the menu items running the same routine.
-    const auto icono = [this](const char* tema, QStyle::StandardPixmap estandar) {
-        return QIcon::fromTheme(QString::fromLatin1(tema), style()->standardIcon(estandar));
-    };
     TBNuevo = NuevoBoton("TBNuevo", QStringLiteral("Nuevo"), QStringLiteral("Nuevo problema"),
-                         icono("document-new", QStyle::SP_FileIcon), &TMainForm::NuevoProblema);
+                         IconoBarra("nuevo"), &TMainForm::NuevoProblema);
     ToolButton3 = NuevoBoton("ToolButton3", QStringLiteral("Abrir"), QStringLiteral("Abrir un problema de carga"),
-                             icono("document-open", QStyle::SP_DirOpenIcon), &TMainForm::AbrirProblema);
+                             IconoBarra("abrir"), &TMainForm::AbrirProblema);
     TBGuardar = NuevoBoton("TBGuardar", QStringLiteral("Guardar"), QStringLiteral("Guardar el problema actual"),
-                           icono("document-save", QStyle::SP_DialogSaveButton), &TMainForm::GuardarProblema);
+                           IconoBarra("guardar"), &TMainForm::GuardarProblema);
     TBCopiar = NuevoBoton("TBCopiar", QStringLiteral("Copiar"), QStringLiteral("Copiar el cuadro de texto"),
-                          icono("edit-copy", QStyle::SP_FileDialogContentsView), &TMainForm::CopiarSolucion);
+                          IconoBarra("copiar"), &TMainForm::CopiarSolucion);
     TBImprimir = NuevoBoton("TBImprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir la solución"),
-                            icono("document-print", QStyle::SP_DriveFDIcon), &TMainForm::ImprimirSolucion);
+                            IconoBarra("imprimir"), &TMainForm::ImprimirSolucion);
     TBImprimir->setEnabled(false);
     TBEstados = NuevoBoton("TBEstados", QStringLiteral("Estados"), QStringLiteral("Especificar número de ítems"),
-                           icono("x-office-spreadsheet", QStyle::SP_FileDialogDetailedView), &TMainForm::PedirEstados);
+                           IconoBarra("estados"), &TMainForm::PedirEstados);
     TBBorrar = NuevoBoton("TBBorrar", QStringLiteral("Borrar"), QStringLiteral("Borrar el cuadro de texto"),
-                          icono("edit-delete", QStyle::SP_DialogDiscardButton), &TMainForm::BorrarSolucion);
+                          IconoBarra("borrar"), &TMainForm::BorrarSolucion);
     TBSalir = NuevoBoton("TBSalir", QStringLiteral("Salir"), QStringLiteral("Salir de Quenfor"),
-                         icono("application-exit", QStyle::SP_DialogCloseButton), &TMainForm::Salir);
+                         IconoBarra("salir"), &TMainForm::Salir);
 }
 
 void TMainForm::CrearMenus()
@@ -177,7 +183,7 @@ void TMainForm::CrearMenus()
     FileMenu->addSeparator();
     FileMenu->addAction(Fuente1);
     FileMenu->addSeparator();
-    FileMenu->addActions({FilePrintItem, FilePrintSetupItem});
+    FileMenu->addActions({FilePrintItem, FilePrintPreviewItem, FilePrintSetupItem});
     FileMenu->addSeparator();
     FileMenu->addAction(FileExitItem);
 
@@ -219,7 +225,6 @@ void TMainForm::CrearBarra()
         ToolBar1->addAction(accion);
         QWidget* widget = ToolBar1->widgetForAction(accion);
         widget->setObjectName(accion->objectName());
-        widget->setMinimumSize(Escalar(57, 39));
     };
     for (QAction* accion : {TBNuevo, ToolButton3, TBGuardar, TBCopiar, TBImprimir})
         boton(accion);
@@ -230,6 +235,7 @@ void TMainForm::CrearBarra()
     ToolBar1->addSeparator();
     boton(TBSalir);
     ToolBar1->addSeparator();
+    IgualarBotones(*ToolBar1, Escalar(57, 39));
 }
 
 void TMainForm::CrearAreaTrabajo()
@@ -274,6 +280,9 @@ void TMainForm::CrearAreaTrabajo()
     Matriz->verticalHeader()->setFixedWidth(Escalar(50));
     Matriz->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     Matriz->verticalHeader()->setHighlightSections(false);
+    Matriz->horizontalHeader()->setFont(Matriz->font());
+    Matriz->verticalHeader()->setFont(Matriz->font());
+    new EdicionHoja(*Matriz, *Modelo, [this](const std::string& texto) { MostrarExcepcion(texto); }, Matriz);
     enPanel1->addWidget(Matriz);
 
     Panel3 = PanelHundido("Panel3", Splitter1);
@@ -341,10 +350,22 @@ void TMainForm::CargarProblema(const QString& nombre)
     Modelo->Modificar([&] { quenfor::LeerProblema(RutaLocal(nombre), hoja_); });
     NombreProblema = nombre;
     FProblema->setText(nombre);
+    Recientes->Anadir(nombre);
     if (hoja_.MatrizCompleta())
         HabilitarResolver(true);
     Memo1->clear();
     PonerEstadoCadena({});
+}
+
+// A problem named outside the open dialog (a recent file, a drop), with the
+// messages Open gives.
+void TMainForm::AbrirNombrado(const QString& nombre)
+{
+    try {
+        CargarProblema(nombre);
+    } catch (const std::exception& error) {
+        MostrarExcepcion(error.what());
+    }
 }
 
 void TMainForm::PedirEstados()
@@ -393,6 +414,7 @@ void TMainForm::FileSaveAs()
     NombreProblema = nombre;
     quenfor::EscribirProblema(RutaLocal(NombreProblema), hoja_);
     FProblema->setText(NombreProblema);
+    Recientes->Anadir(NombreProblema);
 }
 
 // ---- Analyses --------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+class ArchivosRecientes;
 class ModeloHoja;
 class QAction;
 class QDialog;
@@ -91,6 +92,7 @@ public:
     void GrabarSolucion();
     void Grabarsolucioncomo1Click();
     void ImprimirSolucion();
+    void VistaPreliminar();
     void FilePrintSetup();
     void Fuente1Click();
     void CopiarSolucion();
@@ -123,6 +125,7 @@ private:
                         void (TMainForm::*rutina)());
     void CargarProblema(const QString& nombre);
     QMenu* NuevoMenuAnalisis(quenfor::MenuAnalisis menu, const QString& texto, const char* nombre);
+    void AbrirNombrado(const QString& nombre);
     void HabilitarResolver(bool habilitar);
     void PonerSolucion(bool hay);
     // Forgets or records what the last classification found, and enables
@@ -149,6 +152,7 @@ private:
     // printing. At the printer's resolution, so the report is laid out with
     // the printer's own font metrics rather than the screen's.
     QPrinter impresora_;
+    ArchivosRecientes* Recientes = nullptr;
 
     // Widgets, named as the window's design names them; each has that name
     // as its objectName too, which is how tests find them.
@@ -175,6 +179,7 @@ private:
     QAction* Grabarsolucioncomo1 = nullptr;
     QAction* Fuente1 = nullptr;
     QAction* FilePrintItem = nullptr;
+    QAction* FilePrintPreviewItem = nullptr;
     QAction* FilePrintSetupItem = nullptr;
     QAction* FileExitItem = nullptr;
 

@@ -15,6 +15,16 @@ namespace {
 
 const QString kFiltroSolucion = QStringLiteral("Solución problema de Carga (*.sol)");
 
+// The colour chosen for the report, kept with the pane; until one is chosen
+// the screen uses the desktop's text colour and the printout black.
+const char* const kColorInforme = "colorInforme";
+
+QColor ColorImpreso(const QWidget& pane)
+{
+    const QColor elegido = pane.property(kColorInforme).value<QColor>();
+    return elegido.isValid() ? elegido : QColor(Qt::black);
+}
+
 } // namespace
 
 void TMainForm::GrabarSolucion()
@@ -37,15 +47,40 @@ void TMainForm::ImprimirSolucion()
 {
     if (!interaccion_.DialogoImprimir(this, impresora_))
         return;
-    ImprimirInforme(impresora_, Memo1->font(), Memo1->toPlainText());
+    ImprimirInforme(impresora_, Memo1->font(), Memo1->toPlainText(), ColorImpreso(*Memo1));
+}
+
+// Laid out by the same routine, on the same printer, as "Imprimir" prints.
+void TMainForm::VistaPreliminar()
+{
+    std::string error;
+    interaccion_.VistaPreliminar(this, impresora_, [this, &error](QPrinter& destino) {
+        // The pages are drawn inside the dialog's own event handling, where an
+        // error must not escape; it is shown once the dialog is closed.
+        try {
+            ImprimirInforme(destino, Memo1->font(), Memo1->toPlainText(), ColorImpreso(*Memo1));
+        } catch (const std::exception& fallo) {
+            error = fallo.what();
+        }
+    });
+    if (!error.empty())
+        MostrarExcepcion(error);
 }
 
 void TMainForm::FilePrintSetup() { interaccion_.ConfigurarImpresora(this, impresora_); }
 
 void TMainForm::Fuente1Click()
 {
-    if (const auto fuente = interaccion_.ElegirFuente(this, Memo1->font()))
+    QColor color = Memo1->property(kColorInforme).value<QColor>();
+    if (!color.isValid())
+        color = Memo1->palette().color(QPalette::Text);
+    if (const auto fuente = interaccion_.ElegirFuente(this, Memo1->font(), color)) {
         Memo1->setFont(*fuente);
+        Memo1->setProperty(kColorInforme, color);
+        QPalette paleta = Memo1->palette();
+        paleta.setColor(QPalette::Text, color);
+        Memo1->setPalette(paleta);
+    }
 }
 
 void TMainForm::CopiarSolucion()

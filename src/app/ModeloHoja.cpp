@@ -2,10 +2,20 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "ModeloHoja.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
+#include <QToolTip>
 
 #include <algorithm>
+
+namespace {
+// The text a cell had when its editor opened.
+constexpr const char* kTextoInicial = "textoInicial";
+constexpr const char* kCelda = "celda";
+} // namespace
 
 ModeloHoja::ModeloHoja(quenfor::Hoja& hoja, QObject* parent) : QAbstractTableModel(parent), hoja_(hoja) {}
 
@@ -35,6 +45,32 @@ bool ModeloHoja::setData(const QModelIndex& index, const QVariant& value, int ro
     return true;
 }
 
+void ModeloHoja::PonerCeldas(const QList<TextoCelda>& celdas)
+{
+    if (celdas.isEmpty())
+        return;
+    int arriba = rowCount(), abajo = -1, izquierda = columnCount(), derecha = -1;
+    for (const TextoCelda& c : celdas) {
+        hoja_.PonerCelda(c.columna, c.fila, c.texto.toStdString());
+        if (c.fila - 1 < rowCount() && c.columna - 1 < columnCount()) {
+            arriba = std::min(arriba, c.fila - 1);
+            abajo = std::max(abajo, c.fila - 1);
+            izquierda = std::min(izquierda, c.columna - 1);
+            derecha = std::max(derecha, c.columna - 1);
+        }
+    }
+    if (abajo >= 0)
+        emit dataChanged(index(arriba, izquierda), index(abajo, derecha), {Qt::DisplayRole, Qt::EditRole});
+}
+
+void ModeloHoja::CambiarEstados(int n)
+{
+    Modificar([&] {
+        hoja_.Redimensionar(n);
+        hoja_.RotularMatriz();
+    });
+}
+
 QVariant ModeloHoja::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole)
@@ -60,13 +96,8 @@ QWidget* EditorCelda::createEditor(QWidget* parent, const QStyleOptionViewItem& 
         return editor;
     auto* delegado = const_cast<EditorCelda*>(this);
     connect(linea, &QLineEdit::textEdited, delegado, [delegado, linea] { emit delegado->commitData(linea); });
-    const QPersistentModelIndex celda(index);
-    const QString antes = index.data(Qt::EditRole).toString();
-    connect(delegado, &QAbstractItemDelegate::closeEditor, linea,
-            [linea, celda, antes](QWidget* cerrado, QAbstractItemDelegate::EndEditHint pista) {
-                if (cerrado == linea && pista == QAbstractItemDelegate::RevertModelCache && celda.isValid())
-                    const_cast<QAbstractItemModel*>(celda.model())->setData(celda, antes);
-            });
+    linea->setProperty(kTextoInicial, index.data(Qt::EditRole).toString());
+    linea->setProperty(kCelda, QVariant::fromValue(QPersistentModelIndex(index)));
     return editor;
 }
 
@@ -77,4 +108,45 @@ void EditorCelda::setEditorData(QWidget* editor, const QModelIndex& index) const
     if (auto* linea = qobject_cast<QLineEdit*>(editor); linea && linea->text() == index.data(Qt::EditRole).toString())
         return;
     QStyledItemDelegate::setEditorData(editor, index);
+}
+
+bool EditorCelda::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // Escape puts the old text back before the editor closes.
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
+        const QPersistentModelIndex celda = objeto->property(kCelda).value<QPersistentModelIndex>();
+        const QVariant antes = objeto->property(kTextoInicial);
+        if (celda.isValid() && antes.isValid())
+            const_cast<QAbstractItemModel*>(celda.model())->setData(celda, antes.toString());
+    }
+    return QStyledItemDelegate::eventFilter(objeto, evento);
+}
+
+void EditorCelda::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    // However the session ends (Enter, another cell, the focus going away),
+    // the view lets the editor go here; after Escape the old text is back.
+    const QVariant antes = editor->property(kTextoInicial);
+    if (antes.isValid() && index.isValid()) {
+        const QString despues = index.data(Qt::EditRole).toString();
+        if (despues != antes.toString())
+            emit const_cast<EditorCelda*>(this)->CeldaEditada(index, antes.toString(), despues);
+    }
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+bool EditorCelda::helpEvent(QHelpEvent* evento, QAbstractItemView* vista, const QStyleOptionViewItem& opcion,
+                            const QModelIndex& index)
+{
+    if (evento->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(evento, vista, opcion, index);
+    const QString texto = index.data(Qt::DisplayRole).toString();
+    // Whole when the text fits in the cell as drawn, with the cell's margins.
+    if (texto.isEmpty() || sizeHint(opcion, index).width() <= opcion.rect.width()) {
+        QToolTip::hideText();
+        evento->ignore();
+        return false;
+    }
+    QToolTip::showText(evento->globalPos(), texto, vista->viewport(), opcion.rect);
+    return true;
 }

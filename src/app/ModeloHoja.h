@@ -5,9 +5,17 @@
 #include "problem/Hoja.h"
 
 #include <QAbstractTableModel>
+#include <QList>
 #include <QStyledItemDelegate>
 
 #include <utility>
+
+// One data cell's text, the cell given as in the sheet (column j, row i from 1).
+struct TextoCelda {
+    int columna = 0;
+    int fila = 0;
+    QString texto;
+};
 
 // The sheet as the grid shows it. The model keeps no texts of its own: data
 // cell (column j, row i) of the sheet is model index (i − 1, j − 1), and the
@@ -38,6 +46,14 @@ public:
         std::forward<Cambio>(cambio)();
     }
 
+    // Several data cells at once, told to the views as one change. Cells
+    // outside the current size are written too and show when it grows.
+    void PonerCeldas(const QList<TextoCelda>& celdas);
+    // Sets n states and relabels (EEntradaNoValida outside 1 … 100).
+    void CambiarEstados(int n);
+    int Estados() const { return hoja_.Estados(); }
+    const std::string& Texto(int columna, int fila) const { return hoja_.Celda(columna, fila); }
+
 private:
     quenfor::Hoja& hoja_;
 };
@@ -53,4 +69,14 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // The full text of a cell too narrow to show it, as a tooltip.
+    bool helpEvent(QHelpEvent* evento, QAbstractItemView* vista, const QStyleOptionViewItem& opcion,
+                   const QModelIndex& index) override;
+
+signals:
+    // An editing session ended with a text other than the one it began with;
+    // the sheet holds `despues` already.
+    void CeldaEditada(const QModelIndex& celda, const QString& antes, const QString& despues);
 };

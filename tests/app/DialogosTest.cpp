@@ -2,13 +2,21 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 // The two parameter dialogs on their own: texts, layout, keys and tab order,
 // shown for real and answered by key presses.
+#include "CajaEntrada.h"
 #include "DeiAjUnit.h"
+#include "DialogoFuente.h"
 #include "DialogoImpresora.h"
 #include "gui/Escala.h"
 #include "FijUnit1.h"
+#include "Traduccion.h"
 #include "Fixture.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPrinter>
@@ -80,9 +88,15 @@ private slots:
         QCOMPARE(d->BitBtn2->text(), QStringLiteral("Cancelar"));
         QVERIFY(d->BitBtn1->isDefault());
         QVERIFY(!d->BitBtn1->icon().isNull() && !d->BitBtn2->icon().isNull());
-        QCOMPARE(d->size(), Escalar(cliente.width(), cliente.height()));
-        QCOMPARE(d->ei->geometry(), Escalar(ei.x(), ei.y(), ei.width(), ei.height()));
-        QCOMPARE(d->BitBtn1->geometry(), Escalar(aceptar.x(), aceptar.y(), aceptar.width(), aceptar.height()));
+        // The design sizes and positions, or more where the texts need it.
+        QVERIFY(d->width() >= Escalar(cliente.width()) && d->height() >= Escalar(cliente.height()));
+        QVERIFY(d->ei->x() >= Escalar(ei.x()));
+        QCOMPARE(d->ei->y(), Escalar(ei.y()));
+        QCOMPARE(d->ei->width(), Escalar(ei.width()));
+        QVERIFY(d->ei->height() >= Escalar(ei.height()));
+        QCOMPARE(d->BitBtn1->x(), Escalar(aceptar.x()));
+        QVERIFY(d->BitBtn1->y() >= Escalar(aceptar.y()));
+        QVERIFY(d->BitBtn1->width() >= Escalar(aceptar.width()));
         QCOMPARE(d->minimumSize() == d->maximumSize(), fijo);
         QCOMPARE(bool(d->windowFlags() & Qt::WindowMaximizeButtonHint), !fijo);
 
@@ -95,6 +109,88 @@ private slots:
             orden << w->objectName();
         }
         QCOMPARE(orden, QStringList({"ei", "ej", "npasos", "BitBtn1", "BitBtn2"}));
+    }
+
+    // At any font, each label is as wide as its text, the edits follow their
+    // labels without covering them, and everything lies inside the dialog.
+    void sinSolapes_data()
+    {
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<int>("puntos");
+        for (const char* clase : {"TDeiAj", "TFijForm"})
+            for (int puntos : {8, 14, 24})
+                QTest::addRow("%s %d pt", clase, puntos) << clase << puntos;
+    }
+    void sinSolapes()
+    {
+        QFETCH(QString, clase);
+        QFETCH(int, puntos);
+        const QFont antes = QApplication::font();
+        QFont grande = antes;
+        grande.setPointSize(puntos);
+        QApplication::setFont(grande);
+        const auto d = NuevoDialogo(clase);
+        QApplication::setFont(antes);
+
+        const QFontMetrics medidas(d->font());
+        QCOMPARE(d->font().pointSize(), puntos);
+        const QList<QWidget*> fila = {d->Label1, d->ei, d->Label2, d->ej, d->Label3, d->npasos, d->Label4};
+        for (QLabel* rotulo : {d->Label1, d->Label2, d->Label3, d->Label4})
+            QVERIFY2(rotulo->width() >= medidas.horizontalAdvance(rotulo->text()), qPrintable(rotulo->text()));
+        for (int k = 1; k < fila.size(); ++k)
+            QVERIFY2(fila[k - 1]->geometry().right() < fila[k]->geometry().left(),
+                     qPrintable(fila[k - 1]->objectName() + " / " + fila[k]->objectName()));
+        for (QLineEdit* caja : {d->ei, d->ej, d->npasos})
+            QVERIFY(caja->height() >= caja->sizeHint().height());
+        const QRect dentro = d->rect();
+        for (QWidget* w : fila + QList<QWidget*>{d->BitBtn1, d->BitBtn2})
+            QVERIFY2(dentro.contains(w->geometry()), qPrintable(w->objectName()));
+        QVERIFY(d->BitBtn1->geometry().top() > d->npasos->geometry().bottom());
+        QVERIFY(d->BitBtn1->geometry().right() < d->BitBtn2->geometry().left());
+        QVERIFY(d->BitBtn1->width() >= d->BitBtn1->sizeHint().width());
+
+        // The dialog follows a later change of font too.
+        d->setFont(QFont(antes.family(), puntos + 6));
+        QVERIFY(d->Label1->geometry().right() < d->ei->geometry().left());
+        QVERIFY(d->rect().contains(d->Label4->geometry()));
+    }
+
+    // The input boxes: the prompt and the edit apart, and the whole title
+    // fits the width, also in a large font.
+    void cajaEntrada_data()
+    {
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<int>("puntos");
+        for (int puntos : {8, 14}) {
+            QTest::addRow("estados %d pt", puntos) << "Cadena de Markov" << puntos;
+            QTest::addRow("etapas %d pt", puntos) << "Matriz de probabilidades de transición de n etapas" << puntos;
+        }
+    }
+    void cajaEntrada()
+    {
+        QFETCH(QString, titulo);
+        QFETCH(int, puntos);
+        const QFont antes = QApplication::font();
+        QFont grande = antes;
+        grande.setPointSize(puntos);
+        QApplication::setFont(grande);
+        const auto caja = CrearCajaEntrada(nullptr, titulo, QStringLiteral("Número de Estados"), QStringLiteral("4"));
+        const auto restaurar = qScopeGuard([&] { QApplication::setFont(antes); });
+        caja->show();
+        QVERIFY(QTest::qWaitForWindowExposed(caja.get()));
+
+        QCOMPARE(caja->windowTitle(), titulo);
+        QCOMPARE(caja->textValue(), QStringLiteral("4"));
+        QVERIFY(caja->width() >= AnchoParaTitulo(*caja, titulo));
+        QFont negrita = caja->font();
+        negrita.setBold(true);
+        QVERIFY(caja->width() > QFontMetrics(negrita).horizontalAdvance(titulo));
+        auto* rotulo = caja->findChild<QLabel*>();
+        auto* edicion = caja->findChild<QLineEdit*>();
+        QVERIFY(rotulo && edicion);
+        QVERIFY(!rotulo->geometry().intersects(edicion->geometry()));
+        QVERIFY(rotulo->width() >= QFontMetrics(rotulo->font()).horizontalAdvance(rotulo->text()));
+        caja->reject();
     }
 
     void teclas_data()
@@ -166,6 +262,54 @@ private slots:
         DialogoImpresora otra(impresora);
         QCOMPARE(otra.Papel->currentData().toInt(), static_cast<int>(QPageSize::Letter));
         QVERIFY(otra.Horizontal->isChecked());
+    }
+
+    // The real font dialog with its colour button: it opens on the font and
+    // colour given and gives them back on OK.
+    void dialogoFuente()
+    {
+        QFont fuente(QApplication::font().family(), 13);
+        fuente.setUnderline(true);
+        QColor color(0, 0, 180);
+        QTimer::singleShot(0, [] {
+            auto* d = qobject_cast<DialogoFuente*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            QVERIFY(d->findChild<QPushButton*>(QStringLiteral("BotonColor")));
+            QCOMPARE(d->Color(), QColor(0, 0, 180));
+            QCOMPARE(d->Fuente().pointSize(), 13);
+            QVERIFY(d->Fuente().underline());
+            d->PonerColor(QColor(0, 128, 0));
+            d->accept();
+        });
+        const std::optional<QFont> elegida = InteraccionReal().ElegirFuente(nullptr, fuente, color);
+        QVERIFY(elegida);
+        QCOMPARE(elegida->pointSize(), 13);
+        QCOMPARE(color, QColor(0, 128, 0));
+
+        QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+        QColor otro(1, 2, 3);
+        QVERIFY(!InteraccionReal().ElegirFuente(nullptr, fuente, otro));
+        QCOMPARE(otro, QColor(1, 2, 3));
+    }
+
+    // Last: the translation stays installed for the rest of the program.
+    // Qt's own buttons speak Spanish; the program's texts stay as they are.
+    void traduccionQt()
+    {
+        QVERIFY(CargarTraduccionQt(*QCoreApplication::instance(), QLocale(QLocale::Spanish, QLocale::Spain)));
+        const auto caja = CrearCajaEntrada(nullptr, QStringLiteral("Cadena de Markov"),
+                                           QStringLiteral("Número de Estados"), QStringLiteral("4"));
+        auto* botones = caja->findChild<QDialogButtonBox*>();
+        QVERIFY(botones);
+        QCOMPARE(botones->button(QDialogButtonBox::Ok)->text().remove(QLatin1Char('&')), QStringLiteral("Aceptar"));
+        QCOMPARE(botones->button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Cancelar"));
+        QCOMPARE(caja->labelText(), QStringLiteral("Número de Estados"));
+        QFileDialog archivo(nullptr);
+        archivo.setOption(QFileDialog::DontUseNativeDialog);
+        archivo.setAcceptMode(QFileDialog::AcceptSave);
+        QCOMPARE(archivo.labelText(QFileDialog::Accept).remove(QLatin1Char('&')), QStringLiteral("Guardar"));
+        QVERIFY(!CargarTraduccionQt(*QCoreApplication::instance(), QLocale(QLocale::Zulu)));
     }
 };
 

@@ -17,8 +17,10 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSettings>
 #include <QStringList>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -44,6 +46,9 @@ struct Guion {
     QList<Mensaje> mensajes;
     QStringList filtros, sufijos;
     int dialogosAbiertos = 0;
+    // The print preview: how often it was shown, and what a test does with it.
+    int vistasPreliminares = 0;
+    std::function<void(QPrinter&, const std::function<void(QPrinter&)>&)> alPrevisualizar;
 
     Interaccion interaccion()
     {
@@ -70,7 +75,12 @@ struct Guion {
         };
         i.DialogoImprimir = [](QWidget*, QPrinter&) { return false; };
         i.ConfigurarImpresora = [](QWidget*, QPrinter&) {};
-        i.ElegirFuente = [](QWidget*, const QFont&) { return std::optional<QFont>(); };
+        i.VistaPreliminar = [this](QWidget*, QPrinter& impresora, const std::function<void(QPrinter&)>& dibujar) {
+            ++vistasPreliminares;
+            if (alPrevisualizar)
+                alPrevisualizar(impresora, dibujar);
+        };
+        i.ElegirFuente = [](QWidget*, const QFont&, QColor&) { return std::optional<QFont>(); };
         return i;
     }
 };
@@ -117,6 +127,12 @@ protected:
 
     void Crear(const QStringList& argumentos = {})
     {
+        // The user's own settings (the recent files) stay out of the tests:
+        // each window starts from empty settings in a folder of the test's.
+        static QTemporaryDir ajustes;
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ajustes.path());
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenfor"), QStringLiteral("quenfor"))
+            .clear();
         guion = std::make_unique<Guion>();
         vigilante = std::make_unique<Vigilante>();
         ventana = std::make_unique<TMainForm>(guion->interaccion(), argumentos);

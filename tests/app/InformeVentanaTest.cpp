@@ -4,20 +4,25 @@
 // print, printer setup, font, copy and clear; and the About box.
 #include "AboutU.h"
 #include "Fixture.h"
+#include "ImpresionInforme.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTimer>
 
 namespace {
 
@@ -81,6 +86,8 @@ private:
     std::function<void(QPrinter&)> alConfigurar = [](QPrinter&) {};
     QList<QFont> fuentesMostradas;
     std::optional<QFont> fuenteElegida;
+    QList<QColor> coloresMostrados;
+    QColor colorElegido;
 
     QString Ruta(const QString& nombre) const { return dir.filePath(nombre); }
     QStringList Mensajes() const
@@ -131,6 +138,8 @@ private slots:
         impresoras.clear();
         fuentesMostradas.clear();
         fuenteElegida.reset();
+        coloresMostrados.clear();
+        colorElegido = QColor();
         alImprimir = [](QPrinter&) { return false; };
         alConfigurar = [](QPrinter&) {};
 
@@ -150,8 +159,11 @@ private slots:
             impresoras.append(&impresora);
             alConfigurar(impresora);
         };
-        i.ElegirFuente = [this](QWidget*, const QFont& actual) {
+        i.ElegirFuente = [this](QWidget*, const QFont& actual, QColor& color) {
             fuentesMostradas.append(actual);
+            coloresMostrados.append(color);
+            if (fuenteElegida && colorElegido.isValid())
+                color = colorElegido;
             return fuenteElegida;
         };
         ventana = std::make_unique<TMainForm>(i);
@@ -333,6 +345,49 @@ private slots:
         QVERIFY2(FuentesPdf(pdf).contains(familia), qPrintable(FuentesPdf(pdf)));
     }
 
+    // The font dialog offers a colour too: it opens on the pane's, and the
+    // chosen one colours the pane and the printout; Cancel keeps both.
+    void colorDeLaFuente()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("pdftoppm (poppler-utils) is not installed; scripts/setup.sh installs it");
+        const QColor antes = Memo()->palette().color(QPalette::Text);
+        colorElegido = QColor(200, 0, 0);
+        De<QAction>("Fuente1")->trigger(); // cancelled
+        QCOMPARE(Memo()->palette().color(QPalette::Text), antes);
+
+        QFont grande = Memo()->font();
+        grande.setPointSize(40);
+        fuenteElegida = grande;
+        De<QAction>("Fuente1")->trigger();
+        QCOMPARE(coloresMostrados, QList<QColor>({antes, antes}));
+        QCOMPARE(Memo()->palette().color(QPalette::Text), colorElegido);
+        colorElegido = QColor();
+        De<QAction>("Fuente1")->trigger();
+        QCOMPARE(coloresMostrados.last(), QColor(200, 0, 0));
+
+        EstadoEstable();
+        const QString pdf = Ruta(QStringLiteral("color.pdf"));
+        alImprimir = APdf(pdf);
+        De<QAction>("TBImprimir")->trigger();
+        QProcess proceso;
+        proceso.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-f"),
+                                                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                  QStringLiteral("-png"), pdf, Ruta(QStringLiteral("color"))});
+        QVERIFY(proceso.waitForFinished(30000) && proceso.exitCode() == 0);
+        QImage pagina(Ruta(QStringLiteral("color-1.png")));
+        if (pagina.isNull())
+            pagina.load(Ruta(QStringLiteral("color-01.png")));
+        QVERIFY(!pagina.isNull());
+        int rojos = 0;
+        for (int y = 0; y < pagina.height(); ++y)
+            for (int x = 0; x < pagina.width(); ++x) {
+                const QColor c = pagina.pixelColor(x, y);
+                rojos += c.red() > 120 && c.green() < 100 && c.blue() < 100;
+            }
+        QVERIFY(rojos > 10);
+    }
+
     // Both print commands print the pane to the printer the dialog set up,
     // the printer that the setup command configured.
     void imprimir()
@@ -362,6 +417,64 @@ private slots:
             QCOMPARE(lineas.value(1).trimmed(), QStringLiteral("p1 = 0.333333"));
             QCOMPARE(lineas.value(2).trimmed(), QStringLiteral("p2 = 0.666667"));
         }
+    }
+
+    // The preview shows the pages "Imprimir" prints: the same lines on the
+    // same printer, and it is there exactly when "Imprimir" is.
+    void vistaPreliminar()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed; scripts/setup.sh installs it");
+        QVERIFY(!De<QAction>("FilePrintPreviewItem")->isEnabled());
+        EstadoEstable();
+        QVERIFY(De<QAction>("FilePrintPreviewItem")->isEnabled());
+        Memo()->appendPlainText(QStringLiteral("\ttabla\tcon\tcolumnas\n") + QString(300, QLatin1Char('x')));
+
+        const QString impreso = Ruta(QStringLiteral("impreso.pdf")), previsto = Ruta(QStringLiteral("previsto.pdf"));
+        alImprimir = APdf(impreso);
+        De<QAction>("FilePrintItem")->trigger();
+        QPrinter* usada = nullptr;
+        guion->alPrevisualizar = [&](QPrinter& impresora, const std::function<void(QPrinter&)>& dibujar) {
+            usada = &impresora;
+            QPrinter pdf(QPrinter::HighResolution);
+            pdf.setPageLayout(impresora.pageLayout());
+            pdf.setOutputFormat(QPrinter::PdfFormat);
+            pdf.setOutputFileName(previsto);
+            dibujar(pdf);
+        };
+        De<QAction>("FilePrintPreviewItem")->trigger();
+        QCOMPARE(guion->vistasPreliminares, 1);
+        QCOMPARE(usada, impresoras.constFirst());
+        QVERIFY(guion->mensajes.isEmpty());
+        QCOMPARE(TextoPdf(previsto), TextoPdf(impreso));
+        QVERIFY(TextoPdf(previsto).contains(QStringLiteral("p2 = 0.666667")));
+
+        De<QAction>("TBBorrar")->trigger();
+        De<QMenu>("FileMenu")->popup(QPoint()); // rule 2 as the menu opens
+        De<QMenu>("FileMenu")->close();
+        QVERIFY(!De<QAction>("FilePrintPreviewItem")->isEnabled());
+    }
+
+    // The real preview dialog draws the report's pages.
+    void vistaPreliminarReal()
+    {
+        QPrinter impresora(QPrinter::HighResolution);
+        int paginas = 0;
+        QTimer::singleShot(0, [&paginas] {
+            auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            auto* vista = d->findChild<QPrintPreviewWidget*>();
+            QVERIFY(vista);
+            paginas = vista->pageCount();
+            d->reject();
+        });
+        int dibujos = 0;
+        InteraccionReal().VistaPreliminar(nullptr, impresora, [&dibujos](QPrinter& destino) {
+            ++dibujos;
+            ImprimirInforme(destino, QFont(), QString(200, QLatin1Char('\n')));
+        });
+        QVERIFY(dibujos >= 1);
+        QVERIFY(paginas >= 2);
     }
 
     void imprimirCanceladoOFallido()

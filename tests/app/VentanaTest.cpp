@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -133,8 +134,34 @@ private slots:
                                        : a->objectName() + " " + a->iconText() + "/" + a->toolTip());
         QCOMPARE(visto, esperado);
         QCOMPARE(De<QToolBar>("ToolBar1")->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
-        for (QAction* a : De<QToolBar>("ToolBar1")->actions())
-            QVERIFY(a->isSeparator() || !a->icon().isNull());
+
+        // The program's own pictures, the same on every desktop, each its own
+        // and drawn at any size; and buttons of one size.
+        QList<QImage> dibujos;
+        QSize tamano;
+        for (QAction* a : De<QToolBar>("ToolBar1")->actions()) {
+            if (a->isSeparator())
+                continue;
+            for (int lado : {16, 24, 48}) {
+                const QImage dibujo = a->icon().pixmap(QSize(lado, lado)).toImage();
+                QVERIFY2(dibujo.size() == QSize(lado, lado), qPrintable(a->objectName()));
+                int opacos = 0;
+                for (int y = 0; y < lado; ++y)
+                    for (int x = 0; x < lado; ++x)
+                        opacos += qAlpha(dibujo.pixel(x, y)) > 128;
+                QVERIFY2(opacos > lado * lado / 8, qPrintable(a->objectName()));
+            }
+            const QImage dibujo = a->icon().pixmap(QSize(24, 24)).toImage();
+            QVERIFY2(!dibujos.contains(dibujo), qPrintable(a->objectName()));
+            dibujos << dibujo;
+            auto* boton = De<QToolBar>("ToolBar1")->findChild<QToolButton*>(a->objectName());
+            QVERIFY(boton);
+            if (tamano.isEmpty())
+                tamano = boton->size();
+            QCOMPARE(boton->size(), tamano);
+            QVERIFY(boton->width() >= boton->sizeHint().width());
+        }
+        QVERIFY(tamano.width() >= Escalar(57) && tamano.height() >= Escalar(39));
     }
 
     void menus()
@@ -149,7 +176,7 @@ private slots:
                  QStringList({"&Archivo", "FileNewItem &Nuevo", "FileOpenItem &Abrir...",
                               "FileSaveItem &Grabar problema", "FileSaveAsItem Grabar problema &como...",
                               "Grabarsolucion1 Grabar &solucion", "Grabarsolucioncomo1 Grabar solucion c&omo...", "|",
-                              "Fuente1 Fuente", "|", "FilePrintItem &Imprimir",
+                              "Fuente1 Fuente", "|", "FilePrintItem &Imprimir", "FilePrintPreviewItem &Vista preliminar",
                               "FilePrintSetupItem Con&figurar impresora..", "|", "FileExitItem Sali&r"}));
         QCOMPARE(lista(De<QMenu>("ResolverMenu")),
                  QStringList({"&Resolver",

@@ -4,6 +4,7 @@
 
 #include "base/Errors.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -124,7 +125,7 @@ private:
 
 } // namespace
 
-void ImprimirInforme(QPrinter& printer, const QFont& fuente, const QString& texto)
+void ImprimirInforme(QPrinter& printer, const QFont& fuente, const QString& texto, const QColor& color)
 {
     if (printer.docName().isEmpty())
         printer.setDocName(QStringLiteral("Quenfor"));
@@ -139,7 +140,7 @@ void ImprimirInforme(QPrinter& printer, const QFont& fuente, const QString& text
         throw quenfor::Error("Printing failed: the printer did not start the job");
     }
     painter.setFont(f);
-    painter.setPen(Qt::black);
+    painter.setPen(color);
     Impresion impresion(printer, painter, f);
     for (const QString& linea : LineasDe(texto)) {
         QString sinRetorno = linea;
