@@ -3,6 +3,7 @@
 #include "markov/Analisis.h"
 
 #include "markov/LUUnit.h"
+#include "markov/PrimeraPasada.h"
 #include "markov/Producto.h"
 #include "base/Aritmetica.h"
 #include "problem/Conversion.h"
@@ -159,6 +160,7 @@ double Analisis::ProbPrimeraPasada(int m, int i, int j, int n)
     // of the powers are all that is read.
     if (n - 1 <= 0)
         return m_->P[i - 1][j - 1];
+    ComprobarMemoriaPrimeraPasada(n);
 
     // p_ij(k) and p_jj(k) for k = 1 … n (index 0 unused); the pair of rows
     // repeats like the powers do, and then so do the two sequences.
@@ -166,14 +168,14 @@ double Analisis::ProbPrimeraPasada(int m, int i, int j, int n)
     std::vector<double> filaI(m_->P[i - 1].begin(), m_->P[i - 1].begin() + m);
     std::vector<double> filaJ(m_->P[j - 1].begin(), m_->P[j - 1].begin() + m);
     std::vector<double> sig(m), marcaI = filaI, marcaJ = filaJ;
-    long posMarca = 1, ventana = 1;
+    long posMarca = 1, ventana = 1, periodo = 0;
     for (long k = 1;; ++k) {
         pij.push_back(filaI[j - 1]);
         pjj.push_back(filaJ[j - 1]);
         if (k == n)
             break;
         if (k > 1 && filaI == marcaI && filaJ == marcaJ) {
-            const long periodo = k - posMarca;
+            periodo = k - posMarca;
             for (long t = k + 1; t <= n; ++t) {
                 pij.push_back(pij[t - periodo]);
                 pjj.push_back(pjj[t - periodo]);
@@ -193,44 +195,7 @@ double Analisis::ProbPrimeraPasada(int m, int i, int j, int n)
         filaJ.swap(sig);
     }
 
-    // Each f(k) is one running difference, rounded to double after every
-    // term. Four consecutive k advance together through the terms they
-    // share, which lets the extended-precision work overlap; the few terms
-    // that need a just-finished f(l) follow in ascending l.
-    std::vector<double> f(static_cast<std::size_t>(n) + 1, 0.0);
-    constexpr int kJuntos = 4;
-    for (long k0 = 1; k0 <= n; k0 += kJuntos) {
-        if ((k0 & 255) == 1)
-            ComprobarCancelar();
-        const int cuantos = static_cast<int>(std::min<long>(kJuntos, n - k0 + 1));
-        double r[kJuntos] = {0, 0, 0, 0};
-        for (int t = 0; t < cuantos; ++t)
-            r[t] = pij[k0 + t];
-        if (cuantos == kJuntos) {
-            const double* q = pjj.data() + k0;
-            for (long l = 1; l < k0; ++l) {
-                const Extendido fl = f[l];
-                r[0] = static_cast<double>(r[0] - q[0 - l] * fl);
-                r[1] = static_cast<double>(r[1] - q[1 - l] * fl);
-                r[2] = static_cast<double>(r[2] - q[2 - l] * fl);
-                r[3] = static_cast<double>(r[3] - q[3 - l] * fl);
-            }
-        } else {
-            for (int t = 0; t < cuantos; ++t)
-                for (long l = 1; l < k0; ++l)
-                    r[t] = static_cast<double>(r[t] - static_cast<Extendido>(pjj[k0 + t - l]) * f[l]);
-        }
-        for (int t = 0; t < cuantos; ++t) {
-            for (int u = 0; u < t; ++u)
-                r[t] = static_cast<double>(r[t] - static_cast<Extendido>(pjj[t - u]) * f[k0 + u]);
-            // A difference that left the double range stays infinite or NaN
-            // through the rest of its terms, so one check per f(k) reports it.
-            if (!std::isfinite(r[t]))
-                throw EOverflow();
-            f[k0 + t] = r[t];
-        }
-    }
-    return f[n];
+    return PrimeraPasada(pij, pjj, n, periodo, [this] { ComprobarCancelar(); });
 }
 
 std::vector<std::string> Analisis::EstadoEstable(int m)
