@@ -44,6 +44,8 @@ public:
 class EInOutError : public Error {
 public:
     explicit EInOutError(int errorCode);
+    // A failure whose cause the program words itself.
+    EInOutError(int errorCode, const std::string& texto) : Error(texto), errorCode_(errorCode) {}
     int errorCode() const { return errorCode_; }
 
 private:

@@ -116,7 +116,10 @@ std::string SerializarProblema(const Hoja& hoja)
 
 void EscribirProblema(const std::string& nombre, const Hoja& hoja)
 {
-    if (const int codigo = EscribirArchivoSeguro(nombre, SerializarProblema(hoja)))
+    const int codigo = EscribirArchivoSeguro(nombre, SerializarProblema(hoja));
+    if (codigo == kCarpetaSinTemporal)
+        throw EInOutError(codigo, TextoCarpetaSinTemporal(nombre));
+    if (codigo != 0)
         throw EInOutError(codigo);
 }
 
