@@ -212,6 +212,12 @@ BENCHMARK_CAPTURE(BM_PrimeraPasada, generada_densa, std::string("generada_densa"
     ->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PrimeraPasada, generada_dispersa, std::string("generada_dispersa"))
     ->Arg(200)->Unit(benchmark::kMillisecond);
+// Large N: the f(k) of these chains fall to zero after some tens of
+// thousands of steps, from where the sum repeats.
+BENCHMARK_CAPTURE(BM_PrimeraPasada, densa_grande, std::string("densa"))
+    ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PrimeraPasada, dispersa_grande, std::string("dispersa"))
+    ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace quenfor

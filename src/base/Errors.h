@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -44,6 +45,8 @@ public:
 class EInOutError : public Error {
 public:
     explicit EInOutError(int errorCode);
+    // A failure whose cause the program words itself.
+    EInOutError(int errorCode, const std::string& texto) : Error(texto), errorCode_(errorCode) {}
     int errorCode() const { return errorCode_; }
 
 private:
@@ -69,11 +72,19 @@ public:
     ECancelado() : Error("Cancelado") {}
 };
 
-// The text for an I/O error code (errno value).
+// The text for an I/O error code (errno value): the platform's four texts,
+// otherwise "I/O error N: " and the cause in words.
 std::string TextoErrorES(int errorCode);
 
+// A user's text as a message quotes it: at most kMaxCitado characters, then
+// "…", and a NUL byte shown as "␀" so the quote never looks shorter than the
+// text.
+constexpr std::size_t kMaxCitado = 60;
+std::string Citar(const std::string& texto);
+
 // The general error handler's rule: a full stop is appended when the text's
-// last character has a code above that of ".".
+// last character has a code above that of ".". Running out of memory (the
+// library's own text) is told in words first.
 std::string MensajeError(const std::string& texto);
 
 } // namespace quenfor

@@ -4,6 +4,7 @@
 
 #include "markov/Clasificacion.h"
 #include "markov/LUUnit.h"
+#include "markov/PrimeraPasada.h"
 #include "markov/Producto.h"
 #include "markov/Repeticion.h"
 #include "base/Aritmetica.h"
@@ -156,6 +157,7 @@ double Analisis::ProbPrimeraPasada(int m, int i, int j, int n)
     // of the powers are all that is read.
     if (n - 1 <= 0)
         return m_->P[i - 1][j - 1];
+    ComprobarMemoriaPrimeraPasada(n);
 
     // p_ij(k) and p_jj(k) for k = 1 … n (index 0 unused), from rows i and j
     // of the powers, both advanced in one pass over P. The pair of rows
@@ -200,44 +202,7 @@ double Analisis::ProbPrimeraPasada(int m, int i, int j, int n)
             pjj.push_back(pjj[t - r.periodo]);
         }
 
-    // Each f(k) is one running difference, rounded to double after every
-    // term. Four consecutive k advance together through the terms they
-    // share, which lets the extended-precision work overlap; the few terms
-    // that need a just-finished f(l) follow in ascending l.
-    std::vector<double> f(static_cast<std::size_t>(n) + 1, 0.0);
-    constexpr int kJuntos = 4;
-    for (long k0 = 1; k0 <= n; k0 += kJuntos) {
-        if ((k0 & 255) == 1)
-            ComprobarCancelar();
-        const int cuantos = static_cast<int>(std::min<long>(kJuntos, n - k0 + 1));
-        double r[kJuntos] = {0, 0, 0, 0};
-        for (int t = 0; t < cuantos; ++t)
-            r[t] = pij[k0 + t];
-        if (cuantos == kJuntos) {
-            const double* q = pjj.data() + k0;
-            for (long l = 1; l < k0; ++l) {
-                const Extendido fl = f[l];
-                r[0] = static_cast<double>(r[0] - q[0 - l] * fl);
-                r[1] = static_cast<double>(r[1] - q[1 - l] * fl);
-                r[2] = static_cast<double>(r[2] - q[2 - l] * fl);
-                r[3] = static_cast<double>(r[3] - q[3 - l] * fl);
-            }
-        } else {
-            for (int t = 0; t < cuantos; ++t)
-                for (long l = 1; l < k0; ++l)
-                    r[t] = static_cast<double>(r[t] - static_cast<Extendido>(pjj[k0 + t - l]) * f[l]);
-        }
-        for (int t = 0; t < cuantos; ++t) {
-            for (int u = 0; u < t; ++u)
-                r[t] = static_cast<double>(r[t] - static_cast<Extendido>(pjj[t - u]) * f[k0 + u]);
-            // A difference that left the double range stays infinite or NaN
-            // through the rest of its terms, so one check per f(k) reports it.
-            if (!std::isfinite(r[t]))
-                throw EOverflow();
-            f[k0 + t] = r[t];
-        }
-    }
-    return f[n];
+    return PrimeraPasada(pij, pjj, n, r.periodo, [this] { ComprobarCancelar(); });
 }
 
 std::vector<double> Analisis::EstadoEstable(int m)

@@ -15,18 +15,16 @@ namespace quenfor {
 
 namespace {
 
-// An error's text travels as a C string, so a NUL in the typed text would
-// cut the message short: the text is quoted up to its first NUL.
-std::string HastaNulo(const std::string& texto) { return texto.substr(0, texto.find('\0')); }
-
+// An error's text travels as a C string and is read by a person: the typed
+// text is quoted short, with any NUL in it made visible (see Citar).
 [[noreturn]] void NoEsEntero(const std::string& texto)
 {
-    throw EConvertError("''" + HastaNulo(texto) + "'' is not a valid integer value");
+    throw EConvertError("''" + Citar(texto) + "'' is not a valid integer value");
 }
 
 [[noreturn]] void NoEsReal(const std::string& texto)
 {
-    throw EConvertError("'" + HastaNulo(texto) + "' is not a valid floating point value");
+    throw EConvertError("'" + Citar(texto) + "' is not a valid floating point value");
 }
 
 int ValorDigito(char c, int base)

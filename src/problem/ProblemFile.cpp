@@ -17,11 +17,16 @@ namespace quenfor {
 
 namespace {
 
+// Longer than any line of a problem: 100 cells of ten thousand characters.
+constexpr std::size_t kMaxBytesLinea = std::size_t{4} << 20;
+
 // Hands out the lines of a text one at a time, as the problem reader sees
 // them: a line ends at LF or CR LF, a CR not followed by LF is dropped, byte
 // 0x1A ends the text, and past the end every line is empty. The bytes come
 // in blocks from `leer`, so only the lines the reader asks for are ever read,
-// however large the file.
+// however large the file. A line longer than any problem needs (a file that
+// is not a problem file: binary data, a device that never ends) is refused
+// once that many bytes have passed, so memory and time stay bounded.
 class Lineas {
 public:
     // `leer` fills the block and returns its length, 0 at the end; it throws
@@ -31,6 +36,8 @@ public:
     std::string Siguiente()
     {
         std::string linea;
+        ++numero_;
+        std::size_t leidos = 0;
         while (!fin_) {
             if (pos_ == bloque_.size()) {
                 pos_ = 0;
@@ -40,6 +47,10 @@ public:
                 }
             }
             const char c = bloque_[pos_++];
+            if (++leidos > kMaxBytesLinea)
+                throw EEntradaNoValida("El archivo no es un problema de cadena de Markov: su línea " +
+                                       std::to_string(numero_) + " pasa de " +
+                                       std::to_string(kMaxBytesLinea >> 20) + " MB sin terminar");
             if (c == '\n')
                 return linea;
             if (c == '\x1A') {
@@ -60,6 +71,7 @@ private:
     std::string bloque_;
     std::size_t pos_ = 0;
     bool fin_ = false;
+    int numero_ = 0;
 };
 
 void Leer(Lineas& lineas, Hoja& hoja)
@@ -71,12 +83,17 @@ void Leer(Lineas& lineas, Hoja& hoja)
     hoja.RotularMatriz();
     for (int fila = 1; fila <= n; ++fila) {
         // TAB is one byte in both encodings, so the line converts whole.
+        // Fields past the largest sheet could never be shown: they are not
+        // even cut out.
         const std::string linea = Cp1252AUtf8(lineas.Siguiente());
-        int columna = 1;
         std::size_t inicio = 0;
-        for (std::size_t tab; (tab = linea.find('\t', inicio)) != std::string::npos; inicio = tab + 1)
-            hoja.PonerCelda(columna++, fila, linea.substr(inicio, tab - inicio));
-        hoja.PonerCelda(columna, fila, linea.substr(inicio));
+        for (int columna = 1; columna <= Hoja::MaxEstados; ++columna) {
+            const std::size_t tab = linea.find('\t', inicio);
+            hoja.PonerCelda(columna, fila, linea.substr(inicio, tab == std::string::npos ? tab : tab - inicio));
+            if (tab == std::string::npos)
+                break;
+            inicio = tab + 1;
+        }
     }
 }
 
@@ -116,7 +133,10 @@ std::string SerializarProblema(const Hoja& hoja)
 
 void EscribirProblema(const std::string& nombre, const Hoja& hoja)
 {
-    if (const int codigo = EscribirArchivoSeguro(nombre, SerializarProblema(hoja)))
+    const int codigo = EscribirArchivoSeguro(nombre, SerializarProblema(hoja));
+    if (codigo == kCarpetaSinTemporal)
+        throw EInOutError(codigo, TextoCarpetaSinTemporal(nombre));
+    if (codigo != 0)
         throw EInOutError(codigo);
 }
 

@@ -29,7 +29,8 @@ std::string RutaCompleta(const std::string& nombre)
 
 [[noreturn]] void NoSePuedeCrear(const std::string& nombre, int codigo)
 {
-    throw ECreateError("Cannot create file \"" + RutaCompleta(nombre) + "\". " + std::strerror(codigo));
+    throw ECreateError("Cannot create file \"" + RutaCompleta(nombre) + "\". " +
+                       (codigo == kCarpetaSinTemporal ? TextoCarpetaSinTemporal(nombre) : std::strerror(codigo)));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <limits>
+#include <new>
+#include <string>
 
 namespace quenfor {
 namespace {
@@ -16,7 +18,14 @@ TEST(ErrorsTest, TextosDeEntradaSalida)
     const std::pair<int, const char*> casos[] = {
         {ENOENT, "File not found"},     {EACCES, "File access denied"}, {EPERM, "File access denied"},
         {EROFS, "File access denied"},  {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
-        {ENOSPC, "Disk full"},          {EIO, "I/O error 5"},           {EBUSY, "I/O error 16"},
+        {ENOSPC, "Disk full"},
+        // Other errors keep the platform's number and say the cause in words.
+        {EISDIR, "I/O error 21: es una carpeta, no un archivo"},
+        {ENAMETOOLONG, "I/O error 36: el nombre del archivo es demasiado largo"},
+        {EIO, "I/O error 5: el disco no responde bien (error de entrada/salida)"},
+        {EBUSY, "I/O error 16: el archivo está en uso"},
+        {ENXIO, "I/O error 6: nadie lee al otro lado (una tubería o un dispositivo sin lector)"},
+        {ENOMSG, "I/O error 42"},
     };
     for (const auto& [codigo, texto] : casos)
         EXPECT_STREQ(EInOutError(codigo).what(), texto);
@@ -36,6 +45,32 @@ TEST(ErrorsTest, PuntoFinalSoloTrasUnCaracterMayorQuePunto)
     };
     for (const auto& [texto, mostrado] : casos)
         EXPECT_EQ(MensajeError(texto), mostrado);
+}
+
+TEST(ErrorsTest, SinMemoriaEnPalabras)
+{
+    EXPECT_EQ(MensajeError(std::bad_alloc().what()),
+              "No hay memoria suficiente: el análisis es demasiado grande para este equipo.");
+}
+
+// Quotes stop after 60 characters (not bytes: a letter with an accent is
+// one), and a NUL shows instead of ending the quote.
+TEST(ErrorsTest, CitasCortasYNulVisible)
+{
+    const std::string sesenta(60, 'a');
+    const std::pair<std::string, std::string> casos[] = {
+        {"", ""},
+        {"0,5", "0,5"},
+        {sesenta, sesenta},
+        {sesenta + "b", sesenta + "…"},
+        {std::string(50 << 20, '7'), std::string(60, '7') + "…"},
+        {std::string(59, 'a') + "ñ", std::string(59, 'a') + "ñ"},
+        {std::string(59, 'a') + "ññ", std::string(59, 'a') + "ñ…"},
+        {std::string("0\0,5", 4), "0␀,5"},
+        {std::string("\0", 1), "␀"},
+    };
+    for (const auto& [texto, cita] : casos)
+        EXPECT_EQ(Citar(texto), cita) << texto.size() << " bytes";
 }
 
 TEST(ErrorsTest, AritmeticaExtendidaYErrores)

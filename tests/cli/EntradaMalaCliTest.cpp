@@ -94,7 +94,7 @@ TEST_F(EntradaMalaCli, CeldasYNumerosTecleadosQueFallan)
         std::string err;
     };
     const Caso casos[] = {
-        {"1\r\n" + largo + "\r\n", {"classify"}, "'" + largo + "' is not a valid floating point value.\n"},
+        {"1\r\n" + largo + "\r\n", {"classify"}, "'" + largo.substr(0, 60) + "…' is not a valid floating point value.\n"},
         {"1\r\n1e309\r\n", {"steady"}, "'1e309' is not a valid floating point value.\n"},
         {"2\r\n1/0\t0\r\n0\t1\r\n", {"classify"}, "Floating point division by zero.\n"},
         {"3\r\n1e300\t-1e300\t1\r\n0\t1\t0\r\n0\t0\t1\r\n", {"matrix", "2"}, "Floating point overflow.\n"},

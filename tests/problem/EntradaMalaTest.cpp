@@ -78,7 +78,8 @@ TEST_F(EntradaMalaFichero, LineaUnoMalaDejaLaHojaIntacta)
         {"3 \r\n1\t0\t0\r\n", "''3 '' is not a valid integer value"},
         {"\t3\r\n", "''\t3'' is not a valid integer value"},
         {"x\r\n", "''x'' is not a valid integer value"},
-        {std::string(1 << 20, '1') + "\r\n", "''" + std::string(1 << 20, '1') + "'' is not a valid integer value"},
+        {std::string(1 << 20, '1') + "\r\n", "''" + std::string(60, '1') + "…'' is not a valid integer value"},
+        {"3\0x\r\n"s, "''3␀x'' is not a valid integer value"},
     };
     for (const Caso& c : casos) {
         Hoja hoja = HojaPrevia();
@@ -163,16 +164,58 @@ TEST_F(EntradaMalaFichero, ArchivosGrandesYLineasLargasCargan)
         Matriz100 P{};
         std::string mensaje;
         EXPECT_EQ(ErrorDe([&] { ValidarMatriz(hoja, P, '.', mensaje); }),
-                  "'" + largo + "' is not a valid floating point value");
+                  "'" + largo.substr(0, 60) + "…' is not a valid floating point value");
     }
-    // A row line of 1 MB of TABs: every field lands in a hidden cell.
+    // A row line of 1 MB of TABs: fields up to the largest sheet land in
+    // hidden cells; the rest could never be shown and are not kept.
     {
         Hoja hoja;
-        LeerProblemaDeBytes("1\r\n1" + std::string(1 << 20, '\t') + "x\r\n", hoja);
+        hoja.PonerCelda(100, 1, "antes");
+        LeerProblemaDeBytes("1\r\n1\t\t" + std::string(97, 'a') + "\t" + std::string(98, '\t') + "z" +
+                                std::string(1 << 20, '\t') + "x\r\n",
+                            hoja);
         EXPECT_EQ(hoja.Estados(), 1);
         EXPECT_EQ(hoja.Celda(1, 1), "1");
-        EXPECT_EQ(hoja.Celda((1 << 20) + 1, 1), "x");
+        EXPECT_EQ(hoja.Celda(3, 1), std::string(97, 'a'));
+        EXPECT_EQ(hoja.Celda(100, 1), "");
+        EXPECT_EQ(hoja.Celda(101, 1), "");
+        EXPECT_EQ(hoja.Celda((1 << 20) + 101, 1), "");
         EXPECT_TRUE(hoja.MatrizCompleta());
+    }
+}
+
+// A line that never ends (a device, a binary file) is refused once it passes
+// 4 MB, whatever lies behind it, with a message that says why; a line just
+// under the limit still loads.
+TEST_F(EntradaMalaFichero, LineasSinFinSeRechazan)
+{
+    const std::string limite = " pasa de 4 MB sin terminar";
+    {
+        Hoja hoja = HojaPrevia();
+        EXPECT_EQ(ErrorDe([&] { LeerProblema("/dev/zero", hoja); }),
+                  "El archivo no es un problema de cadena de Markov: su línea 1" + limite);
+        EXPECT_TRUE(MismaHoja(hoja, HojaPrevia()));
+    }
+    {
+        // 50 MB of fields on one row line: the sheet keeps the new size and
+        // the rows before it, as for any failure past line 1.
+        const std::string ruta = Ruta("ancha.pcm");
+        std::string campos;
+        for (int k = 0; k < (25 << 20) / 2; ++k)
+            campos += "1\t";
+        Escribir(ruta, "2\r\n1\t0\r\n" + campos + "\r\n");
+        Hoja hoja = HojaPrevia();
+        EXPECT_EQ(ErrorDe([&] { LeerProblema(ruta, hoja); }),
+                  "El archivo no es un problema de cadena de Markov: su línea 3" + limite);
+        EXPECT_EQ(hoja.Estados(), 2);
+        EXPECT_EQ(hoja.Celda(2, 1), "0");
+    }
+    {
+        Hoja hoja;
+        const std::string casi((4 << 20) - 2, '5');
+        LeerProblemaDeBytes("1\r\n" + casi + "\r\n", hoja);
+        EXPECT_EQ(hoja.Celda(1, 1), casi);
+        EXPECT_NE(ErrorDe([&] { LeerProblemaDeBytes("1\r\n" + casi + "55\r\n", hoja); }), "(sin error)");
     }
 }
 
@@ -210,14 +253,14 @@ TEST_F(EntradaMalaFichero, TextosDeCienMilCaracteres)
     std::string mensaje;
     const std::string grande = "1" + std::string(99999, '0');
     EXPECT_EQ(ErrorDe([&] { ValidarMatriz(HojaDe({{grande.c_str()}}), P, '.', mensaje); }),
-              "'" + grande + "' is not a valid floating point value");
+              "'" + grande.substr(0, 60) + "…' is not a valid floating point value");
     const std::string diminuto = "0." + std::string(99997, '0') + "1";
     EXPECT_FALSE(ValidarMatriz(HojaDe({{diminuto.c_str()}}), P, '.', mensaje));
     EXPECT_EQ(P[0][0], 0.0);
     EXPECT_EQ(mensaje, "Las probabilidades de transición de 1 paso del estado e1 no suman 1");
     const std::string fraccion = std::string(100000, '9') + "/1";
     EXPECT_EQ(ErrorDe([&] { ValidarMatriz(HojaDe({{fraccion.c_str()}}), P, '.', mensaje); }),
-              "''" + std::string(100000, '9') + "'' is not a valid integer value");
+              "''" + std::string(60, '9') + "…'' is not a valid integer value");
     const std::string uno = "0" + std::string(99998, '0') + "1";
     EXPECT_TRUE(ValidarMatriz(HojaDe({{uno.c_str()}}), P, '.', mensaje));
 }

@@ -137,7 +137,8 @@ TEST_F(ProblemFileDisco, FallosDeEscrituraDejanElFicheroAnterior)
     };
     EXPECT_EQ(error(Ruta("no/existe.pcm")), "File not found");
     EXPECT_EQ(error(""), "File not found");
-    EXPECT_EQ(error(dir_.string()), "I/O error 21"); // a folder
+    EXPECT_EQ(error(dir_.string()), "I/O error 21: es una carpeta, no un archivo");
+    EXPECT_EQ(error(Ruta(std::string(256, 'n'))), "I/O error 36: el nombre del archivo es demasiado largo");
 
     // A read-only file is refused even for root, and kept as it was.
     const std::string soloLectura = Ruta("ro.pcm");

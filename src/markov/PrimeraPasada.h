@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace quenfor {
+
+// f(n) of the first-passage recursion from its two sequences (index 0
+// unused, k = 1 … n): f(k) = p_ij(k) − Σ_{l=1}^{k−1} f(l)·p_jj(k−l), each
+// product and difference in extended precision and the running value rounded
+// to double after every term, in ascending l. Throws EOverflow when an f(k)
+// leaves the double range.
+//
+// PrimeraPasadaLiteral is that loop as written. PrimeraPasada gives the same
+// doubles much faster: terms whose f(l) is exactly zero are skipped (they
+// change nothing but the sign of a zero, which is minded), the values are read
+// in extended precision so no subnormal double is reloaded, several k advance
+// together over both cores, and once the sequences repeat with period
+// `periodo` (a hint: 0 when unknown; it is checked) and the f(k) have settled
+// into that period too (they reach zero, or a subnormal that rounding keeps),
+// the rest is known to repeat. `comprobar` is called now and then (it may
+// throw to cancel).
+double PrimeraPasadaLiteral(const std::vector<double>& pij, const std::vector<double>& pjj, long n);
+double PrimeraPasada(const std::vector<double>& pij, const std::vector<double>& pjj, long n, long periodo,
+                     const std::function<void()>& comprobar);
+
+// Throws EEntradaNoValida, before anything is computed, when n steps need
+// more memory than this machine can sensibly give (the two sequences and the
+// f(k) take a few tens of bytes per step).
+void ComprobarMemoriaPrimeraPasada(long n);
+
+// The bytes ComprobarMemoriaPrimeraPasada allows: half of the machine's
+// memory, or of the process's address-space limit when lower.
+unsigned long long MemoriaDisponible();
+
+} // namespace quenfor

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#include "markov/Analisis.h"
+#include "markov/PrimeraPasada.h"
+#include "base/Errors.h"
+
+#include "AyudasPrueba.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+namespace quenfor {
+namespace {
+
+// The value's bits, or the error's text: −0 and +0 must not pass for equal.
+std::string Resultado(const std::function<double()>& calculo)
+{
+    try {
+        const double v = calculo();
+        char texto[64];
+        std::snprintf(texto, sizeof texto, "%a (%016llx)", v,
+                      static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(v)));
+        return texto;
+    } catch (const Error& e) {
+        return e.what();
+    }
+}
+
+struct Secuencias {
+    std::vector<double> pij{0.0}, pjj{0.0};
+};
+
+// A prefix of `inicio` values drawn from `valores`, then a period of
+// `periodo` drawn values repeated up to n, as row powers that end in a cycle.
+Secuencias Aleatorias(std::mt19937_64& g, const std::vector<double>& valores, long n, long inicio, long periodo)
+{
+    Secuencias s;
+    std::uniform_int_distribution<std::size_t> elegir(0, valores.size() - 1);
+    for (long k = 1; k <= n; ++k) {
+        if (k > inicio + periodo) {
+            s.pij.push_back(s.pij[k - periodo]);
+            s.pjj.push_back(s.pjj[k - periodo]);
+        } else {
+            s.pij.push_back(valores[elegir(g)]);
+            s.pjj.push_back(valores[elegir(g)]);
+        }
+    }
+    return s;
+}
+
+void CompararConLiteral(const Secuencias& s, long n, long periodo, const std::string& caso)
+{
+    const std::string literal = Resultado([&] { return PrimeraPasadaLiteral(s.pij, s.pjj, n); });
+    EXPECT_EQ(Resultado([&] { return PrimeraPasada(s.pij, s.pjj, n, periodo, nullptr); }), literal)
+        << caso << " n=" << n << " periodo=" << periodo;
+}
+
+// Every shortcut (zero terms skipped, extended values, blocks over two
+// cores, the repeat once f is zero) gives the plain recurrence's doubles,
+// for sequences with negative entries, zeros of both signs and subnormals,
+// with a right, a wrong and no period hint.
+TEST(PrimeraPasadaTest, MismosBitsQueLaRecurrenciaLiteral)
+{
+    const std::vector<std::pair<const char*, std::vector<double>>> tipos = {
+        {"probabilidades", {0.5, 0.25, 0.125, 0.3, 0.7, 1.0, 0.0}},
+        {"negativas", {0.5, -0.25, 1.5, -0.5, 0.75, 0.0, -0.0}},
+        {"subnormales", {0.5, 4.9e-324, -4.9e-324, 1e-310, -2.2e-308, 0.0, -0.0, 1e-300}},
+        {"ceros", {0.0, -0.0, 0.0, -0.0, 0.5, -0.5}},
+    };
+    std::mt19937_64 g(2026);
+    for (const auto& [nombre, valores] : tipos)
+        for (int prueba = 0; prueba < 6; ++prueba) {
+            const long n = std::uniform_int_distribution<long>(2, 700)(g);
+            const long inicio = std::uniform_int_distribution<long>(0, 40)(g);
+            const long periodo = std::uniform_int_distribution<long>(1, 5)(g);
+            const Secuencias s = Aleatorias(g, valores, n, inicio, periodo);
+            for (long pista : {0L, periodo, periodo + 1})
+                CompararConLiteral(s, n, pista, nombre);
+        }
+}
+
+// Chains whose f(k) fall through the subnormals to zero, so the repeat
+// shortcut ends the sum early: every n around that point, and far past it.
+TEST(PrimeraPasadaTest, CuandoFLlegaACeroSeRepiteIgualQueLaLiteral)
+{
+    struct Caso {
+        const char* nombre;
+        double pij, pjj1, pjj2; // p_jj alternates between the two after step 1
+        long periodo;
+    };
+    const Caso casos[] = {
+        {"mitad", 0.5, 0.5, 0.5, 1},
+        {"alterna", 0.25, 0.75, 0.5, 2},
+        {"negativa", 0.5, -0.5, -0.5, 1},
+        // Decays slowly: thousands of non-zero f(l), so blocks go over two cores.
+        {"lenta", 0.001, 0.999, 0.999, 1},
+    };
+    for (const Caso& c : casos) {
+        Secuencias s;
+        const long n = 4000;
+        for (long k = 1; k <= n; ++k) {
+            s.pij.push_back(c.pij);
+            s.pjj.push_back(k % 2 ? c.pjj1 : c.pjj2);
+        }
+        for (long m : {2L, 1000L, 1070L, 1080L, 1100L, 1500L, 2599L, 4000L})
+            CompararConLiteral(s, m, c.periodo, c.nombre);
+    }
+    // Constant sequences of random values: some f(k) reach zero, others stay
+    // on a subnormal that the rounding of every later sum gives back.
+    std::mt19937_64 g(7);
+    for (int prueba = 0; prueba < 12; ++prueba) {
+        const double pij = std::uniform_real_distribution<double>(0.01, 1)(g);
+        const double pjj = std::uniform_real_distribution<double>(0.2, 0.9)(g);
+        const Secuencias s{std::vector<double>(2001, pij), std::vector<double>(2001, pjj)};
+        CompararConLiteral(s, 2000, 1, "constantes " + std::to_string(pij) + " " + std::to_string(pjj));
+    }
+}
+
+// A sum that is −0 after its last non-zero term becomes +0 at the first zero
+// term whose product is −0; skipping those terms must not lose that.
+TEST(PrimeraPasadaTest, SignoDelCeroEnLosTerminosSaltados)
+{
+    Secuencias todosMenosCero, mezcla;
+    for (long k = 1; k <= 600; ++k) {
+        todosMenosCero.pij.push_back(-0.0);
+        todosMenosCero.pjj.push_back(0.5);
+        mezcla.pij.push_back(k % 3 == 0 ? -0.0 : 0.0);
+        mezcla.pjj.push_back(k % 5 == 0 ? -0.25 : 0.25);
+    }
+    for (long n : {1L, 2L, 3L, 129L, 300L, 600L}) {
+        CompararConLiteral(todosMenosCero, n, 1, "todos -0");
+        CompararConLiteral(mezcla, n, 15, "mezcla");
+    }
+    EXPECT_EQ(Resultado([&] { return PrimeraPasada(todosMenosCero.pij, todosMenosCero.pjj, 2, 1, nullptr); }),
+              Resultado([] { return 0.0; }));
+}
+
+TEST(PrimeraPasadaTest, DesbordamientoYCancelacion)
+{
+    Secuencias s;
+    for (long k = 1; k <= 3000; ++k) {
+        s.pij.push_back(1.0);
+        s.pjj.push_back(-2.0);
+    }
+    EXPECT_EQ(Resultado([&] { return PrimeraPasada(s.pij, s.pjj, 3000, 1, nullptr); }), "Floating point overflow");
+    EXPECT_EQ(Resultado([&] { return PrimeraPasadaLiteral(s.pij, s.pjj, 3000); }), "Floating point overflow");
+
+    int llamadas = 0;
+    EXPECT_EQ(Resultado([&] {
+                  return PrimeraPasada(s.pij, s.pjj, 3000, 1, [&] {
+                      if (++llamadas == 3)
+                          throw ECancelado();
+                  });
+              }),
+              "Cancelado");
+}
+
+// A number of steps beyond the machine's memory is refused before any work,
+// with a message that says how much it would need.
+TEST(PrimeraPasadaTest, MemoriaInsuficienteSeRechazaAntesDeCalcular)
+{
+    if (MemoriaDisponible() / 64 >= static_cast<unsigned long long>(INT_MAX))
+        GTEST_SKIP() << "this machine has room for every n";
+    Analisis a('.');
+    a.MatrizP()[0] = {0.5, 0.5};
+    a.MatrizP()[1] = {0.2, 0.8};
+    const std::string texto = ErrorDe([&] { a.ProbPrimeraPasada(2, 1, 2, INT_MAX); });
+    EXPECT_NE(texto.find("Para 2147483647 pasos, la probabilidad de primera pasada necesitaría unos "),
+              std::string::npos)
+        << texto;
+    EXPECT_NE(texto.find(" MB: pruebe con menos pasos"), std::string::npos) << texto;
+    EXPECT_NO_THROW(ComprobarMemoriaPrimeraPasada(1000000));
+}
+
+} // namespace
+} // namespace quenfor
