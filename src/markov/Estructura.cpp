@@ -27,11 +27,28 @@ bool ValidarEstocastica(const Hoja& hoja, Matriz100& MatrizP, char separador, st
 
 namespace {
 
+// The positive entries of P as adjacency lists in one array: the successors
+// of state i are destinos[inicio[i] … inicio[i + 1] - 1].
+struct Grafo {
+    std::vector<int> inicio, destinos;
+    const int* begin(int i) const { return destinos.data() + inicio[i]; }
+    const int* end(int i) const { return destinos.data() + inicio[i + 1]; }
+    int Grado(int i) const { return inicio[i + 1] - inicio[i]; }
+    int Estados() const { return static_cast<int>(inicio.size()) - 1; }
+};
+
+struct Sucesores {
+    const Grafo& g;
+    int i;
+    const int* begin() const { return g.begin(i); }
+    const int* end() const { return g.end(i); }
+};
+
 // Tarjan's strongly connected components, iterative. Components come out
 // sinks first: every component reachable from another is finished before it.
-std::vector<std::vector<int>> Componentes(const std::vector<std::vector<int>>& sucesores)
+std::vector<std::vector<int>> Componentes(const Grafo& sucesores)
 {
-    const int m = static_cast<int>(sucesores.size());
+    const int m = sucesores.Estados();
     std::vector<int> indice(m, -1), bajo(m, 0), pila, llamada, siguiente(m, 0);
     std::vector<char> enPila(m, 0);
     std::vector<std::vector<int>> componentes;
@@ -45,8 +62,8 @@ std::vector<std::vector<int>> Componentes(const std::vector<std::vector<int>>& s
         enPila[raiz] = 1;
         while (!llamada.empty()) {
             const int v = llamada.back();
-            if (siguiente[v] < static_cast<int>(sucesores[v].size())) {
-                const int w = sucesores[v][siguiente[v]++];
+            if (siguiente[v] < sucesores.Grado(v)) {
+                const int w = sucesores.begin(v)[siguiente[v]++];
                 if (indice[w] < 0) {
                     indice[w] = bajo[w] = contador++;
                     pila.push_back(w);
@@ -80,26 +97,28 @@ std::vector<std::vector<int>> Componentes(const std::vector<std::vector<int>>& s
 // Breadth-first levels from the class's first state along edges inside the
 // class: every edge u -> v inside it closes cycles whose lengths differ by
 // level(u) + 1 - level(v), and the gcd of those is the period.
-int Periodo(const std::vector<int>& estados, const std::vector<std::vector<int>>& sucesores,
-            const std::vector<int>& componenteDe, int propia)
+int Periodo(const std::vector<int>& estados, const Grafo& sucesores, const std::vector<int>& componenteDe,
+            int propia, std::vector<int>& nivel)
 {
-    std::vector<int> nivel(sucesores.size(), -1);
     std::vector<int> cola{estados.front()};
+    cola.reserve(estados.size());
     nivel[estados.front()] = 0;
     int g = 0;
-    for (std::size_t k = 0; k < cola.size(); ++k) {
+    for (std::size_t k = 0; k < cola.size() && g != 1; ++k) {
         const int u = cola[k];
-        for (const int v : sucesores[u]) {
+        for (const int v : Sucesores{sucesores, u}) {
             if (componenteDe[v] != propia)
                 continue;
             if (nivel[v] < 0) {
                 nivel[v] = nivel[u] + 1;
                 cola.push_back(v);
-            } else {
-                g = std::gcd(g, nivel[u] + 1 - nivel[v]);
+            } else if ((g = std::gcd(g, nivel[u] + 1 - nivel[v])) == 1) {
+                break;
             }
         }
     }
+    for (const int s : cola)
+        nivel[s] = -1;
     return g;
 }
 
@@ -107,11 +126,16 @@ int Periodo(const std::vector<int>& estados, const std::vector<std::vector<int>>
 
 Estructura AnalizarEstructura(const Matriz100& P, int m)
 {
-    std::vector<std::vector<int>> sucesores(m);
-    for (int i = 0; i < m; ++i)
+    Grafo sucesores;
+    sucesores.inicio.reserve(m + 1);
+    sucesores.destinos.reserve(static_cast<std::size_t>(m) * m);
+    for (int i = 0; i < m; ++i) {
+        sucesores.inicio.push_back(static_cast<int>(sucesores.destinos.size()));
         for (int j = 0; j < m; ++j)
             if (P[i][j] > 0)
-                sucesores[i].push_back(j);
+                sucesores.destinos.push_back(j);
+    }
+    sucesores.inicio.push_back(static_cast<int>(sucesores.destinos.size()));
 
     const std::vector<std::vector<int>> componentes = Componentes(sucesores);
     const int k = static_cast<int>(componentes.size());
@@ -124,17 +148,18 @@ Estructura AnalizarEstructura(const Matriz100& P, int m)
     // Whether a closed class of period above 1 is reachable; components come
     // sinks first, so each one's successors are settled before it.
     std::vector<char> llegaAPeriodica(k, 0);
+    std::vector<int> nivel(m, -1);
     for (int c = 0; c < k; ++c) {
         ClaseComunicante& clase = clases[c];
         clase.estados = componentes[c];
         clase.cerrada = true;
         for (const int u : clase.estados)
-            for (const int v : sucesores[u])
+            for (const int v : Sucesores{sucesores, u})
                 if (componenteDe[v] != c) {
                     clase.cerrada = false;
                     llegaAPeriodica[c] = llegaAPeriodica[c] || llegaAPeriodica[componenteDe[v]];
                 }
-        clase.periodo = Periodo(clase.estados, sucesores, componenteDe, c);
+        clase.periodo = Periodo(clase.estados, sucesores, componenteDe, c, nivel);
         if (clase.cerrada && clase.periodo > 1)
             llegaAPeriodica[c] = 1;
     }

@@ -139,7 +139,8 @@ Lineas TextoEstacionarias(const Estructura& e, const Estacionarias& s, char sep)
 {
     Lineas l{"Distribuciones estacionarias",
              "Una distribución estacionaria reparte la probabilidad entre los estados de modo que no cambia al "
-             "dar un paso. Hay una por cada clase cerrada y vale 0 fuera de su clase."};
+             "dar un paso. Hay una por cada clase cerrada (grupo de estados del que la cadena no sale) y vale 0 "
+             "fuera de su clase."};
     for (int c = 0; c < e.cerradas; ++c) {
         l.push_back(NombreClase(c) + " (cerrada): " + ListaEstados(e.clases[c].estados));
         for (const int j : e.clases[c].estados)
