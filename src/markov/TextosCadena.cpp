@@ -142,23 +142,33 @@ Lineas TextoEstacionarias(const Estructura& e, const Estacionarias& s, char sep)
              "dar un paso. Hay una por cada clase cerrada (grupo de estados del que la cadena no sale) y vale 0 "
              "fuera de su clase."};
     for (int c = 0; c < e.cerradas; ++c) {
-        l.push_back(NombreClase(c) + " (cerrada): " + ListaEstados(e.clases[c].estados));
+        l.push_back(NombreClase(c) + " (cerrada): " +
+                    (e.irreductible ? std::string("todos los estados") : ListaEstados(e.clases[c].estados)));
         for (const int j : e.clases[c].estados)
             l.push_back("p" + std::to_string(j + 1) + " = " + FormatoValor(s.porClase[c][j], sep));
     }
 
-    l.push_back("Fracción del tiempo que se pasa a la larga en cada estado (columna) según el estado de "
-                "partida (fila)");
-    l.push_back(LineaCabecera(e.m));
-    for (int i = 0; i < e.m; ++i)
-        l.push_back(LineaFila(i + 1, Celdas(s.limite, i, sep)));
+    // Every row of the long-run table of an irreducible chain is its one
+    // stationary distribution, so a sentence says it instead.
+    if (e.irreductible) {
+        l.push_back("Como la cadena es irreducible, esta es también la fracción del tiempo que se pasa a la larga "
+                    "en cada estado, sea cual sea el estado de partida.");
+    } else {
+        l.push_back("Fracción del tiempo que se pasa a la larga en cada estado (columna) según el estado de "
+                    "partida (fila)");
+        l.push_back(LineaCabecera(e.m));
+        for (int i = 0; i < e.m; ++i)
+            l.push_back(LineaFila(i + 1, Celdas(s.limite, i, sep)));
+    }
+    const std::string tabla = e.irreductible ? "esa distribución" : "esta tabla";
 
     std::vector<int> oscilan, convergen;
     for (int i = 0; i < e.m; ++i)
         (e.filaConverge[i] ? convergen : oscilan).push_back(i);
     if (oscilan.empty()) {
-        l.push_back("Las potencias de P convergen a esta tabla: tras muchos pasos, la probabilidad de estar en "
-                    "cada estado se acerca a la fracción del tiempo, sea cual sea el estado de partida.");
+        l.push_back("Las potencias de P convergen a " + tabla +
+                    ": tras muchos pasos, la probabilidad de estar en cada estado se acerca a la fracción del "
+                    "tiempo, sea cual sea el estado de partida.");
         return l;
     }
     std::string cuales;
@@ -168,10 +178,12 @@ Lineas TextoEstacionarias(const Estructura& e, const Estacionarias& s, char sep)
                       std::to_string(e.clases[c].periodo);
     l.push_back("Las potencias de P no convergen: oscilan, porque se llega a una clase cerrada periódica (" +
                 cuales + ").");
-    l.push_back("Partiendo de " + ListaEstados(oscilan) +
-                ", la tabla da la fracción del tiempo, no la probabilidad tras n pasos, que sigue oscilando.");
+    l.push_back(std::string("Partiendo de ") +
+                (convergen.empty() ? std::string("cualquier estado") : ListaEstados(oscilan)) + ", " + tabla +
+                " da la fracción del tiempo, no la probabilidad tras n pasos, que sigue oscilando.");
     if (!convergen.empty())
-        l.push_back("Partiendo de " + ListaEstados(convergen) + ", la probabilidad tras n pasos sí se acerca a la tabla.");
+        l.push_back("Partiendo de " + ListaEstados(convergen) + ", la probabilidad tras n pasos sí se acerca a " +
+                    tabla + ".");
     return l;
 }
 

@@ -418,6 +418,142 @@ TEST(EvolucionTest, DistribucionInicialMalEscrita)
     EXPECT_EQ(ErrorDe([&] { Evolucion(*c.p, 3, {1, 0, 0}, -1); }), "El número de pasos debe estar entre 0 y 10000");
 }
 
+// A degree of two years: e1, e2 the courses, {e3 working, e4 looking for
+// work} a closed class of two states, e5 dropped out.
+const Filas kCarrera = {{"1/5", "3/5", "0", "0", "1/5"},
+                        {"0", "1/10", "1/2", "1/4", "3/20"},
+                        {"0", "0", "9/10", "1/10", "0"},
+                        {"0", "0", "1/2", "1/2", "0"},
+                        {"0", "0", "0", "0", "1"}};
+
+// The report lines a student reads, whole, one chain per command.
+TEST(TextosCadenaTest, InformesCompletos)
+{
+    const Cadena dos(kDosClases), carrera(kCarrera);
+    const Estructura ed = dos.e(), ec = carrera.e();
+    EXPECT_EQ(TextoEstructura(ed),
+              (Lineas{
+                  "Estructura de la cadena",
+                  "Clases de comunicación (grupos de estados que se alcanzan unos a otros), primero las cerradas:",
+                  "Clase 1: e1, e2; cerrada, recurrente, periodo 2",
+                  "Clase 2: e3, e4, e5; cerrada, recurrente, periodo 3",
+                  "Clase 3: e6; abierta, transitoria, aperiódica",
+                  "Clase 4: e7; abierta, transitoria, sin periodo (una vez que se sale de e7 no se vuelve a él)",
+                  "Estados absorbentes (los que no se abandonan nunca): ninguno",
+                  "La cadena no es irreducible: tiene 4 clases de comunicación.",
+                  "La cadena no es ergódica ni regular: para serlo tendría que ser irreducible y aperiódica.",
+                  "La cadena no es absorbente: no tiene estados absorbentes.",
+                  "Cerrada: la cadena no puede salir de la clase; sus estados son recurrentes (se vuelve a ellos una "
+                  "y otra vez).",
+                  "Abierta: la cadena puede salir de la clase y no volver; sus estados son transitorios (tarde o "
+                  "temprano se dejan para siempre).",
+                  "Periodo: el máximo común divisor de las longitudes de los caminos que vuelven a un mismo estado; "
+                  "con periodo 1 la clase es aperiódica.",
+              }));
+    EXPECT_EQ(TextoEstacionarias(ec, CalcularEstacionarias(*carrera.p, ec), ','),
+              (Lineas{
+                  "Distribuciones estacionarias",
+                  "Una distribución estacionaria reparte la probabilidad entre los estados de modo que no cambia al "
+                  "dar un paso. Hay una por cada clase cerrada (grupo de estados del que la cadena no sale) y vale 0 "
+                  "fuera de su clase.",
+                  "Clase 1 (cerrada): e3, e4",
+                  "p3 = 0,833333",
+                  "p4 = 0,166667",
+                  "Clase 2 (cerrada): e5",
+                  "p5 = 1",
+                  "Fracción del tiempo que se pasa a la larga en cada estado (columna) según el estado de partida "
+                  "(fila)",
+                  "\te1\te2\te3\te4\te5\t",
+                  "e1\t0\t0\t0,5208\t0,1042\t0,375\t",
+                  "e2\t0\t0\t0,6944\t0,1389\t0,1667\t",
+                  "e3\t0\t0\t0,8333\t0,1667\t0\t",
+                  "e4\t0\t0\t0,8333\t0,1667\t0\t",
+                  "e5\t0\t0\t0\t0\t1\t",
+                  "Las potencias de P convergen a esta tabla: tras muchos pasos, la probabilidad de estar en cada "
+                  "estado se acerca a la fracción del tiempo, sea cual sea el estado de partida.",
+              }));
+    EXPECT_EQ(TextoAbsorcion(ec, CalcularAbsorcion(*carrera.p, ec), '.'),
+              (Lineas{
+                  "Análisis de absorción",
+                  "Estados transitorios: e1, e2. La cadena acaba dejándolos y entra en una clase cerrada, de la que "
+                  "ya no sale.",
+                  "Matriz fundamental N = (I - Q)^-1, con Q la parte de P entre estados transitorios: número "
+                  "esperado de visitas a cada estado (columna) partiendo de cada uno (fila), contando la de partida",
+                  "\te1\te2\t",
+                  "e1\t1.25\t0.8333\t",
+                  "e2\t0\t1.111\t",
+                  "Número de pasos hasta entrar en una clase cerrada: media y varianza según el estado de partida",
+                  "Desde e1: media = 2.08333, varianza = 0.636574",
+                  "Desde e2: media = 1.11111, varianza = 0.123457",
+                  "Probabilidad de acabar en cada clase cerrada (columna) según el estado de partida (fila)",
+                  "Clase 1: e3, e4",
+                  "Clase 2: e5",
+                  "\tClase 1\tClase 2\t",
+                  "e1\t0.625\t0.375\t",
+                  "e2\t0.8333\t0.1667\t",
+              }));
+    const std::vector<double> inicial = DistribucionDesdeEstado(1, 5);
+    EXPECT_EQ(TextoEvolucion(ec, CalcularEstacionarias(*carrera.p, ec), inicial, 1,
+                             Evolucion(*carrera.p, 5, inicial, 2), '.'),
+              (Lineas{
+                  "Evolución de la distribución",
+                  "Probabilidad de estar en cada estado (columna) tras cada número de pasos (fila), partiendo de e1",
+                  "Pasos\te1\te2\te3\te4\te5\t",
+                  "0\t1\t0\t0\t0\t0\t",
+                  "1\t0.2\t0.6\t0\t0\t0.2\t",
+                  "2\t0.04\t0.18\t0.3\t0.15\t0.33\t",
+                  "Para comparar: la distribución estacionaria de cada clase cerrada y, en la última fila, la "
+                  "fracción del tiempo que se pasa a la larga en cada estado desde esta partida",
+                  "Clase 1\t0\t0\t0.8333\t0.1667\t0\t",
+                  "Clase 2\t0\t0\t0\t0\t1\t",
+                  "A la larga\t0\t0\t0.5208\t0.1042\t0.375\t",
+              }));
+    const Cadena marcas(kMarcas3);
+    const Estructura em = marcas.e();
+    EXPECT_EQ(TextoVarianzaPasada(em, CalcularVarianzaPasada(*marcas.p, em), '.'),
+              (Lineas{
+                  "Varianza de los tiempos de primera pasada",
+                  "El tiempo de primera pasada de un estado (fila) a otro (columna) es el número de pasos hasta "
+                  "llegar a él por primera vez; en la diagonal, hasta volver al de partida. La varianza mide cuánto "
+                  "suele alejarse de su media.",
+                  "\te1\te2\te3\t",
+                  "e1\t9.854\t34.22\t43.78\t",
+                  "e2\t21.33\t18.89\t41.33\t",
+                  "e3\t19.78\t30.22\t33.58\t",
+              }));
+}
+
+TEST(TextosCadenaTest, ConvergenciaSegunElEstadoDePartida)
+{
+    // Irreducible and periodic: one distribution, no table, no convergence.
+    const Cadena periodica(kPeriodica);
+    const Estructura ep = periodica.e();
+    const Lineas lp = TextoEstacionarias(ep, CalcularEstacionarias(*periodica.p, ep), '.');
+    EXPECT_EQ(Lineas(lp.begin() + 2, lp.end()),
+              (Lineas{"Clase 1 (cerrada): todos los estados", "p1 = 0.357143", "p2 = 0.214286", "p3 = 0.142857",
+                      "p4 = 0.285714",
+                      "Como la cadena es irreducible, esta es también la fracción del tiempo que se pasa a la larga "
+                      "en cada estado, sea cual sea el estado de partida.",
+                      "Las potencias de P no convergen: oscilan, porque se llega a una clase cerrada periódica "
+                      "(Clase 1 tiene periodo 2).",
+                      "Partiendo de cualquier estado, esa distribución da la fracción del tiempo, no la probabilidad "
+                      "tras n pasos, que sigue oscilando."}));
+    // Only the starts that can reach the periodic class oscillate.
+    const Cadena mezcla({{"0", "1/2", "1/2", "0", "0"},
+                         {"0", "1", "0", "0", "0"},
+                         {"0", "0", "0", "1", "0"},
+                         {"0", "0", "1", "0", "0"},
+                         {"0", "1/2", "0", "0", "1/2"}});
+    const Estructura em = mezcla.e();
+    const Lineas lm = TextoEstacionarias(em, CalcularEstacionarias(*mezcla.p, em), '.');
+    EXPECT_EQ(Lineas(lm.end() - 3, lm.end()),
+              (Lineas{"Las potencias de P no convergen: oscilan, porque se llega a una clase cerrada periódica "
+                      "(Clase 2 tiene periodo 2).",
+                      "Partiendo de e1, e3, e4, esta tabla da la fracción del tiempo, no la probabilidad tras n "
+                      "pasos, que sigue oscilando.",
+                      "Partiendo de e2, e5, la probabilidad tras n pasos sí se acerca a esta tabla."}));
+}
+
 TEST(ComandosCadenaTest, PasosEnOrdenYTitulos)
 {
     const Hoja negativa = HojaDe({{"0.5", "0.5"}, {"1.5", "-0.5"}});
