@@ -4,9 +4,27 @@
 
 #include "base/Errors.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace quenfor {
 
+void ComprobarFinitos(const std::vector<double>& v)
+{
+    if (!std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); }))
+        throw EOverflow();
+}
+
 namespace {
+
+// A sum of probabilities that should be at most 1 can pass it by rounding;
+// only that much is taken off.
+void HastaUno(std::vector<double>& v)
+{
+    for (double& x : v)
+        if (x > 1 && x <= 1 + 1e-12)
+            x = 1;
+}
 
 // Probability of leaving each transient state straight into each closed class.
 Tabla2D HaciaCerradas(const Matriz100& P, const Estructura& e)
@@ -95,6 +113,8 @@ Tabla2D ProbabilidadesFinales(const Matriz100& P, const Estructura& e)
     for (int a = 0; a < x.filas; ++a)
         for (int c = 0; c < e.cerradas; ++c)
             f(e.transitorios[a], c) = x(a, c);
+    ComprobarFinitos(f.v);
+    HastaUno(f.v);
     return f;
 }
 
@@ -144,6 +164,9 @@ Absorcion CalcularAbsorcion(const Matriz100& P, const Estructura& e)
     for (int a = 0; a < t; ++a)
         for (int b = 0; b < t; ++b)
             res.varianza[a] += res.N(a, b) * w[b];
+    for (const std::vector<double>* v : {&res.N.v, &res.pasos, &res.varianza, &res.probabilidad.v})
+        ComprobarFinitos(*v);
+    HastaUno(res.probabilidad.v);
     return res;
 }
 

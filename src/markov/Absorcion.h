@@ -19,6 +19,10 @@ struct Tabla2D {
     double operator()(int f, int c) const { return v[static_cast<std::size_t>(f) * columnas + c]; }
 };
 
+// Raises EOverflow when a result left the double range or came out NaN: a
+// chain that almost never moves on has times beyond it.
+void ComprobarFinitos(const std::vector<double>& v);
+
 // Solves (I - Q) X = B, Q the block of P on the transient states (in the
 // order of e.transitorios), B's rows in that order and not negative. The
 // elimination keeps every quantity a sum of non-negative terms (each pivot is

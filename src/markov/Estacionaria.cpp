@@ -44,6 +44,7 @@ std::vector<double> EstacionariaGTH(const Matriz100& P, const std::vector<int>& 
     }
     for (double& x : pi)
         x /= total;
+    ComprobarFinitos(pi);
     return pi;
 }
 

@@ -85,6 +85,7 @@ Tabla2D Evolucion(const Matriz100& P, int m, const std::vector<double>& inicial,
         sig.noalias() = x * p;
         x.swap(sig);
     }
+    ComprobarFinitos(res.v);
     return res;
 }
 

@@ -49,6 +49,7 @@ std::optional<VarianzaPasada> CalcularVarianzaPasada(const Matriz100& P, const E
         for (int j = 0; j < m; ++j)
             segundo(i, j) += 2 * (zm(i, j) - zm(j, j));
 
+    ComprobarFinitos(std::vector<double>(segundo.data(), segundo.data() + segundo.size()));
     res.media = Tabla2D(m, m);
     res.varianza = Tabla2D(m, m);
     for (int i = 0; i < m; ++i)

@@ -418,6 +418,30 @@ TEST(EvolucionTest, DistribucionInicialMalEscrita)
     EXPECT_EQ(ErrorDe([&] { Evolucion(*c.p, 3, {1, 0, 0}, -1); }), "El número de pasos debe estar entre 0 y 10000");
 }
 
+TEST(ComandosCadenaTest, NumerosExtremosDanUnErrorNuncaInfinitos)
+{
+    // Chains that almost never move: the times leave the double range and
+    // the command ends with an error instead of "INF" or "NAN" in a report.
+    const Hoja casi = HojaDe({{"1", "1e-300"}, {"0", "1"}});
+    EXPECT_EQ(ErrorDe([&] { ComandoAbsorcion(casi, '.'); }), "Floating point overflow");
+    const Hoja diminuta = HojaDe({{"1", "1e-310"}, {"1e-310", "1"}});
+    EXPECT_EQ(ErrorDe([&] { ComandoVarianzaPasada(diminuta, '.'); }), "Floating point overflow");
+
+    const Hoja hojas[] = {casi, diminuta, HojaDe({{"1", "4.9e-324"}, {"4.9e-324", "1"}}),
+                          HojaDe({{"0.9999995", "0"}, {"0", "1.0000005"}}), HojaDe({{"1"}})};
+    for (const Hoja& h : hojas)
+        for (const auto& comando : {ComandoEstructura, ComandoEstacionarias, ComandoAbsorcion, ComandoVarianzaPasada})
+            try {
+                const Salida s = comando(h, '.');
+                ASSERT_EQ(s.estado, Salida::Estado::Hecho);
+                for (const std::string& l : s.lineas) {
+                    EXPECT_EQ(l.find("INF"), std::string::npos) << l;
+                    EXPECT_EQ(l.find("NAN"), std::string::npos) << l;
+                }
+            } catch (const Error&) {
+            }
+}
+
 // A degree of two years: e1, e2 the courses, {e3 working, e4 looking for
 // work} a closed class of two states, e5 dropped out.
 const Filas kCarrera = {{"1/5", "3/5", "0", "0", "1/5"},
