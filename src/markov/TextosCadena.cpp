@@ -100,8 +100,9 @@ Lineas TextoEstructura(const Estructura& e)
     Lineas l{"Estructura de la cadena",
              "Clases de comunicación (grupos de estados que se alcanzan unos a otros), primero las cerradas:"};
     for (std::size_t c = 0; c < e.clases.size(); ++c)
-        l.push_back(NombreClase(static_cast<int>(c)) + ": " + ListaEstados(e.clases[c].estados) + "; " +
-                    DescribirClase(e.clases[c]));
+        l.push_back(NombreClase(static_cast<int>(c)) + ": " +
+                    (e.irreductible && e.m > 1 ? std::string("todos los estados") : ListaEstados(e.clases[c].estados)) +
+                    "; " + DescribirClase(e.clases[c]));
     l.push_back("Estados absorbentes (los que no se abandonan nunca): " +
                 (e.absorbentes.empty() ? std::string("ninguno") : ListaEstados(e.absorbentes)));
 
@@ -143,7 +144,7 @@ Lineas TextoEstacionarias(const Estructura& e, const Estacionarias& s, char sep)
              "fuera de su clase."};
     for (int c = 0; c < e.cerradas; ++c) {
         l.push_back(NombreClase(c) + " (cerrada): " +
-                    (e.irreductible ? std::string("todos los estados") : ListaEstados(e.clases[c].estados)));
+                    (e.irreductible && e.m > 1 ? std::string("todos los estados") : ListaEstados(e.clases[c].estados)));
         for (const int j : e.clases[c].estados)
             l.push_back("p" + std::to_string(j + 1) + " = " + FormatoValor(s.porClase[c][j], sep));
     }
