@@ -50,7 +50,8 @@ Salida Evolucionar(const Hoja& hoja, char separador, const std::string& pasos,
 
 Salida ComandoEstructura(const Hoja& hoja, char separador)
 {
-    return Ejecutar(hoja, separador, [](const Matriz100& p, int m) { return TextoEstructura(AnalizarEstructura(p, m)); });
+    return Ejecutar(hoja, separador,
+                    [](const Matriz100& p, int m) { return TextoEstructura(AnalizarEstructura(p, m)); });
 }
 
 Salida ComandoEstacionarias(const Hoja& hoja, char separador)
