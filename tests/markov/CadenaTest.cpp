@@ -353,6 +353,26 @@ TEST(VarianzaPasadaTest, ContraFracciones)
     }
 }
 
+TEST(VarianzaPasadaTest, CicloPerezosoDeCienEstados)
+{
+    // Round a cycle of 100 states, each step stays or moves on with 1/2:
+    // reaching d states ahead is a sum of d geometric times, mean 2d and
+    // variance 2d; the return takes 1 step or 1 + the way round, mean 100
+    // and variance 9900.
+    Filas f(100, std::vector<std::string>(100, "0"));
+    for (int i = 0; i < 100; ++i)
+        f[i][i] = f[i][(i + 1) % 100] = "1/2";
+    const Cadena c(f);
+    const std::optional<VarianzaPasada> v = CalcularVarianzaPasada(*c.p, c.e());
+    ASSERT_TRUE(v);
+    for (int i = 0; i < 100; ++i)
+        for (int j = 0; j < 100; ++j) {
+            const long long d = (j - i + 100) % 100;
+            EXPECT_TRUE(Cerca(v->media(i, j), Fr(d == 0 ? 100 : 2 * d))) << i << " " << j;
+            EXPECT_TRUE(Cerca(v->varianza(i, j), Fr(d == 0 ? 9900 : 2 * d))) << i << " " << j;
+        }
+}
+
 TEST(VarianzaPasadaTest, CicloSinVarianzaYCadenaReducible)
 {
     // Round a cycle of three the times are fixed: every variance is 0.
