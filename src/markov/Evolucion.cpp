@@ -57,8 +57,9 @@ std::vector<double> LeerDistribucionTexto(const std::string& texto, int m, char 
             actual += c;
         }
     }
-    if (partes.size() == 1 && partes.front().find_first_not_of("0123456789") == std::string::npos &&
-        m > 1)
+    // One probability cannot share out m > 1 states, so one text is a state,
+    // and a mistyped one is reported as the state it was meant to be.
+    if (partes.size() == 1 && m > 1)
         return DistribucionDesdeEstado(StrToInt(partes.front()), m);
     return LeerDistribucion(partes, m, separador);
 }

@@ -24,7 +24,8 @@ std::vector<double> DistribucionDesdeEstado(int estado, int m);
 std::vector<double> LeerDistribucion(const std::vector<std::string>& textos, int m, char separador);
 
 // The script writer's form: one state number ("3"), or m probabilities
-// separated by spaces or ";" ("1/2 1/4 1/4", "0,5;0,25;0,25").
+// separated by spaces or ";" ("1/2 1/4 1/4", "0,5;0,25;0,25"). With m > 1,
+// one text is always read as a state (StrToInt's error when it is not one).
 std::vector<double> LeerDistribucionTexto(const std::string& texto, int m, char separador);
 
 // The distribution after 0, 1, …, n steps ((n + 1) × m), n in 0 …

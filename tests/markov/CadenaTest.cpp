@@ -422,6 +422,8 @@ TEST(EvolucionTest, DistribucionInicialMalEscrita)
     const Caso casos[] = {
         {"4", "El estado de origen 4 no existe: los estados van de 1 a 3"},
         {"0", "El estado de origen 0 no existe: los estados van de 1 a 3"},
+        {"-1", "El estado de origen -1 no existe: los estados van de 1 a 3"},
+        {"dos", "''dos'' is not a valid integer value"},
         {"1/2 1/2", "La distribución inicial necesita 3 probabilidades, una por estado, y tiene 2"},
         {"1/2;1/4;1/4;0", "La distribución inicial necesita 3 probabilidades, una por estado, y tiene 4"},
         {"0.5 0.6 -0.1", "La probabilidad inicial de e3 es negativa (-0.1)"},
