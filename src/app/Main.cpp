@@ -4,6 +4,7 @@
 
 #include "AboutU.h"
 #include "DeiAjUnit.h"
+#include "DialogoDistribucion.h"
 #include "DialogoEstados.h"
 #include "gui/Escala.h"
 #include "FijUnit1.h"
@@ -90,6 +91,7 @@ TMainForm::TMainForm(Interaccion interaccion, const QStringList& argumentos, QWi
     AboutBox = new TAboutBox(this, {}, interaccion_.MostrarError);
     DeiAj = new TDeiAj(this);
     FijForm = new TFijForm(this);
+    DistribucionInicial = new DialogoDistribucion(this);
 }
 
 TMainForm::~TMainForm()
@@ -434,6 +436,12 @@ bool TMainForm::PedirParametros(const quenfor::EntradaAnalisis& entrada, std::ve
             valores.push_back(edit->text().toStdString());
         return true;
     }
+    case quenfor::Dialogo::Distribucion:
+        DistribucionInicial->PrepararEstados(hoja_.Estados());
+        if (!interaccion_.MostrarModal(*DistribucionInicial))
+            return false;
+        valores = DistribucionInicial->Valores();
+        return true;
     }
     return false;
 }

@@ -38,6 +38,7 @@ class QSplitter;
 class QTableView;
 class QToolBar;
 class TAboutBox;
+class DialogoDistribucion;
 class TDeiAj;
 class TFijForm;
 
@@ -192,4 +193,5 @@ private:
     TAboutBox* AboutBox = nullptr;
     TDeiAj* DeiAj = nullptr;
     TFijForm* FijForm = nullptr;
+    DialogoDistribucion* DistribucionInicial = nullptr;
 };
