@@ -118,6 +118,14 @@ void DialogoDistribucion::PrepararEstados(int m)
         celdas_.push_back(celda);
     }
     estados_ = m;
+    // Tab goes through the probabilities in state order before the steps,
+    // though their edits are made after them.
+    QWidget* anterior = desdeProbabilidades;
+    for (QLineEdit* celda : celdas_) {
+        setTabOrder(anterior, celda);
+        anterior = celda;
+    }
+    setTabOrder(anterior, npasos);
     for (int i = 0; i < static_cast<int>(celdas_.size()); ++i) {
         celdas_[i]->setVisible(i < m);
         rejilla_->itemAtPosition(i / kPorFila, 2 * (i % kPorFila))->widget()->setVisible(i < m);
@@ -153,4 +161,9 @@ void DialogoDistribucion::Alternar()
     const bool estado = desdeEstado->isChecked();
     estadoInicial->setEnabled(estado);
     zonaProbabilidades->setEnabled(!estado);
+    // Straight to the first thing to type in the chosen form.
+    if (estado)
+        estadoInicial->setFocus();
+    else if (!celdas_.empty())
+        celdas_.front()->setFocus();
 }

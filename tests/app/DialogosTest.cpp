@@ -172,6 +172,19 @@ private slots:
             QVERIFY(d.estadoInicial->isEnabled() && !d.zonaProbabilidades->isEnabled());
             d.desdeProbabilidades->click();
             QVERIFY(!d.estadoInicial->isEnabled() && d.zonaProbabilidades->isEnabled());
+            QCOMPARE(d.focusWidget(), d.Probabilidad(1));
+            // Tab order: the probabilities in state order, then the steps.
+            QStringList orden;
+            QWidget* w = d.desdeProbabilidades;
+            for (int k = 0; k <= estados; ++k) {
+                w = w->nextInFocusChain();
+                while (w->focusPolicy() == Qt::NoFocus)
+                    w = w->nextInFocusChain();
+                orden << w->objectName();
+            }
+            QCOMPARE(orden.first(), QStringLiteral("p1"));
+            QCOMPARE(orden.at(estados - 1), QStringLiteral("p%1").arg(estados));
+            QCOMPARE(orden.last(), QStringLiteral("npasos"));
             QTest::keyClicks(d.Probabilidad(1), QStringLiteral("/2"));
             d.Probabilidad(estados)->setText(QStringLiteral("1/2"));
             QTest::keyClicks(d.npasos, QStringLiteral("0"));
