@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+class DialogoDistribucion;
 class ModeloHoja;
 class QAction;
 class QDialog;
@@ -38,7 +39,6 @@ class QSplitter;
 class QTableView;
 class QToolBar;
 class TAboutBox;
-class DialogoDistribucion;
 class TDeiAj;
 class TFijForm;
 

@@ -69,6 +69,8 @@ namespace {
 // come last in both.
 Salida EjecutarEvolucion(Analisis& a, const Hoja& h, const std::vector<std::string>& v)
 {
+    if (v.size() < 2)
+        return {};
     if (v.size() == 2)
         return ComandoEvolucion(h, a.separador(), v[0], v[1]);
     return ComandoEvolucion(h, a.separador(), std::vector<std::string>(v.begin(), v.end() - 1), v.back());

@@ -110,6 +110,7 @@ TEST(TablaAnalisisTest, EvolucionDesdeUnTextoODesdeLasCeldas)
     EXPECT_EQ(lineas({"3", "2"}), ComandoEvolucion(hoja, '.', "3", "2").lineas);
     EXPECT_NE(lineas({"3", "2"}), lineas({"0", "0", "1", "2"})) << "a start on one state is named as such";
     EXPECT_EQ(e.ejecutar(punto, hoja, {"", "2"}).estado, Salida::Estado::Nada);
+    EXPECT_EQ(e.ejecutar(punto, hoja, {}).estado, Salida::Estado::Nada);
 }
 
 TEST(TablaAnalisisTest, RequisitosSegunLaUltimaClasificacion)
