@@ -5,6 +5,7 @@
 #include "AboutU.h"
 #include "ArchivosRecientes.h"
 #include "DeiAjUnit.h"
+#include "DialogoDistribucion.h"
 #include "DialogoEstados.h"
 #include "EdicionHoja.h"
 #include "gui/Escala.h"
@@ -95,6 +96,7 @@ TMainForm::TMainForm(Interaccion interaccion, const QStringList& argumentos, QWi
     AboutBox = new TAboutBox(this, {}, interaccion_.MostrarError);
     DeiAj = new TDeiAj(this);
     FijForm = new TFijForm(this);
+    DistribucionInicial = new DialogoDistribucion(this);
 }
 
 TMainForm::~TMainForm()
@@ -456,6 +458,12 @@ bool TMainForm::PedirParametros(const quenfor::EntradaAnalisis& entrada, std::ve
             valores.push_back(edit->text().toStdString());
         return true;
     }
+    case quenfor::Dialogo::Distribucion:
+        DistribucionInicial->PrepararEstados(hoja_.Estados());
+        if (!interaccion_.MostrarModal(*DistribucionInicial))
+            return false;
+        valores = DistribucionInicial->Valores();
+        return true;
     }
     return false;
 }

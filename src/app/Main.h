@@ -28,6 +28,7 @@
 #include <vector>
 
 class ArchivosRecientes;
+class DialogoDistribucion;
 class ModeloHoja;
 class QAction;
 class QDialog;
@@ -197,4 +198,5 @@ private:
     TAboutBox* AboutBox = nullptr;
     TDeiAj* DeiAj = nullptr;
     TFijForm* FijForm = nullptr;
+    DialogoDistribucion* DistribucionInicial = nullptr;
 };

@@ -27,6 +27,13 @@ const char kCabeceraUso[] =
     "\n"
     "Órdenes, en el orden dado:\n";
 
+// What the initial distribution's placeholder of "distribution" may hold.
+const char kDistribucionUso[] =
+    "\n"
+    "D (distribución inicial) es un estado, como 3, o una probabilidad por estado\n"
+    "escrita como en las celdas (fracciones como 1/4 valen), separadas por espacios\n"
+    "o ';' y entre comillas: \"1/2 1/4 1/4\" o \"0,5;0,25;0,25\"; deben sumar 1.\n";
+
 const char kOpcionesUso[] =
     "\n"
     "Opciones:\n"
@@ -48,7 +55,7 @@ std::string Uso()
         orden.resize(std::max<std::size_t>(orden.size() + 1, 23), ' ');
         uso += "  " + orden + entrada.ayuda + "\n";
     }
-    return uso + kOpcionesUso;
+    return uso + kDistribucionUso + kOpcionesUso;
 }
 
 struct Orden {

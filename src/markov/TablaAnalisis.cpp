@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "markov/TablaAnalisis.h"
 
+#include "markov/ComandosCadena.h"
+
 namespace quenfor {
 
 const char* MarcadorParametro(Parametro parametro)
@@ -14,6 +16,8 @@ const char* MarcadorParametro(Parametro parametro)
     case Parametro::Pasos:
     case Parametro::Etapas:
         return "N";
+    case Parametro::DistribucionInicial:
+        return "D";
     }
     return "?";
 }
@@ -29,6 +33,8 @@ const char* NombreParametro(Parametro parametro)
         return "Número de pasos";
     case Parametro::Etapas:
         return "Número de etapas";
+    case Parametro::DistribucionInicial:
+        return "Distribución inicial";
     }
     return "?";
 }
@@ -55,6 +61,22 @@ std::string MotivoRechazo(Requisito requisito)
     }
     return {};
 }
+
+namespace {
+
+// The batch tool gives the initial distribution as one text; the window's
+// dialog gives either that or the m cells of the distribution. The steps
+// come last in both.
+Salida EjecutarEvolucion(Analisis& a, const Hoja& h, const std::vector<std::string>& v)
+{
+    if (v.size() < 2)
+        return {};
+    if (v.size() == 2)
+        return ComandoEvolucion(h, a.separador(), v[0], v[1]);
+    return ComandoEvolucion(h, a.separador(), std::vector<std::string>(v.begin(), v.end() - 1), v.back());
+}
+
+} // namespace
 
 const std::vector<EntradaAnalisis>& TablaAnalisis()
 {
@@ -127,6 +149,61 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .dialogo = Dialogo::Ninguno,
             .requisito = Requisito::CadenaIrreductible,
             .ejecutar = [](Analisis& a, const Hoja& h, const V&) { return a.ComandoTiemposPrimeraPasada(h); },
+        },
+        {
+            .objeto = "Estructuradelacadena1",
+            .texto = "&Estructura de la cadena",
+            .menu = MenuAnalisis::Analisis,
+            .palabra = "structure",
+            .ayuda = "Estructura de la cadena: clases, periodos, estados absorbentes",
+            .parametros = {},
+            .dialogo = Dialogo::Ninguno,
+            .requisito = Requisito::Ninguno,
+            .ejecutar = [](Analisis& a, const Hoja& h, const V&) { return ComandoEstructura(h, a.separador()); },
+        },
+        {
+            .objeto = "Distribucionesestacionarias1",
+            .texto = "&Distribuciones estacionarias",
+            .menu = MenuAnalisis::Analisis,
+            .palabra = "stationary",
+            .ayuda = "Distribuciones estacionarias y fracción del tiempo a la larga",
+            .parametros = {},
+            .dialogo = Dialogo::Ninguno,
+            .requisito = Requisito::Ninguno,
+            .ejecutar = [](Analisis& a, const Hoja& h, const V&) { return ComandoEstacionarias(h, a.separador()); },
+        },
+        {
+            .objeto = "Anlisisdeabsorcin1",
+            .texto = "&Análisis de absorción",
+            .menu = MenuAnalisis::Analisis,
+            .palabra = "absorption",
+            .ayuda = "Análisis de absorción: visitas, pasos y clase cerrada final",
+            .parametros = {},
+            .dialogo = Dialogo::Ninguno,
+            .requisito = Requisito::Ninguno,
+            .ejecutar = [](Analisis& a, const Hoja& h, const V&) { return ComandoAbsorcion(h, a.separador()); },
+        },
+        {
+            .objeto = "Varianzadelostiemposdeprimerapasada1",
+            .texto = "&Varianza de los tiempos de primera pasada",
+            .menu = MenuAnalisis::Analisis,
+            .palabra = "fpt-variance",
+            .ayuda = "Varianza de los tiempos de primera pasada",
+            .parametros = {},
+            .dialogo = Dialogo::Ninguno,
+            .requisito = Requisito::Ninguno,
+            .ejecutar = [](Analisis& a, const Hoja& h, const V&) { return ComandoVarianzaPasada(h, a.separador()); },
+        },
+        {
+            .objeto = "Evolucindeladistribucin1",
+            .texto = "Ev&olución de la distribución...",
+            .menu = MenuAnalisis::Analisis,
+            .palabra = "distribution",
+            .ayuda = "Evolución de la distribución desde D durante N pasos",
+            .parametros = {P::DistribucionInicial, P::Pasos},
+            .dialogo = Dialogo::Distribucion,
+            .requisito = Requisito::Ninguno,
+            .ejecutar = EjecutarEvolucion,
         },
     };
     return tabla;

@@ -23,6 +23,9 @@ enum class Parametro {
     EstadoDestino, // a state j, typed as text
     Pasos,         // a number of steps n, typed as text
     Etapas,        // a number of stages n, typed as text
+    // Where the chain starts: one state number ("3"), or m probabilities
+    // separated by blanks or ";" ("1/2 1/4 1/4"), as one text.
+    DistribucionInicial,
 };
 
 // The CLI's placeholder for a parameter ("I", "J", "N") and the words that
@@ -43,6 +46,10 @@ enum class Dialogo {
     CajaDeTexto,   // an input box for the one parameter, titled as the menu item
     DeIaJ,         // the i, j, n dialog of "Probabilidad de ir de i a j en n pasos"
     PrimeraPasada, // the i, j, n dialog of the first-passage probability
+    // The initial distribution's dialog: a starting state, or one cell per
+    // state, then the steps. It answers with the state's text and the steps,
+    // or with the m cells and the steps.
+    Distribucion,
 };
 
 // When an analysis may run, besides a sheet with no empty cell (which every

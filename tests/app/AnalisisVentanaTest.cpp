@@ -3,6 +3,7 @@
 // The analysis commands as the window runs them: what they ask, what they
 // append to the report pane, and what they enable.
 #include "DeiAjUnit.h"
+#include "DialogoDistribucion.h"
 #include "FijUnit1.h"
 #include "Fixture.h"
 
@@ -13,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include "markov/ComandosCadena.h"
 
 using Filas = QList<QStringList>;
 Q_DECLARE_METATYPE(Filas)
@@ -353,6 +357,126 @@ private slots:
         QCOMPARE(Memo()->toPlainText(),
                  QStringLiteral("Matriz de probabilidades de transición de 2 etapas\n\te1\te2\t\ne1\t0,35\t0,65\t\n"
                                 "e2\t0,26\t0,74\t\n"));
+    }
+
+    // The "&Análisis" menu follows the sheet as "&Resolver" does, and its
+    // items need no classification first.
+    void menuAnalisisSegunLaHoja()
+    {
+        guion->respuestas.append(QStringLiteral("2"));
+        De("TBEstados")->trigger();
+        Poner(1, 1, QStringLiteral("1"));
+        Poner(2, 1, QStringLiteral("0"));
+        Poner(1, 2, QStringLiteral("1/2"));
+        QMenu* menu = De<QMenu>("AnalisisMenu");
+        QVERIFY(!menu->menuAction()->isEnabled());
+        Poner(2, 2, QStringLiteral("1/2"));
+        QVERIFY(menu->menuAction()->isEnabled());
+        QCOMPARE(menu->actions().size(), 5);
+        for (QAction* accion : menu->actions())
+            QVERIFY2(accion->isEnabled(), qPrintable(accion->objectName()));
+
+        // Each appends its report, the same lines as the core's command.
+        const quenfor::Hoja hoja = ventana->Hoja();
+        const QList<QPair<const char*, quenfor::Salida>> casos = {
+            {"Estructuradelacadena1", quenfor::ComandoEstructura(hoja, '.')},
+            {"Distribucionesestacionarias1", quenfor::ComandoEstacionarias(hoja, '.')},
+            {"Anlisisdeabsorcin1", quenfor::ComandoAbsorcion(hoja, '.')},
+            {"Varianzadelostiemposdeprimerapasada1", quenfor::ComandoVarianzaPasada(hoja, '.')},
+        };
+        for (const auto& [nombre, salida] : casos) {
+            Memo()->clear();
+            De(nombre)->trigger();
+            QString esperado;
+            for (const std::string& linea : salida.lineas)
+                esperado += QString::fromStdString(linea) + QLatin1Char('\n');
+            QCOMPARE(Memo()->toPlainText(), esperado);
+            QVERIFY(SolucionHabilitada());
+        }
+        QVERIFY(guion->mensajes.isEmpty());
+
+        Poner(2, 2, QString());
+        QVERIFY(!menu->menuAction()->isEnabled());
+    }
+
+    // Their analyses need probabilities: a negative entry is refused with a
+    // message that names its cell, where "&Resolver" still runs.
+    void analisisRechazaUnaEntradaNegativa()
+    {
+        LlenarHoja({{"1.5", "-0.5"}, {"0.5", "0.5"}});
+        Memo()->setPlainText(QStringLiteral("informe"));
+        De("Estructuradelacadena1")->trigger();
+        QCOMPARE(guion->mensajes.size(), 1);
+        QCOMPARE(guion->mensajes[0].titulo, QStringLiteral("Error"));
+        QCOMPARE(guion->mensajes[0].texto,
+                 QStringLiteral("La probabilidad de pasar de e1 a e2 es negativa (-0.5): este análisis necesita que "
+                                "todas las probabilidades sean 0 o mayores"));
+        QCOMPARE(Memo()->toPlainText(), QStringLiteral("informe"));
+        QVERIFY(!ventana->Documento().HaySolucion);
+
+        Clasificar();
+        QCOMPARE(guion->mensajes.size(), 1);
+        QVERIFY(ventana->Documento().HaySolucion);
+    }
+
+    // The initial distribution's dialog: one edit per state of the sheet, the
+    // probabilities or a starting state, then the steps.
+    void evolucionPorElDialogo()
+    {
+        LlenarHoja(kEjemplo);
+        int estadosVistos = 0;
+        guion->dialogo = [&](QDialog& d) {
+            auto& dialogo = static_cast<DialogoDistribucion&>(d);
+            estadosVistos = dialogo.Probabilidad(3) ? 3 : dialogo.Probabilidad(2) ? 2 : 0;
+            dialogo.desdeProbabilidades->setChecked(true);
+            dialogo.Probabilidad(1)->setText(QStringLiteral("1/4"));
+            dialogo.Probabilidad(2)->setText(QStringLiteral("3/4"));
+            dialogo.npasos->setText(QStringLiteral("2"));
+            return true;
+        };
+        De("Evolucindeladistribucin1")->trigger();
+        QCOMPARE(guion->dialogosAbiertos, 1);
+        QCOMPARE(estadosVistos, 2);
+        const auto texto = [](const quenfor::Salida& salida) {
+            QString t;
+            for (const std::string& linea : salida.lineas)
+                t += QString::fromStdString(linea) + QLatin1Char('\n');
+            return t;
+        };
+        const quenfor::Hoja hoja = ventana->Hoja();
+        const QString repartida =
+            texto(quenfor::ComandoEvolucion(hoja, '.', std::vector<std::string>{"1/4", "3/4"}, "2"));
+        QVERIFY(repartida.startsWith(QStringLiteral("Evolución de la distribución\n")));
+        QVERIFY2(repartida.contains(QStringLiteral("\n1\t0.275\t0.725\t\n")), qPrintable(repartida));
+        QCOMPARE(Memo()->toPlainText(), repartida);
+        QVERIFY(SolucionHabilitada());
+
+        // From one state; the dialog kept the texts of the last showing.
+        QString probabilidadAntes;
+        guion->dialogo = [&](QDialog& d) {
+            auto& dialogo = static_cast<DialogoDistribucion&>(d);
+            probabilidadAntes = dialogo.Probabilidad(2)->text();
+            dialogo.desdeEstado->setChecked(true);
+            dialogo.estadoInicial->setText(QStringLiteral("2"));
+            return true;
+        };
+        De("Evolucindeladistribucin1")->trigger();
+        QCOMPARE(probabilidadAntes, QStringLiteral("3/4"));
+        QCOMPARE(Memo()->toPlainText(), repartida + texto(quenfor::ComandoEvolucion(hoja, '.', "2", "2")));
+
+        // A state past the sheet is reported; Cancel does nothing.
+        const QString antes = Memo()->toPlainText();
+        guion->dialogo = [](QDialog& d) {
+            static_cast<DialogoDistribucion&>(d).estadoInicial->setText(QStringLiteral("3"));
+            return true;
+        };
+        De("Evolucindeladistribucin1")->trigger();
+        QCOMPARE(guion->mensajes.size(), 1);
+        QCOMPARE(guion->mensajes[0].texto, QStringLiteral("El estado de origen 3 no existe: los estados van de 1 a 2."));
+        guion->dialogo = [](QDialog&) { return false; };
+        De("Evolucindeladistribucin1")->trigger();
+        QCOMPARE(guion->mensajes.size(), 1);
+        QCOMPARE(Memo()->toPlainText(), antes);
     }
 };
 

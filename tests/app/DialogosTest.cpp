@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
-// The two parameter dialogs on their own: texts, layout, keys and tab order,
+// The parameter dialogs on their own: texts, layout, keys and tab order,
 // shown for real and answered by key presses.
 #include "CajaEntrada.h"
 #include "DeiAjUnit.h"
 #include "DialogoFuente.h"
+#include "DialogoDistribucion.h"
 #include "DialogoImpresora.h"
 #include "gui/Escala.h"
 #include "FijUnit1.h"
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <memory>
 
@@ -226,6 +228,72 @@ private slots:
         });
         QCOMPARE(InteraccionReal().MostrarModal(*d) ? int(QDialog::Accepted) : int(QDialog::Rejected), resultado);
         QCOMPARE(d->npasos->text(), QStringLiteral("37"));
+    }
+
+    // The initial distribution's dialog is laid out from its texts: shown
+    // for real, for a small and the largest sheet, no two of its widgets
+    // overlap and no text is cut; Enter accepts with what was typed.
+    void dialogoDistribucion_data()
+    {
+        QTest::addColumn<int>("estados");
+        QTest::newRow("3 estados") << 3;
+        QTest::newRow("100 estados") << 100;
+    }
+    void dialogoDistribucion()
+    {
+        QFETCH(int, estados);
+        DialogoDistribucion d;
+        d.PrepararEstados(estados);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Evolución de la distribución"));
+        QVERIFY(d.Probabilidad(estados) && !d.Probabilidad(estados + 1) && !d.Probabilidad(0));
+        QCOMPARE(d.Probabilidad(estados)->objectName(), QStringLiteral("p%1").arg(estados));
+        QCOMPARE(d.rangoEstados->text(), QStringLiteral("(de 1 a %1)").arg(estados));
+
+        QTimer::singleShot(0, &d, [&] {
+            for (QWidget* dentro : {static_cast<QWidget*>(&d), d.zonaProbabilidades->widget()}) {
+                QList<QWidget*> vistos;
+                for (QWidget* w : dentro->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (w->isVisible())
+                        vistos << w;
+                for (int a = 0; a < vistos.size(); ++a) {
+                    if (auto* rotulo = qobject_cast<QLabel*>(vistos[a]); rotulo && !rotulo->wordWrap())
+                        QVERIFY2(rotulo->width() >= rotulo->sizeHint().width(), qPrintable(rotulo->text()));
+                    for (int b = a + 1; b < vistos.size(); ++b)
+                        QVERIFY2(!vistos[a]->geometry().intersects(vistos[b]->geometry()),
+                                 qPrintable(vistos[a]->objectName() + " / " + vistos[b]->objectName()));
+                }
+            }
+            for (QAbstractButton* boton : d.findChildren<QAbstractButton*>())
+                QVERIFY2(boton->width() >= boton->sizeHint().width(), qPrintable(boton->text()));
+            QVERIFY(d.estadoInicial->isEnabled() && !d.zonaProbabilidades->isEnabled());
+            d.desdeProbabilidades->click();
+            QVERIFY(!d.estadoInicial->isEnabled() && d.zonaProbabilidades->isEnabled());
+            QCOMPARE(d.focusWidget(), d.Probabilidad(1));
+            // Tab order: the probabilities in state order, then the steps.
+            QStringList orden;
+            QWidget* w = d.desdeProbabilidades;
+            for (int k = 0; k <= estados; ++k) {
+                w = w->nextInFocusChain();
+                while (w->focusPolicy() == Qt::NoFocus)
+                    w = w->nextInFocusChain();
+                orden << w->objectName();
+            }
+            QCOMPARE(orden.first(), QStringLiteral("p1"));
+            QCOMPARE(orden.at(estados - 1), QStringLiteral("p%1").arg(estados));
+            QCOMPARE(orden.last(), QStringLiteral("npasos"));
+            QTest::keyClicks(d.Probabilidad(1), QStringLiteral("/2"));
+            d.Probabilidad(estados)->setText(QStringLiteral("1/2"));
+            QTest::keyClicks(d.npasos, QStringLiteral("0"));
+            QTest::keyClick(d.npasos, Qt::Key_Return);
+        });
+        QVERIFY(InteraccionReal().MostrarModal(d));
+        std::vector<std::string> esperados(estados, "0");
+        esperados.front() = "1/2";
+        esperados.back() = "1/2";
+        esperados.push_back("100");
+        QCOMPARE(d.Valores(), esperados);
+        d.desdeEstado->setChecked(true);
+        QCOMPARE(d.Valores(), (std::vector<std::string>{"1", "100"}));
     }
 
     // The printer-setup dialog through the real exchange: Cancel keeps the

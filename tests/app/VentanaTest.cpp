@@ -188,13 +188,17 @@ private slots:
                               "Probabilidaddequeeltiempodeprimerapasadadeiajsean1 Probabilidad de que el tiempo de "
                               "primera pasada de i a j sea n ...",
                               "Tiemposesperadosdeprimerapasada1 &Tiempos esperados de primera pasada"}));
+        QCOMPARE(lista(De<QMenu>("AnalisisMenu")),
+                 QStringList({"&Análisis", "Estructuradelacadena1 &Estructura de la cadena",
+                              "Distribucionesestacionarias1 &Distribuciones estacionarias",
+                              "Anlisisdeabsorcin1 &Análisis de absorción",
+                              "Varianzadelostiemposdeprimerapasada1 &Varianza de los tiempos de primera pasada",
+                              "Evolucindeladistribucin1 Ev&olución de la distribución..."}));
         QCOMPARE(lista(De<QMenu>("HelpMenu")), QStringList({"&Ayuda", "HelpAboutItem &Acerca de..."}));
-        // The menu bar in order; "&Análisis" appears once the table has an
-        // analysis for it.
         QStringList barra;
         for (QAction* a : ventana->menuBar()->actions())
             barra << a->text();
-        QCOMPARE(barra, QStringList({"&Archivo", "&Resolver", "&Ayuda"}));
+        QCOMPARE(barra, QStringList({"&Archivo", "&Resolver", "&Análisis", "&Ayuda"}));
     }
 
     void rejillaEditableConRotulosFijos()

@@ -103,8 +103,57 @@ TEST_F(CliTest, AyudaConUnaLineaPorAnalisis)
                               "  prob I J N             Probabilidad de ir de eI a eJ en N pasos\n",
                               "  matrix N               Matriz de probabilidades de transición de N etapas\n",
                               "  first-passage I J N    Probabilidad de que el tiempo de primera pasada de eI a eJ sea N\n",
-                              "  mean-times             Tiempos esperados de primera pasada\n"})
+                              "  mean-times             Tiempos esperados de primera pasada\n",
+                              "  structure              Estructura de la cadena: clases, periodos, estados absorbentes\n",
+                              "  stationary             Distribuciones estacionarias y fracción del tiempo a la larga\n",
+                              "  absorption             Análisis de absorción: visitas, pasos y clase cerrada final\n",
+                              "  fpt-variance           Varianza de los tiempos de primera pasada\n",
+                              "  distribution D N       Evolución de la distribución desde D durante N pasos\n",
+                              "o ';' y entre comillas: \"1/2 1/4 1/4\" o \"0,5;0,25;0,25\"; deben sumar 1.\n"})
         EXPECT_NE(ayuda.out.find(linea), std::string::npos) << linea;
+}
+
+// The chain's analyses need no classification first, answer a reducible
+// chain, and read the initial distribution as one argument.
+TEST_F(CliTest, AnalisisDeLaCadena)
+{
+    // e1 absorbing; from e2 half to e1, half staying.
+    const std::string p = Problema("2\r\n1\t0\r\n0,5\t0,5\r\n", "absorbente.pcm");
+    const Resultado r = Ejecutar({p, "absorption", "distribution", "2", "2", "distribution", "1/2;1/2", "1"}, ',');
+    EXPECT_EQ(r.estado, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("Desde e2: media = 2, varianza = 2\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("0\t0\t1\t\n1\t0,5\t0,5\t\n2\t0,75\t0,25\t\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("0\t0,5\t0,5\t\n1\t0,75\t0,25\t\n"), std::string::npos) << r.out;
+
+    for (const char* palabra : {"structure", "stationary", "absorption", "fpt-variance"}) {
+        const Resultado una = Ejecutar({p, palabra});
+        EXPECT_EQ(una.estado, 0) << palabra << una.err;
+        EXPECT_FALSE(una.out.empty()) << palabra;
+    }
+}
+
+// A sheet with a negative entry is refused by the chain's analyses, naming
+// the cell, where the "Resolver" analyses still run.
+TEST_F(CliTest, AnalisisDeLaCadenaRechazanUnaEntradaNegativa)
+{
+    const std::string p = Problema("2\r\n1.5\t-0.5\r\n0.5\t0.5\r\n", "negativa.pcm");
+    EXPECT_EQ(Ejecutar({p, "matrix", "1"}).estado, 0);
+    for (const std::vector<std::string>& orden :
+         {std::vector<std::string>{"structure"}, {"stationary"}, {"absorption"}, {"fpt-variance"},
+          {"distribution", "1", "2"}}) {
+        std::vector<std::string> args{p};
+        args.insert(args.end(), orden.begin(), orden.end());
+        const Resultado r = Ejecutar(args);
+        EXPECT_EQ(r.estado, 1) << orden[0];
+        EXPECT_EQ(r.out, "") << orden[0];
+        EXPECT_EQ(r.err, "La probabilidad de pasar de e1 a e2 es negativa (-0.5): este análisis necesita que todas "
+                         "las probabilidades sean 0 o mayores\n")
+            << orden[0];
+    }
+    const Resultado falta = Ejecutar({p, "distribution", "1"});
+    EXPECT_EQ(falta.estado, 2);
+    EXPECT_EQ(falta.err.rfind("quenfor-cli: falta N (número de pasos) en la orden distribution\n", 0), 0u) << falta.err;
 }
 
 TEST_F(CliTest, LaClasificacionDeLaOrdenDecideSiHayEstadoEstable)
