@@ -6,7 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextOption>
+#include <QStringList>
 
 #include <graphviz/gvc.h>
 #include <graphviz/gvplugin.h>
@@ -18,16 +18,18 @@
 
 extern "C" {
 extern gvplugin_library_t gvplugin_dot_layout_LTX_library;
+extern gvplugin_library_t gvplugin_neato_layout_LTX_library;
 }
 
 namespace quenfor {
 
 namespace {
 
-// The dot layout is linked in, so the layout never depends on how the
+// The layouts are linked in, so the layout never depends on how the
 // system's Graphviz plugins are configured.
 const lt_symlist_t kPluginsGraphviz[] = {
     {"gvplugin_dot_layout_LTX_library", &gvplugin_dot_layout_LTX_library},
+    {"gvplugin_neato_layout_LTX_library", &gvplugin_neato_layout_LTX_library},
     {nullptr, nullptr},
 };
 
@@ -83,17 +85,6 @@ Reserva ReservaPara(const QFontMetricsF& metricas, const QString& texto)
 char* C(const char* s) { return const_cast<char*>(s); }
 char* C(const std::string& s) { return const_cast<char*>(s.c_str()); }
 
-struct Grafo {
-    GVC_t* gvc = nullptr;
-    Agraph_t* g = nullptr;
-    bool colocado = false;
-    ~Grafo()
-    {
-        if (colocado) gvFreeLayout(gvc, g);
-        if (g) agclose(g);
-        if (gvc) gvFreeContext(gvc);
-    }
-};
 
 QPointF Punto(pointf p, const boxf& bb)
 {
@@ -168,12 +159,285 @@ std::vector<FlechaElegida> ElegirFlechas(const std::vector<std::vector<double>>&
     return elegidas;
 }
 
+namespace {
+
+// What both layouts share and fill.
+struct Colocacion {
+    std::vector<EstadoColocado>& estados;
+    std::vector<FlechaColocada>& flechas;
+    std::vector<ClaseColocada>& clases;
+    const std::vector<ClaseDiagrama>& datosClases;
+    const QFontMetricsF& metricas;
+};
+
+struct Contexto {
+    GVC_t* gvc = nullptr;
+    Agraph_t* g = nullptr;
+    bool colocado = false;
+    std::vector<Agnode_t*> nodos;
+    ~Contexto()
+    {
+        if (colocado) gvFreeLayout(gvc, g);
+        if (g) agclose(g);
+        if (gvc) gvFreeContext(gvc);
+    }
+};
+
+// A graph of the states as circles of their radius, ready for attributes.
+void AbrirGrafo(Contexto& ctx, const std::vector<EstadoColocado>& estados)
+{
+    agseterr(AGMAX); // Graphviz's warnings would go to the terminal
+    ctx.gvc = gvContextPlugins(kPluginsGraphviz, 0);
+    ctx.g = agopen(C("cadena"), Agdirected, nullptr);
+    if (!ctx.gvc || !ctx.g) throw Error("No se pudo dibujar el diagrama");
+    agattr(ctx.g, AGNODE, C("shape"), C("circle"));
+    agattr(ctx.g, AGNODE, C("fixedsize"), C("true"));
+    agattr(ctx.g, AGNODE, C("label"), C(""));
+    Agsym_t* ancho = agattr(ctx.g, AGNODE, C("width"), C("0.5"));
+    Agsym_t* alto = agattr(ctx.g, AGNODE, C("height"), C("0.5"));
+    ctx.nodos.resize(estados.size());
+    for (std::size_t i = 0; i < estados.size(); ++i) {
+        ctx.nodos[i] = agnode(ctx.g, C("e" + std::to_string(i)), 1);
+        const std::string pulgadas = std::to_string(2 * estados[i].radio / kPuntosPorPulgada);
+        agxset(ctx.nodos[i], ancho, C(pulgadas));
+        agxset(ctx.nodos[i], alto, C(pulgadas));
+    }
+}
+
+void Colocar(Contexto& ctx, const char* motor)
+{
+    if (gvLayout(ctx.gvc, ctx.g, motor) != 0) throw Error("No se pudo dibujar el diagrama");
+    ctx.colocado = true;
+}
+
+QRectF CajaTexto(const QFontMetricsF& metricas, QPointF centro, const QString& texto)
+{
+    const double ancho = metricas.horizontalAdvance(texto);
+    return {centro.x() - ancho / 2, centro.y() - metricas.height() / 2, ancho, metricas.height()};
+}
+
+// dot: classes as clusters, edges routed as splines with their labels placed
+// by the layout. Returns the size of the drawing.
+QSizeF ColocarConDot(Colocacion& c)
+{
+    Contexto ctx;
+    AbrirGrafo(ctx, c.estados);
+    Agraph_t* g = ctx.g;
+    agattr(g, AGRAPH, C("rankdir"), C("LR"));
+    agattr(g, AGRAPH, C("nodesep"), C("0.3"));
+    agattr(g, AGRAPH, C("ranksep"), C("0.45"));
+    agattr(g, AGRAPH, C("fontname"), C("Courier"));
+    agattr(g, AGRAPH, C("labeljust"), C("l"));
+    Agsym_t* gEtiqueta = agattr(g, AGRAPH, C("label"), C(""));
+    Agsym_t* gTamano = agattr(g, AGRAPH, C("fontsize"), C("10"));
+    Agsym_t* eEtiqueta = agattr(g, AGEDGE, C("label"), C(""));
+    agattr(g, AGEDGE, C("fontname"), C("Courier"));
+    Agsym_t* eTamano = agattr(g, AGEDGE, C("fontsize"), C("10"));
+    agattr(g, AGEDGE, C("arrowsize"), C("0.9"));
+    const int n = static_cast<int>(c.estados.size());
+
+    // Each class is a cluster of its own; its title is reserved like a label.
+    for (std::size_t k = 0; k < c.clases.size(); ++k) {
+        Agraph_t* sg = agsubg(g, C("cluster_" + std::to_string(k)), 1);
+        const Reserva r = ReservaPara(c.metricas, c.clases[k].titulo);
+        agxset(sg, gEtiqueta, C(r.texto));
+        agxset(sg, gTamano, C(r.tamano));
+        for (int s : c.datosClases[k].estados)
+            if (s >= 0 && s < n) agsubnode(sg, ctx.nodos[s], 1);
+    }
+
+    std::vector<Agedge_t*> aristas;
+    aristas.reserve(c.flechas.size());
+    for (const FlechaColocada& flecha : c.flechas) {
+        Agedge_t* e = agedge(g, ctx.nodos[flecha.desde], ctx.nodos[flecha.hasta], nullptr, 1);
+        const Reserva r = ReservaPara(c.metricas, flecha.texto);
+        agxset(e, eEtiqueta, C(r.texto));
+        agxset(e, eTamano, C(r.tamano));
+        aristas.push_back(e);
+    }
+
+    Colocar(ctx, "dot");
+
+    const boxf bb = GD_bb(g);
+    for (int i = 0; i < n; ++i) c.estados[i].centro = Punto(ND_coord(ctx.nodos[i]), bb);
+
+    for (int k = 1; k <= GD_n_cluster(g); ++k) {
+        Agraph_t* sg = GD_clust(g)[k];
+        ClaseColocada& clase = c.clases[std::stoul(std::string(agnameof(sg)).substr(8))];
+        const boxf caja = GD_bb(sg);
+        clase.caja = QRectF(Punto(caja.LL, bb), Punto(caja.UR, bb)).normalized();
+        if (const textlabel_t* titulo = GD_label(sg)) {
+            const QPointF centro = Punto(titulo->pos, bb);
+            const double alto = c.metricas.height();
+            clase.cajaTitulo = QRectF(clase.caja.left() + 4, centro.y() - alto / 2,
+                                      c.metricas.horizontalAdvance(clase.titulo), alto);
+        }
+    }
+
+    for (std::size_t k = 0; k < aristas.size(); ++k) {
+        FlechaColocada& flecha = c.flechas[k];
+        Agedge_t* e = aristas[k];
+        const EstadoColocado& a = c.estados[flecha.desde];
+        const EstadoColocado& b = c.estados[flecha.hasta];
+        const splines* spl = ED_spl(e);
+        if (spl && spl->size > 0 && spl->list[0].size >= 4) {
+            const bezier& bz = spl->list[0];
+            flecha.trazo.moveTo(Punto(bz.list[0], bb));
+            for (int p = 1; p + 2 < bz.size; p += 3)
+                flecha.trazo.cubicTo(Punto(bz.list[p], bb), Punto(bz.list[p + 1], bb),
+                                     Punto(bz.list[p + 2], bb));
+            const QPointF fin = Punto(bz.list[bz.size - 1], bb);
+            if (bz.eflag) {
+                flecha.punta = Punta(fin, Punto(bz.ep, bb));
+            } else {
+                const QPointF antes = Punto(bz.list[bz.size - 2], bb);
+                flecha.punta = Punta(fin - Unitario(fin - antes) * kFlecha, fin);
+            }
+        } else {
+            // Graphviz could not route this edge: a straight arrow between the circles.
+            const QPointF d = Unitario(b.centro - a.centro);
+            const QPointF tip = b.centro - d * b.radio;
+            flecha.trazo.moveTo(a.centro + d * a.radio);
+            flecha.trazo.lineTo(tip - d * kFlecha);
+            flecha.punta = Punta(tip - d * kFlecha, tip);
+        }
+        QPointF centro = flecha.trazo.pointAtPercent(0.5);
+        if (const textlabel_t* etiqueta = ED_label(e); etiqueta && etiqueta->set)
+            centro = Punto(etiqueta->pos, bb);
+        flecha.cajaTexto = CajaTexto(c.metricas, centro, flecha.texto);
+    }
+    return {bb.UR.x - bb.LL.x + 2 * kMargen, bb.UR.y - bb.LL.y + 2 * kMargen};
+}
+
+bool ChocaConCirculo(const QRectF& caja, const EstadoColocado& e)
+{
+    const double x = std::clamp(e.centro.x(), caja.left(), caja.right());
+    const double y = std::clamp(e.centro.y(), caja.top(), caja.bottom());
+    return std::hypot(e.centro.x() - x, e.centro.y() - y) < e.radio + 1;
+}
+
+// Draws every arrow between the placed circles, slightly bent so that i→j
+// and j→i stay apart, and writes each probability at the first spot along it
+// that overlaps no circle and no earlier text. Returns false when some text
+// found no free spot.
+bool TrazarFlechas(Colocacion& c)
+{
+    std::vector<QRectF> textos;
+    textos.reserve(c.flechas.size());
+    bool todas = true;
+    const double alto = c.metricas.height();
+    for (FlechaColocada& flecha : c.flechas) {
+        const EstadoColocado& a = c.estados[flecha.desde];
+        const EstadoColocado& b = c.estados[flecha.hasta];
+        flecha.trazo = QPainterPath();
+        std::vector<QPointF> candidatos;
+        if (flecha.desde == flecha.hasta) {
+            // A loop above the circle, its text above the loop or beside it.
+            const double r = a.radio;
+            const QPointF o = a.centro;
+            const QPointF inicio = o + QPointF(-0.6 * r, -0.8 * r);
+            const QPointF fin = o + QPointF(0.6 * r, -0.8 * r);
+            flecha.trazo.moveTo(inicio);
+            const QPointF c1 = o + QPointF(-1.4 * r, -2.6 * r);
+            const QPointF c2 = o + QPointF(1.4 * r, -2.6 * r);
+            const QPointF antes = fin + Unitario(c2 - fin) * kFlecha;
+            flecha.trazo.cubicTo(c1, c2, antes);
+            flecha.punta = Punta(antes, fin);
+            const double w = c.metricas.horizontalAdvance(flecha.texto);
+            for (const QPointF& p : {QPointF(0, -2.3 * r - alto / 2), QPointF(1.2 * r + w / 2, -1.9 * r),
+                                     QPointF(-1.2 * r - w / 2, -1.9 * r)})
+                candidatos.push_back(o + p);
+        } else {
+            const QPointF d = b.centro - a.centro;
+            const QPointF u = Unitario(d);
+            const QPointF normal(u.y(), -u.x());
+            const double largo = std::hypot(d.x(), d.y());
+            const QPointF control = (a.centro + b.centro) / 2 + normal * (0.12 * largo);
+            const QPointF desde = a.centro + Unitario(control - a.centro) * a.radio;
+            const QPointF tip = b.centro - Unitario(b.centro - control) * b.radio;
+            const QPointF antes = tip - Unitario(tip - control) * kFlecha;
+            flecha.trazo.moveTo(desde);
+            flecha.trazo.quadTo(control, antes);
+            flecha.punta = Punta(antes, tip);
+            for (double t : {0.5, 0.4, 0.6, 0.3, 0.7, 0.22, 0.78})
+                for (double lado : {1.0, -1.0}) {
+                    const QPointF p = flecha.trazo.pointAtPercent(t);
+                    const double w = c.metricas.horizontalAdvance(flecha.texto);
+                    const double aparte = (std::abs(normal.x()) * w + std::abs(normal.y()) * alto) / 2 + 1;
+                    candidatos.push_back(p + normal * (lado * aparte));
+                }
+        }
+        bool libre = false;
+        for (const QPointF& p : candidatos) {
+            const QRectF caja = CajaTexto(c.metricas, p, flecha.texto);
+            libre = std::none_of(c.estados.begin(), c.estados.end(),
+                                 [&](const EstadoColocado& e) { return ChocaConCirculo(caja, e); }) &&
+                    std::none_of(textos.begin(), textos.end(),
+                                 [&](const QRectF& t) { return t.intersects(caja); });
+            if (libre) {
+                flecha.cajaTexto = caja;
+                break;
+            }
+        }
+        if (!libre) {
+            todas = false;
+            flecha.cajaTexto = CajaTexto(c.metricas, candidatos.front(), flecha.texto);
+        }
+        textos.push_back(flecha.cajaTexto);
+    }
+    return todas;
+}
+
+// neato: the states placed as a spring system of the shown arrows; the
+// arrows and their texts are ours. Returns the size of the drawing.
+QSizeF ColocarConNeato(Colocacion& c)
+{
+    std::vector<QPointF> posiciones;
+    {
+        Contexto ctx;
+        AbrirGrafo(ctx, c.estados);
+        agattr(ctx.g, AGRAPH, C("overlap"), C("false"));
+        agattr(ctx.g, AGRAPH, C("splines"), C("false"));
+        agattr(ctx.g, AGRAPH, C("sep"), C("+6"));
+        for (const FlechaColocada& flecha : c.flechas)
+            if (flecha.desde != flecha.hasta)
+                agedge(ctx.g, ctx.nodos[flecha.desde], ctx.nodos[flecha.hasta], nullptr, 1);
+        Colocar(ctx, "neato");
+        for (Agnode_t* nodo : ctx.nodos)
+            posiciones.emplace_back(ND_coord(nodo).x, -ND_coord(nodo).y);
+    }
+    // Spread the states until every text finds a free spot (or give up after
+    // a few tries: the picture is then only crowded, never wrong).
+    double escala = 1.6;
+    for (int intento = 0; intento < 6; ++intento, escala *= 1.3) {
+        for (std::size_t i = 0; i < posiciones.size(); ++i)
+            c.estados[i].centro = posiciones[i] * escala;
+        if (TrazarFlechas(c)) break;
+    }
+    QRectF todo;
+    for (const EstadoColocado& e : c.estados)
+        todo |= QRectF(e.centro.x() - e.radio, e.centro.y() - e.radio, 2 * e.radio, 2 * e.radio);
+    for (const FlechaColocada& f : c.flechas) todo |= f.trazo.boundingRect() | f.cajaTexto;
+    const QPointF mover = QPointF(kMargen, kMargen) - todo.topLeft();
+    for (EstadoColocado& e : c.estados) e.centro += mover;
+    for (FlechaColocada& f : c.flechas) {
+        f.trazo.translate(mover);
+        f.punta.translate(mover);
+        f.cajaTexto.translate(mover);
+    }
+    return todo.size() + QSizeF(2 * kMargen, 2 * kMargen);
+}
+
+} // namespace
+
 Diagrama::Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones)
     : fuente_(opciones.fuente)
 {
     const int n = static_cast<int>(datos.etiquetas.size());
     if (n < 1 || static_cast<int>(datos.P.size()) != n ||
-        static_cast<int>(datos.textos.size()) != n)
+        static_cast<int>(datos.textos.size()) != n ||
+        std::any_of(datos.P.begin(), datos.P.end(), [n](const auto& f) { return static_cast<int>(f.size()) != n; }) ||
+        std::any_of(datos.textos.begin(), datos.textos.end(), [n](const auto& f) { return static_cast<int>(f.size()) != n; }))
         throw EEntradaNoValida("El diagrama necesita una matriz cuadrada con una etiqueta por estado");
 
     int maximo = 0;
@@ -193,39 +457,6 @@ Diagrama::Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones)
         e.radio = std::max(14.0, ancho / 2 + kHolguraNodo / 2 + (e.absorbente ? 3 : 0));
     }
 
-    Grafo grafo;
-    agseterr(AGMAX); // Graphviz's warnings would go to the terminal
-    grafo.gvc = gvContextPlugins(kPluginsGraphviz, 0);
-    grafo.g = agopen(C("cadena"), Agdirected, nullptr);
-    if (!grafo.gvc || !grafo.g) throw Error("No se pudo dibujar el diagrama");
-    Agraph_t* g = grafo.g;
-    agattr(g, AGRAPH, C("rankdir"), C("LR"));
-    agattr(g, AGRAPH, C("nodesep"), C("0.3"));
-    agattr(g, AGRAPH, C("ranksep"), C("0.45"));
-    Agsym_t* gEtiqueta = agattr(g, AGRAPH, C("label"), C(""));
-    agattr(g, AGRAPH, C("fontname"), C("Courier"));
-    Agsym_t* gTamano = agattr(g, AGRAPH, C("fontsize"), C("10"));
-    agattr(g, AGRAPH, C("labeljust"), C("l"));
-    agattr(g, AGNODE, C("shape"), C("circle"));
-    agattr(g, AGNODE, C("fixedsize"), C("true"));
-    agattr(g, AGNODE, C("label"), C(""));
-    Agsym_t* nAncho = agattr(g, AGNODE, C("width"), C("0.5"));
-    Agsym_t* nAlto = agattr(g, AGNODE, C("height"), C("0.5"));
-    Agsym_t* eEtiqueta = agattr(g, AGEDGE, C("label"), C(""));
-    agattr(g, AGEDGE, C("fontname"), C("Courier"));
-    Agsym_t* eTamano = agattr(g, AGEDGE, C("fontsize"), C("10"));
-    agattr(g, AGEDGE, C("arrowsize"), C("0.9"));
-
-    std::vector<Agnode_t*> nodos(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        nodos[i] = agnode(g, C("e" + std::to_string(i)), 1);
-        const std::string pulgadas = std::to_string(2 * estados_[i].radio / kPuntosPorPulgada);
-        agxset(nodos[i], nAncho, C(pulgadas));
-        agxset(nodos[i], nAlto, C(pulgadas));
-    }
-
-    // Each class is a cluster of its own; its title is reserved like a label.
-    std::vector<int> claseDeCluster;
     int colorSiguiente = 0;
     clases_.reserve(datos.clases.size());
     for (std::size_t k = 0; k < datos.clases.size(); ++k) {
@@ -238,16 +469,10 @@ Diagrama::Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones)
         colocada.cerrada = clase.cerrada;
         colocada.color = clase.cerrada ? colorSiguiente++ % kNumColores : 0;
         clases_.push_back(colocada);
-        Agraph_t* sg = agsubg(g, C("cluster_" + std::to_string(k)), 1);
-        const Reserva r = ReservaPara(metricas, colocada.titulo);
-        agxset(sg, gEtiqueta, C(r.texto));
-        agxset(sg, gTamano, C(r.tamano));
         for (int s : clase.estados)
-            if (s >= 0 && s < n) agsubnode(sg, nodos[s], 1);
+            if (s >= 0 && s < n) estados_[s].clase = static_cast<int>(k);
     }
 
-    std::vector<Agedge_t*> aristas;
-    aristas.reserve(elegidas.size());
     flechas_.reserve(elegidas.size());
     for (const FlechaElegida& f : elegidas) {
         FlechaColocada flecha;
@@ -255,84 +480,30 @@ Diagrama::Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones)
         flecha.hasta = f.hasta;
         flecha.texto = Recortado(datos.textos[f.desde][f.hasta]);
         if (flecha.texto.isEmpty()) flecha.texto = Numero(datos.P[f.desde][f.hasta], opciones.separador);
-        Agedge_t* e = agedge(g, nodos[f.desde], nodos[f.hasta], nullptr, 1);
-        const Reserva r = ReservaPara(metricas, flecha.texto);
-        agxset(e, eEtiqueta, C(r.texto));
-        agxset(e, eTamano, C(r.tamano));
-        aristas.push_back(e);
         flechas_.push_back(std::move(flecha));
     }
 
-    if (gvLayout(grafo.gvc, g, "dot") != 0) throw Error("No se pudo dibujar el diagrama");
-    grafo.colocado = true;
+    Colocacion colocacion{estados_, flechas_, clases_, datos.clases, metricas};
+    enCajas_ = n <= kEstadosDot && static_cast<int>(flechas_.size()) <= kFlechasDot;
+    const QSizeF dibujo = enCajas_ ? ColocarConDot(colocacion) : ColocarConNeato(colocacion);
+    double ancho = dibujo.width();
+    double alto = dibujo.height();
 
-    const boxf bb = GD_bb(g);
-    for (int i = 0; i < n; ++i) estados_[i].centro = Punto(ND_coord(nodos[i]), bb);
-
-    for (int c = 1; c <= GD_n_cluster(g); ++c) {
-        Agraph_t* sg = GD_clust(g)[c];
-        const std::size_t k = std::stoul(std::string(agnameof(sg)).substr(8));
-        ClaseColocada& clase = clases_[k];
-        const boxf caja = GD_bb(sg);
-        clase.caja = QRectF(Punto(caja.LL, bb), Punto(caja.UR, bb)).normalized();
-        if (textlabel_t* titulo = GD_label(sg)) {
-            const QPointF centro = Punto(titulo->pos, bb);
-            const double ancho = metricas.horizontalAdvance(clase.titulo);
-            clase.cajaTitulo = QRectF(clase.caja.left() + 4, centro.y() - metricas.height() / 2,
-                                      ancho, metricas.height());
-        }
-    }
-
-    for (std::size_t k = 0; k < aristas.size(); ++k) {
-        FlechaColocada& flecha = flechas_[k];
-        Agedge_t* e = aristas[k];
-        const EstadoColocado& a = estados_[flecha.desde];
-        const EstadoColocado& b = estados_[flecha.hasta];
-        const splines* spl = ED_spl(e);
-        if (spl && spl->size > 0 && spl->list[0].size >= 4) {
-            const bezier& bz = spl->list[0];
-            flecha.trazo.moveTo(Punto(bz.list[0], bb));
-            for (int p = 1; p + 2 < bz.size; p += 3)
-                flecha.trazo.cubicTo(Punto(bz.list[p], bb), Punto(bz.list[p + 1], bb),
-                                     Punto(bz.list[p + 2], bb));
-            const QPointF fin = Punto(bz.list[bz.size - 1], bb);
-            if (bz.eflag) {
-                flecha.punta = Punta(fin, Punto(bz.ep, bb));
-            } else {
-                const QPointF antes = Punto(bz.list[bz.size - 2], bb);
-                flecha.punta = Punta(fin - Unitario(fin - antes) * kFlecha, fin);
-            }
-        } else {
-            // Graphviz could not route this edge: a straight arrow between the circles.
-            const QPointF d = Unitario(b.centro - a.centro);
-            const QPointF desde = a.centro + d * a.radio;
-            const QPointF tip = b.centro - d * b.radio;
-            flecha.trazo.moveTo(desde);
-            flecha.trazo.lineTo(tip - d * kFlecha);
-            flecha.punta = Punta(tip - d * kFlecha, tip);
-        }
-        const double ancho = metricas.horizontalAdvance(flecha.texto);
-        QPointF centro = flecha.trazo.pointAtPercent(0.5);
-        if (const textlabel_t* etiqueta = ED_label(e); etiqueta && etiqueta->set)
-            centro = Punto(etiqueta->pos, bb);
-        flecha.cajaTexto = QRectF(centro.x() - ancho / 2, centro.y() - metricas.height() / 2, ancho,
-                                  metricas.height());
-    }
-
-    double ancho = bb.UR.x - bb.LL.x + 2 * kMargen;
-    double alto = bb.UR.y - bb.LL.y + 2 * kMargen;
+    QStringList notas;
+    if (!enCajas_ && !clases_.empty())
+        notas << QStringLiteral("Cada clase cerrada lleva su color; los estados transitorios van en blanco.");
     if (ocultas_ > 0) {
         QString filtro;
         if (maximo > 0)
             filtro = QStringLiteral("Se muestran las %1 flechas más probables de cada estado").arg(maximo);
         if (opciones.umbral > 0)
-            filtro += (filtro.isEmpty() ? QStringLiteral("Se muestran las flechas")
-                                        : QStringLiteral(","))
-                      + QStringLiteral(" de probabilidad %1 o mayor").arg(Numero(opciones.umbral, opciones.separador));
-        if (maximo > 0 && opciones.umbral > 0)
-            filtro.replace(QStringLiteral("estado,"), QStringLiteral("estado"));
+            filtro += (filtro.isEmpty() ? QStringLiteral("Se muestran las flechas") : QString()) +
+                      QStringLiteral(" de probabilidad %1 o mayor").arg(Numero(opciones.umbral, opciones.separador));
         const int total = ocultas_ + static_cast<int>(flechas_.size());
-        nota_ = QStringLiteral("%1; se ocultan %2 de las %3.").arg(filtro).arg(ocultas_).arg(total);
+        notas << QStringLiteral("%1; se ocultan %2 de las %3.").arg(filtro).arg(ocultas_).arg(total);
+    }
+    nota_ = notas.join(QLatin1Char(' '));
+    if (!nota_.isEmpty()) {
         ancho = std::max(ancho, 2 * kMargen + std::min(metricas.horizontalAdvance(nota_), 420.0));
         const QRectF disponible(kMargen, alto, ancho - 2 * kMargen, 1e6);
         const QRectF ocupa = metricas.boundingRect(disponible, Qt::TextWordWrap, nota_);
@@ -349,6 +520,7 @@ void Diagrama::Dibujar(QPainter& painter) const
     const QFontMetricsF metricas(fuente_);
 
     for (const ClaseColocada& clase : clases_) {
+        if (clase.caja.isEmpty()) continue;
         if (clase.cerrada) {
             painter.setPen(QPen(kBordesCerradas[clase.color], 1.2));
             painter.setBrush(kColoresCerradas[clase.color]);
@@ -378,7 +550,8 @@ void Diagrama::Dibujar(QPainter& painter) const
 
     for (const EstadoColocado& estado : estados_) {
         painter.setPen(QPen(Qt::black, 1.2));
-        painter.setBrush(Qt::white);
+        const bool coloreado = !enCajas_ && estado.clase >= 0 && clases_[estado.clase].cerrada;
+        painter.setBrush(coloreado ? kColoresCerradas[clases_[estado.clase].color] : QColor(Qt::white));
         painter.drawEllipse(estado.centro, estado.radio, estado.radio);
         if (estado.absorbente) {
             // The inner ring marks the state the chain never leaves.

@@ -67,6 +67,7 @@ struct EstadoColocado {
     double radio = 0;
     QString etiqueta;
     bool absorbente = false;
+    int clase = -1; // index into Clases(), -1 when the state has none
 };
 
 struct FlechaColocada {
@@ -79,18 +80,25 @@ struct FlechaColocada {
 };
 
 struct ClaseColocada {
-    QRectF caja;
+    QRectF caja; // empty when the class is shown by its states' colour only
     QString titulo;
     QRectF cajaTitulo;
     bool cerrada = false;
     int color = 0; // index into the closed classes' colours
 };
 
-// The chain as a transition diagram, laid out by Graphviz's dot at
-// construction and drawn by Dibujar. Coordinates are points from the
+// The chain as a transition diagram, laid out at construction and drawn by
+// Dibujar. Small chains are laid out by Graphviz's dot, classes boxed and
+// arrows routed around the circles; larger ones (more than kEstadosDot states
+// or kFlechasDot arrows, where dot takes seconds) place the states with
+// Graphviz's neato, show classes by colour and write each probability where
+// it overlaps nothing. Coordinates are points from the
 // picture's top-left corner. Throws Error when the layout fails.
 class Diagrama : public Figura {
 public:
+    static constexpr int kEstadosDot = 30;
+    static constexpr int kFlechasDot = 120;
+
     explicit Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones = {});
 
     QSizeF TamanoNatural() const override { return tamano_; }
@@ -99,6 +107,8 @@ public:
     const std::vector<EstadoColocado>& Estados() const { return estados_; }
     const std::vector<FlechaColocada>& Flechas() const { return flechas_; }
     const std::vector<ClaseColocada>& Clases() const { return clases_; }
+    // True when the classes are drawn as boxes around their states.
+    bool ClasesEnCajas() const { return enCajas_; }
     int FlechasOcultas() const { return ocultas_; }
     // The sentence under the picture that says what is hidden; empty when
     // every arrow is shown.
@@ -112,6 +122,7 @@ private:
     std::vector<FlechaColocada> flechas_;
     std::vector<ClaseColocada> clases_;
     int ocultas_ = 0;
+    bool enCajas_ = false;
     QString nota_;
     QRectF cajaNota_;
 };
