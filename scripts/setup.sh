@@ -11,7 +11,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 fail() { echo "quenfor setup: $*" >&2; exit 1; }
 
 PACKAGES=(cmake make g++ clang libclang-rt-14-dev pkg-config qt6-base-dev libgtest-dev libgmock-dev
-          libbenchmark-dev poppler-utils desktop-file-utils shared-mime-info
+          libbenchmark-dev libgraphviz-dev qt6-svg-dev poppler-utils desktop-file-utils shared-mime-info
           xvfb xauth fonts-dejavu-core dpkg-dev xdg-utils libfile-mimeinfo-perl)
 missing=()
 for p in "${PACKAGES[@]}"; do
