@@ -22,7 +22,8 @@ namespace {
 
 // An example's diagram input, its states in one closed class as the
 // classification finds them in every chain measured here.
-DatosDiagrama Ejemplo(const std::string& fichero) {
+DatosDiagrama Ejemplo(const std::string& fichero)
+{
     Hoja hoja;
     LeerProblema(std::string(QUENFOR_EXAMPLES) + "/" + fichero, hoja);
     Matriz100 P{};
@@ -31,19 +32,20 @@ DatosDiagrama Ejemplo(const std::string& fichero) {
     DatosDiagrama datos = DatosDeHoja(hoja, P);
     ClaseDiagrama todos;
     todos.cerrada = true;
-    for (int i = 0; i < hoja.Estados(); ++i)
-        todos.estados.push_back(i);
+    for (int i = 0; i < hoja.Estados(); ++i) todos.estados.push_back(i);
     datos.clases.push_back(todos);
     return datos;
 }
 
-void Dibujar(const Figura& figura, benchmark::State& state) {
+void Dibujar(const Figura& figura, benchmark::State& state)
+{
     QImage imagen = ImagenDe(figura, 1.0);
     benchmark::DoNotOptimize(imagen.constBits());
     state.counters["ancho"] = imagen.width();
 }
 
-void BM_Diagrama(benchmark::State& state, const std::string& fichero, int maximoPorEstado) {
+void BM_Diagrama(benchmark::State& state, const std::string& fichero, int maximoPorEstado)
+{
     const DatosDiagrama datos = Ejemplo(fichero);
     OpcionesDiagrama opciones;
     opciones.maximoPorEstado = maximoPorEstado;
@@ -52,8 +54,7 @@ void BM_Diagrama(benchmark::State& state, const std::string& fichero, int maximo
         Dibujar(diagrama, state);
     }
 }
-BENCHMARK_CAPTURE(BM_Diagrama, paseo10, std::string("paseo10.pcm"), 0)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Diagrama, paseo10, std::string("paseo10.pcm"), 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Diagrama, dispersa100, std::string("dispersa100.pcm"), 0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Diagrama, densa100_3, std::string("densa100.pcm"), 3)
@@ -61,7 +62,8 @@ BENCHMARK_CAPTURE(BM_Diagrama, densa100_3, std::string("densa100.pcm"), 3)
 
 // The distribution over 1,000 steps of 100 states, each line settling on its
 // stationary value.
-void BM_Grafica1000x100(benchmark::State& state) {
+void BM_Grafica1000x100(benchmark::State& state)
+{
     DatosGrafica datos;
     datos.titulo = QStringLiteral("Distribución");
     for (int i = 0; i < 100; ++i) {
@@ -69,9 +71,8 @@ void BM_Grafica1000x100(benchmark::State& state) {
         serie.nombre = QStringLiteral("e%1").arg(i + 1);
         serie.estacionario = (i + 1) / 5050.0;
         for (int n = 0; n <= 1000; ++n)
-            serie.valores.push_back(serie.estacionario +
-                                    (i == 0 ? 1 - serie.estacionario : -serie.estacionario) *
-                                        std::pow(0.99, n) * std::cos(0.3 * n * (i % 3)));
+            serie.valores.push_back(serie.estacionario + (i == 0 ? 1 - serie.estacionario : -serie.estacionario) *
+                                                             std::pow(0.99, n) * std::cos(0.3 * n * (i % 3)));
         datos.series.push_back(std::move(serie));
     }
     for (auto _ : state) {
@@ -84,7 +85,8 @@ BENCHMARK(BM_Grafica1000x100)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace quenfor
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     // Fonts need a GUI application; no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -48,17 +48,17 @@ const QColor kBordesCerradas[] = {
 };
 constexpr int kNumColores = static_cast<int>(std::size(kColoresCerradas));
 
-QString Recortado(const std::string& texto) {
-    return QString::fromStdString(texto).trimmed();
-}
+QString Recortado(const std::string& texto) { return QString::fromStdString(texto).trimmed(); }
 
-QString Numero(double valor, char separador) {
+QString Numero(double valor, char separador)
+{
     QString s = QString::number(valor, 'g', 6);
     if (separador != '.') s.replace(QLatin1Char('.'), QLatin1Char(separador));
     return s;
 }
 
-QString TituloClase(const ClaseDiagrama& clase, bool absorbente) {
+QString TituloClase(const ClaseDiagrama& clase, bool absorbente)
+{
     if (!clase.cerrada) return QStringLiteral("Transitoria");
     if (absorbente) return QStringLiteral("Absorbente");
     if (clase.periodo > 1) return QStringLiteral("Cerrada, de período %1").arg(clase.periodo);
@@ -73,7 +73,8 @@ struct Reserva {
     std::string tamano;
 };
 
-Reserva ReservaPara(const QFontMetricsF& metricas, const QString& texto) {
+Reserva ReservaPara(const QFontMetricsF& metricas, const QString& texto)
+{
     const double alto = metricas.height();
     const double tamano = alto / 1.2; // Graphviz's line spacing
     const double ancho = metricas.horizontalAdvance(texto);
@@ -81,18 +82,17 @@ Reserva ReservaPara(const QFontMetricsF& metricas, const QString& texto) {
     return {std::string(static_cast<std::size_t>(letras), 'x'), std::to_string(tamano)};
 }
 
-char* C(const char* s) {
-    return const_cast<char*>(s);
-}
-char* C(const std::string& s) {
-    return const_cast<char*>(s.c_str());
-}
+char* C(const char* s) { return const_cast<char*>(s); }
+char* C(const std::string& s) { return const_cast<char*>(s.c_str()); }
 
-QPointF Punto(pointf p, const boxf& bb) {
+
+QPointF Punto(pointf p, const boxf& bb)
+{
     return {p.x - bb.LL.x + kMargen, bb.UR.y - p.y + kMargen};
 }
 
-QPolygonF Punta(QPointF base, QPointF punta) {
+QPolygonF Punta(QPointF base, QPointF punta)
+{
     const QPointF d = punta - base;
     const double largo = std::hypot(d.x(), d.y());
     if (largo < 1e-9) return {};
@@ -101,14 +101,16 @@ QPolygonF Punta(QPointF base, QPointF punta) {
     return QPolygonF({punta, base + normal * media, base - normal * media});
 }
 
-QPointF Unitario(QPointF d) {
+QPointF Unitario(QPointF d)
+{
     const double largo = std::hypot(d.x(), d.y());
     return largo < 1e-9 ? QPointF(1, 0) : d / largo;
 }
 
 } // namespace
 
-DatosDiagrama DatosDeHoja(const Hoja& hoja, const Matriz100& P) {
+DatosDiagrama DatosDeHoja(const Hoja& hoja, const Matriz100& P)
+{
     const int n = hoja.Estados();
     DatosDiagrama datos;
     datos.etiquetas.resize(static_cast<std::size_t>(n));
@@ -126,12 +128,13 @@ DatosDiagrama DatosDeHoja(const Hoja& hoja, const Matriz100& P) {
 
 std::vector<FlechaElegida> ElegirFlechas(const std::vector<std::vector<double>>& P,
                                          const OpcionesDiagrama& opciones, int& ocultas,
-                                         int& maximo) {
+                                         int& maximo)
+{
     const int n = static_cast<int>(P.size());
     int total = 0;
     for (const auto& fila : P)
-        total += static_cast<int>(
-            std::count_if(fila.begin(), fila.end(), [](double p) { return p > 0; }));
+        total += static_cast<int>(std::count_if(fila.begin(), fila.end(),
+                                                [](double p) { return p > 0; }));
     maximo = opciones.maximoPorEstado;
     if (maximo <= 0 && opciones.umbral <= 0 && total > opciones.limiteAutomatico && n > 0)
         maximo = std::max(1, opciones.limiteAutomatico / n);
@@ -142,8 +145,7 @@ std::vector<FlechaElegida> ElegirFlechas(const std::vector<std::vector<double>>&
         const auto& fila = P[i];
         std::iota(orden.begin(), orden.end(), 0);
         // Strongest first; equal ones in column order, so the choice is stable.
-        std::stable_sort(orden.begin(), orden.end(),
-                         [&](int a, int b) { return fila[a] > fila[b]; });
+        std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) { return fila[a] > fila[b]; });
         std::vector<int> fila_elegida;
         for (int j : orden) {
             if (!(fila[j] > 0) || fila[j] < opciones.umbral) break;
@@ -151,8 +153,7 @@ std::vector<FlechaElegida> ElegirFlechas(const std::vector<std::vector<double>>&
             fila_elegida.push_back(j);
         }
         std::sort(fila_elegida.begin(), fila_elegida.end());
-        for (int j : fila_elegida)
-            elegidas.push_back({i, j});
+        for (int j : fila_elegida) elegidas.push_back({i, j});
     }
     ocultas = total - static_cast<int>(elegidas.size());
     return elegidas;
@@ -174,7 +175,8 @@ struct Contexto {
     Agraph_t* g = nullptr;
     bool colocado = false;
     std::vector<Agnode_t*> nodos;
-    ~Contexto() {
+    ~Contexto()
+    {
         if (colocado) gvFreeLayout(gvc, g);
         if (g) agclose(g);
         if (gvc) gvFreeContext(gvc);
@@ -182,7 +184,8 @@ struct Contexto {
 };
 
 // A graph of the states as circles of their radius, ready for attributes.
-void AbrirGrafo(Contexto& ctx, const std::vector<EstadoColocado>& estados) {
+void AbrirGrafo(Contexto& ctx, const std::vector<EstadoColocado>& estados)
+{
     agseterr(AGMAX); // Graphviz's warnings would go to the terminal
     ctx.gvc = gvContextPlugins(kPluginsGraphviz, 0);
     ctx.g = agopen(C("cadena"), Agdirected, nullptr);
@@ -201,19 +204,22 @@ void AbrirGrafo(Contexto& ctx, const std::vector<EstadoColocado>& estados) {
     }
 }
 
-void Colocar(Contexto& ctx, const char* motor) {
+void Colocar(Contexto& ctx, const char* motor)
+{
     if (gvLayout(ctx.gvc, ctx.g, motor) != 0) throw Error("No se pudo dibujar el diagrama");
     ctx.colocado = true;
 }
 
-QRectF CajaTexto(const QFontMetricsF& metricas, QPointF centro, const QString& texto) {
+QRectF CajaTexto(const QFontMetricsF& metricas, QPointF centro, const QString& texto)
+{
     const double ancho = metricas.horizontalAdvance(texto);
     return {centro.x() - ancho / 2, centro.y() - metricas.height() / 2, ancho, metricas.height()};
 }
 
 // dot: classes as clusters, edges routed as splines with their labels placed
 // by the layout. Returns the size of the drawing.
-QSizeF ColocarConDot(Colocacion& c) {
+QSizeF ColocarConDot(Colocacion& c)
+{
     Contexto ctx;
     AbrirGrafo(ctx, c.estados);
     Agraph_t* g = ctx.g;
@@ -253,8 +259,7 @@ QSizeF ColocarConDot(Colocacion& c) {
     Colocar(ctx, "dot");
 
     const boxf bb = GD_bb(g);
-    for (int i = 0; i < n; ++i)
-        c.estados[i].centro = Punto(ND_coord(ctx.nodos[i]), bb);
+    for (int i = 0; i < n; ++i) c.estados[i].centro = Punto(ND_coord(ctx.nodos[i]), bb);
 
     for (int k = 1; k <= GD_n_cluster(g); ++k) {
         Agraph_t* sg = GD_clust(g)[k];
@@ -304,7 +309,8 @@ QSizeF ColocarConDot(Colocacion& c) {
     return {bb.UR.x - bb.LL.x + 2 * kMargen, bb.UR.y - bb.LL.y + 2 * kMargen};
 }
 
-bool ChocaConCirculo(const QRectF& caja, const EstadoColocado& e) {
+bool ChocaConCirculo(const QRectF& caja, const EstadoColocado& e)
+{
     const double x = std::clamp(e.centro.x(), caja.left(), caja.right());
     const double y = std::clamp(e.centro.y(), caja.top(), caja.bottom());
     return std::hypot(e.centro.x() - x, e.centro.y() - y) < e.radio + 1;
@@ -314,7 +320,8 @@ bool ChocaConCirculo(const QRectF& caja, const EstadoColocado& e) {
 // and j→i stay apart, and writes each probability at the first spot along it
 // that overlaps no circle and no earlier text. Returns false when some text
 // found no free spot.
-bool TrazarFlechas(Colocacion& c) {
+bool TrazarFlechas(Colocacion& c)
+{
     std::vector<QRectF> textos;
     textos.reserve(c.flechas.size());
     bool todas = true;
@@ -337,9 +344,8 @@ bool TrazarFlechas(Colocacion& c) {
             flecha.trazo.cubicTo(c1, c2, antes);
             flecha.punta = Punta(antes, fin);
             const double w = c.metricas.horizontalAdvance(flecha.texto);
-            for (const QPointF& p :
-                 {QPointF(0, -2.3 * r - alto / 2), QPointF(1.2 * r + w / 2, -1.9 * r),
-                  QPointF(-1.2 * r - w / 2, -1.9 * r)})
+            for (const QPointF& p : {QPointF(0, -2.3 * r - alto / 2), QPointF(1.2 * r + w / 2, -1.9 * r),
+                                     QPointF(-1.2 * r - w / 2, -1.9 * r)})
                 candidatos.push_back(o + p);
         } else {
             const QPointF d = b.centro - a.centro;
@@ -357,19 +363,17 @@ bool TrazarFlechas(Colocacion& c) {
                 for (double lado : {1.0, -1.0}) {
                     const QPointF p = flecha.trazo.pointAtPercent(t);
                     const double w = c.metricas.horizontalAdvance(flecha.texto);
-                    const double aparte =
-                        (std::abs(normal.x()) * w + std::abs(normal.y()) * alto) / 2 + 1;
+                    const double aparte = (std::abs(normal.x()) * w + std::abs(normal.y()) * alto) / 2 + 1;
                     candidatos.push_back(p + normal * (lado * aparte));
                 }
         }
         bool libre = false;
         for (const QPointF& p : candidatos) {
             const QRectF caja = CajaTexto(c.metricas, p, flecha.texto);
-            libre =
-                std::none_of(c.estados.begin(), c.estados.end(),
-                             [&](const EstadoColocado& e) { return ChocaConCirculo(caja, e); }) &&
-                std::none_of(textos.begin(), textos.end(),
-                             [&](const QRectF& t) { return t.intersects(caja); });
+            libre = std::none_of(c.estados.begin(), c.estados.end(),
+                                 [&](const EstadoColocado& e) { return ChocaConCirculo(caja, e); }) &&
+                    std::none_of(textos.begin(), textos.end(),
+                                 [&](const QRectF& t) { return t.intersects(caja); });
             if (libre) {
                 flecha.cajaTexto = caja;
                 break;
@@ -386,7 +390,8 @@ bool TrazarFlechas(Colocacion& c) {
 
 // neato: the states placed as a spring system of the shown arrows; the
 // arrows and their texts are ours. Returns the size of the drawing.
-QSizeF ColocarConNeato(Colocacion& c) {
+QSizeF ColocarConNeato(Colocacion& c)
+{
     std::vector<QPointF> posiciones;
     {
         Contexto ctx;
@@ -412,11 +417,9 @@ QSizeF ColocarConNeato(Colocacion& c) {
     QRectF todo;
     for (const EstadoColocado& e : c.estados)
         todo |= QRectF(e.centro.x() - e.radio, e.centro.y() - e.radio, 2 * e.radio, 2 * e.radio);
-    for (const FlechaColocada& f : c.flechas)
-        todo |= f.trazo.boundingRect() | f.cajaTexto;
+    for (const FlechaColocada& f : c.flechas) todo |= f.trazo.boundingRect() | f.cajaTexto;
     const QPointF mover = QPointF(kMargen, kMargen) - todo.topLeft();
-    for (EstadoColocado& e : c.estados)
-        e.centro += mover;
+    for (EstadoColocado& e : c.estados) e.centro += mover;
     for (FlechaColocada& f : c.flechas) {
         f.trazo.translate(mover);
         f.punta.translate(mover);
@@ -428,16 +431,14 @@ QSizeF ColocarConNeato(Colocacion& c) {
 } // namespace
 
 Diagrama::Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones)
-    : fuente_(opciones.fuente) {
+    : fuente_(opciones.fuente)
+{
     const int n = static_cast<int>(datos.etiquetas.size());
     if (n < 1 || static_cast<int>(datos.P.size()) != n ||
         static_cast<int>(datos.textos.size()) != n ||
-        std::any_of(datos.P.begin(), datos.P.end(),
-                    [n](const auto& f) { return static_cast<int>(f.size()) != n; }) ||
-        std::any_of(datos.textos.begin(), datos.textos.end(),
-                    [n](const auto& f) { return static_cast<int>(f.size()) != n; }))
-        throw EEntradaNoValida(
-            "El diagrama necesita una matriz cuadrada con una etiqueta por estado");
+        std::any_of(datos.P.begin(), datos.P.end(), [n](const auto& f) { return static_cast<int>(f.size()) != n; }) ||
+        std::any_of(datos.textos.begin(), datos.textos.end(), [n](const auto& f) { return static_cast<int>(f.size()) != n; }))
+        throw EEntradaNoValida("El diagrama necesita una matriz cuadrada con una etiqueta por estado");
 
     int maximo = 0;
     const std::vector<FlechaElegida> elegidas = ElegirFlechas(datos.P, opciones, ocultas_, maximo);
@@ -460,8 +461,9 @@ Diagrama::Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones)
     clases_.reserve(datos.clases.size());
     for (std::size_t k = 0; k < datos.clases.size(); ++k) {
         const ClaseDiagrama& clase = datos.clases[k];
-        const bool absorbe = clase.cerrada && clase.estados.size() == 1 && clase.estados[0] >= 0 &&
-                             clase.estados[0] < n && absorbente[clase.estados[0]];
+        const bool absorbe = clase.cerrada && clase.estados.size() == 1 &&
+                             clase.estados[0] >= 0 && clase.estados[0] < n &&
+                             absorbente[clase.estados[0]];
         ClaseColocada colocada;
         colocada.titulo = TituloClase(clase, absorbe);
         colocada.cerrada = clase.cerrada;
@@ -477,8 +479,7 @@ Diagrama::Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones)
         flecha.desde = f.desde;
         flecha.hasta = f.hasta;
         flecha.texto = Recortado(datos.textos[f.desde][f.hasta]);
-        if (flecha.texto.isEmpty())
-            flecha.texto = Numero(datos.P[f.desde][f.hasta], opciones.separador);
+        if (flecha.texto.isEmpty()) flecha.texto = Numero(datos.P[f.desde][f.hasta], opciones.separador);
         flechas_.push_back(std::move(flecha));
     }
 
@@ -490,20 +491,16 @@ Diagrama::Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones)
 
     QStringList notas;
     if (!enCajas_ && !clases_.empty())
-        notas << QStringLiteral(
-            "Cada clase cerrada lleva su color; los estados transitorios van en blanco.");
+        notas << QStringLiteral("Cada clase cerrada lleva su color; los estados transitorios van en blanco.");
     if (ocultas_ > 0) {
         QString filtro;
         if (maximo > 0)
-            filtro = QStringLiteral("Se muestran las %1 flechas más probables de cada estado")
-                         .arg(maximo);
+            filtro = QStringLiteral("Se muestran las %1 flechas más probables de cada estado").arg(maximo);
         if (opciones.umbral > 0)
             filtro += (filtro.isEmpty() ? QStringLiteral("Se muestran las flechas") : QString()) +
-                      QStringLiteral(" de probabilidad %1 o mayor")
-                          .arg(Numero(opciones.umbral, opciones.separador));
+                      QStringLiteral(" de probabilidad %1 o mayor").arg(Numero(opciones.umbral, opciones.separador));
         const int total = ocultas_ + static_cast<int>(flechas_.size());
-        notas
-            << QStringLiteral("%1; se ocultan %2 de las %3.").arg(filtro).arg(ocultas_).arg(total);
+        notas << QStringLiteral("%1; se ocultan %2 de las %3.").arg(filtro).arg(ocultas_).arg(total);
     }
     nota_ = notas.join(QLatin1Char(' '));
     if (!nota_.isEmpty()) {
@@ -516,7 +513,8 @@ Diagrama::Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones)
     tamano_ = QSizeF(ancho, alto);
 }
 
-void Diagrama::Dibujar(QPainter& painter) const {
+void Diagrama::Dibujar(QPainter& painter) const
+{
     painter.save();
     painter.setFont(fuente_);
     const QFontMetricsF metricas(fuente_);
@@ -553,8 +551,7 @@ void Diagrama::Dibujar(QPainter& painter) const {
     for (const EstadoColocado& estado : estados_) {
         painter.setPen(QPen(Qt::black, 1.2));
         const bool coloreado = !enCajas_ && estado.clase >= 0 && clases_[estado.clase].cerrada;
-        painter.setBrush(coloreado ? kColoresCerradas[clases_[estado.clase].color]
-                                   : QColor(Qt::white));
+        painter.setBrush(coloreado ? kColoresCerradas[clases_[estado.clase].color] : QColor(Qt::white));
         painter.drawEllipse(estado.centro, estado.radio, estado.radio);
         if (estado.absorbente) {
             // The inner ring marks the state the chain never leaves.

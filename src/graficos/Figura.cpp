@@ -20,7 +20,8 @@
 
 namespace quenfor {
 
-void DibujarAjustada(const Figura& figura, QPainter& painter, const QRectF& destino) {
+void DibujarAjustada(const Figura& figura, QPainter& painter, const QRectF& destino)
+{
     const QSizeF natural = figura.TamanoNatural();
     if (natural.isEmpty() || destino.isEmpty()) return;
     const double escala =
@@ -33,7 +34,8 @@ void DibujarAjustada(const Figura& figura, QPainter& painter, const QRectF& dest
     painter.restore();
 }
 
-std::string BytesSvg(const Figura& figura, const QString& titulo) {
+std::string BytesSvg(const Figura& figura, const QString& titulo)
+{
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     const QSizeF natural = figura.TamanoNatural();
@@ -51,7 +53,8 @@ std::string BytesSvg(const Figura& figura, const QString& titulo) {
     return buffer.data().toStdString();
 }
 
-std::string BytesPdf(const Figura& figura, const QString& titulo) {
+std::string BytesPdf(const Figura& figura, const QString& titulo)
+{
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     const QSizeF natural = figura.TamanoNatural();
@@ -69,7 +72,8 @@ std::string BytesPdf(const Figura& figura, const QString& titulo) {
     return buffer.data().toStdString();
 }
 
-QImage ImagenDe(const Figura& figura, double escala) {
+QImage ImagenDe(const Figura& figura, double escala)
+{
     const QSizeF natural = figura.TamanoNatural();
     QImage imagen((natural * escala).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     imagen.fill(Qt::white);
@@ -81,14 +85,16 @@ QImage ImagenDe(const Figura& figura, double escala) {
     return imagen;
 }
 
-std::string BytesPng(const Figura& figura, double escala) {
+std::string BytesPng(const Figura& figura, double escala)
+{
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     ImagenDe(figura, escala).save(&buffer, "PNG");
     return buffer.data().toStdString();
 }
 
-void GuardarFigura(const Figura& figura, const QString& nombre, const QString& titulo) {
+void GuardarFigura(const Figura& figura, const QString& nombre, const QString& titulo)
+{
     const QString fin = nombre.contains(QLatin1Char('.'))
                             ? nombre.section(QLatin1Char('.'), -1).toLower()
                             : QString();
@@ -101,11 +107,13 @@ void GuardarFigura(const Figura& figura, const QString& nombre, const QString& t
         bytes = BytesPdf(figura, titulo);
     if (bytes.empty())
         throw EEntradaNoValida("El nombre del archivo debe acabar en .svg, .png o .pdf");
-    if (const int codigo = EscribirArchivoSeguro(QFile::encodeName(nombre).toStdString(), bytes))
+    if (const int codigo =
+            EscribirArchivoSeguro(QFile::encodeName(nombre).toStdString(), bytes))
         throw EInOutError(codigo);
 }
 
-void ImprimirFigura(const Figura& figura, QPrinter& printer) {
+void ImprimirFigura(const Figura& figura, QPrinter& printer)
+{
     QPainter painter;
     if (!painter.begin(&printer)) throw Error("No se pudo imprimir");
     // The painter's origin is the printable area's top-left corner.
@@ -114,7 +122,8 @@ void ImprimirFigura(const Figura& figura, QPrinter& printer) {
     painter.end();
 }
 
-void CopiarFigura(const Figura& figura) {
+void CopiarFigura(const Figura& figura)
+{
     if (QClipboard* portapapeles = QGuiApplication::clipboard())
         portapapeles->setImage(ImagenDe(figura));
 }

@@ -27,30 +27,32 @@ const QColor kGris(0xc8, 0xc8, 0xc8);
 constexpr double kMargen = 10;
 constexpr double kMuestra = 22; // the line drawn beside a legend entry
 
-double PasoRedondo(double bruto) {
+double PasoRedondo(double bruto)
+{
     const double potencia = std::pow(10.0, std::floor(std::log10(bruto)));
     const double f = bruto / potencia;
     const double redondo = f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10;
     return redondo * potencia;
 }
 
-int Decimales(double paso) {
+int Decimales(double paso)
+{
     int d = 0;
-    for (double escalado = paso;
-         d < 8 && std::abs(escalado - std::round(escalado)) > 1e-9 * escalado; escalado *= 10)
+    for (double escalado = paso; d < 8 && std::abs(escalado - std::round(escalado)) > 1e-9 * escalado;
+         escalado *= 10)
         ++d;
     return d;
 }
 
 // The points of a long series reduced to the first, lowest, highest and last
 // value of each column of `columnas`, which draws the same line far faster.
-QPolygonF Reducida(const Grafica& g, int primerN, const std::vector<double>& v, int columnas) {
+QPolygonF Reducida(const Grafica& g, int primerN, const std::vector<double>& v, int columnas)
+{
     QPolygonF linea;
     const int cuenta = static_cast<int>(v.size());
     if (cuenta <= 2 * columnas) {
         linea.reserve(cuenta);
-        for (int k = 0; k < cuenta; ++k)
-            linea.append(g.Punto(primerN + k, v[k]));
+        for (int k = 0; k < cuenta; ++k) linea.append(g.Punto(primerN + k, v[k]));
         return linea;
     }
     linea.reserve(4 * columnas);
@@ -64,15 +66,15 @@ QPolygonF Reducida(const Grafica& g, int primerN, const std::vector<double>& v, 
             if (v[k] > v[mayor]) mayor = k;
         }
         const int orden[4] = {inicio, std::min(menor, mayor), std::max(menor, mayor), fin - 1};
-        for (int i : orden)
-            linea.append(g.Punto(primerN + i, v[i]));
+        for (int i : orden) linea.append(g.Punto(primerN + i, v[i]));
     }
     return linea;
 }
 
 } // namespace
 
-Escala EscalaRedonda(double minimo, double maximo, int marcas, bool enteros) {
+Escala EscalaRedonda(double minimo, double maximo, int marcas, bool enteros)
+{
     if (!(maximo > minimo)) maximo = minimo + 1;
     double paso = PasoRedondo((maximo - minimo) / std::max(1, marcas));
     if (enteros) paso = std::max(1.0, std::round(paso));
@@ -83,7 +85,8 @@ Escala EscalaRedonda(double minimo, double maximo, int marcas, bool enteros) {
     return e;
 }
 
-Grafica::Grafica(DatosGrafica datos) : datos_(std::move(datos)) {
+Grafica::Grafica(DatosGrafica datos) : datos_(std::move(datos))
+{
     const int nSeries = static_cast<int>(datos_.series.size());
     std::size_t largo = 0;
     double menor = 0, mayor = 0;
@@ -109,18 +112,15 @@ Grafica::Grafica(DatosGrafica datos) : datos_(std::move(datos)) {
         const auto& v = datos_.series[k].valores;
         return v.empty() ? -INFINITY : v.back();
     };
-    std::stable_sort(orden.begin(), orden.end(),
-                     [&](int a, int b) { return ultimo(a) > ultimo(b); });
+    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) { return ultimo(a) > ultimo(b); });
     const bool todas = nSeries <= datos_.maximoLeyenda;
     color_.assign(static_cast<std::size_t>(nSeries), -1);
     for (int i = 0; i < nSeries; ++i) {
         const int k = todas ? i : orden[i];
         if (!todas && i >= datos_.maximoLeyenda) break;
         color_[k] = static_cast<int>(leyenda_.size()) % kNumColores;
-        if (!datos_.series[k].nombre.isEmpty())
-            leyenda_.push_back(k);
-        else
-            color_[k] = 0;
+        if (!datos_.series[k].nombre.isEmpty()) leyenda_.push_back(k);
+        else color_[k] = 0;
     }
     if (todas) std::sort(leyenda_.begin(), leyenda_.end());
 
@@ -136,8 +136,7 @@ Grafica::Grafica(DatosGrafica datos) : datos_(std::move(datos)) {
     double anchoMarcas = 0;
     for (double v = y_.desde; v <= y_.hasta + y_.paso / 2; v += y_.paso)
         anchoMarcas = std::max(anchoMarcas, m.horizontalAdvance(Marca(v, y_.paso)));
-    const double izquierda =
-        kMargen + (datos_.ejeY.isEmpty() ? 0 : m.height() + 4) + anchoMarcas + 6;
+    const double izquierda = kMargen + (datos_.ejeY.isEmpty() ? 0 : m.height() + 4) + anchoMarcas + 6;
     const double arriba = kMargen + (datos_.titulo.isEmpty() ? m.height() / 2 : m.height() + 6);
     const double abajo = kMargen + 2 * m.height() + 8;
     area_ = QRectF(izquierda, arriba,
@@ -147,23 +146,27 @@ Grafica::Grafica(DatosGrafica datos) : datos_(std::move(datos)) {
                           (leyenda_.size() + (todas ? 0 : 1)) * m.height());
 }
 
-QPointF Grafica::Punto(double n, double valor) const {
+QPointF Grafica::Punto(double n, double valor) const
+{
     const double fx = (n - x_.desde) / (x_.hasta - x_.desde);
     const double fy = (valor - y_.desde) / (y_.hasta - y_.desde);
     return {area_.left() + fx * area_.width(), area_.bottom() - fy * area_.height()};
 }
 
-QColor Grafica::ColorDe(int k) const {
+QColor Grafica::ColorDe(int k) const
+{
     return color_[k] < 0 ? kGris : kColores[color_[k]];
 }
 
-QString Grafica::Marca(double valor, double paso) const {
+QString Grafica::Marca(double valor, double paso) const
+{
     QString s = QString::number(std::abs(valor) < paso * 1e-6 ? 0.0 : valor, 'f', Decimales(paso));
     if (datos_.separador != '.') s.replace(QLatin1Char('.'), QLatin1Char(datos_.separador));
     return s;
 }
 
-void Grafica::Dibujar(QPainter& painter) const {
+void Grafica::Dibujar(QPainter& painter) const
+{
     painter.save();
     painter.setFont(datos_.fuente);
     const QFontMetricsF m(datos_.fuente);
@@ -195,9 +198,8 @@ void Grafica::Dibujar(QPainter& painter) const {
                          Qt::AlignCenter, texto);
     }
     painter.setPen(tinta);
-    painter.drawText(
-        QRectF(area_.left(), area_.bottom() + 6 + m.height(), area_.width(), m.height()),
-        Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("n (pasos)"));
+    painter.drawText(QRectF(area_.left(), area_.bottom() + 6 + m.height(), area_.width(), m.height()),
+                     Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("n (pasos)"));
     if (!datos_.ejeY.isEmpty()) {
         painter.save();
         painter.translate(kMargen + m.ascent(), area_.center().y());
@@ -238,17 +240,15 @@ void Grafica::Dibujar(QPainter& painter) const {
         painter.drawLine(QPointF(cajaLeyenda_.left(), y + m.height() / 2),
                          QPointF(cajaLeyenda_.left() + kMuestra, y + m.height() / 2));
         painter.setPen(tinta);
-        painter.drawText(
-            QRectF(cajaLeyenda_.left() + kMuestra + 6, y, cajaLeyenda_.width(), m.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, datos_.series[k].nombre);
+        painter.drawText(QRectF(cajaLeyenda_.left() + kMuestra + 6, y, cajaLeyenda_.width(), m.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, datos_.series[k].nombre);
         y += m.height();
     }
     const int resto = static_cast<int>(datos_.series.size() - leyenda_.size());
     if (static_cast<int>(datos_.series.size()) > datos_.maximoLeyenda && resto > 0) {
         painter.setPen(tinta);
-        painter.drawText(
-            QRectF(cajaLeyenda_.left(), y, cajaLeyenda_.width() + kMuestra, m.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("y otras %1 en gris").arg(resto));
+        painter.drawText(QRectF(cajaLeyenda_.left(), y, cajaLeyenda_.width() + kMuestra, m.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("y otras %1 en gris").arg(resto));
     }
     painter.restore();
 }

@@ -6,42 +6,50 @@
 
 namespace quenfor {
 
-VistaFigura::VistaFigura(QWidget* parent) : QWidget(parent) {
+VistaFigura::VistaFigura(QWidget* parent) : QWidget(parent)
+{
     setAutoFillBackground(false);
     setMinimumSize(160, 120);
 }
 
-void VistaFigura::PonerFigura(std::shared_ptr<const Figura> figura, const QString& titulo) {
+void VistaFigura::PonerFigura(std::shared_ptr<const Figura> figura, const QString& titulo)
+{
     figura_ = std::move(figura);
     titulo_ = titulo;
     aviso_.clear();
     update();
 }
 
-void VistaFigura::PonerAviso(const QString& aviso) {
+void VistaFigura::PonerAviso(const QString& aviso)
+{
     figura_.reset();
     aviso_ = aviso;
     update();
 }
 
-void VistaFigura::Guardar(const QString& nombre) const {
+void VistaFigura::Guardar(const QString& nombre) const
+{
     if (figura_) GuardarFigura(*figura_, nombre, titulo_);
 }
 
-void VistaFigura::Imprimir(QPrinter& printer) const {
+void VistaFigura::Imprimir(QPrinter& printer) const
+{
     if (figura_) ImprimirFigura(*figura_, printer);
 }
 
-void VistaFigura::Copiar() const {
+void VistaFigura::Copiar() const
+{
     if (figura_) CopiarFigura(*figura_);
 }
 
-QSize VistaFigura::sizeHint() const {
+QSize VistaFigura::sizeHint() const
+{
     if (!figura_) return {320, 240};
     return figura_->TamanoNatural().toSize().boundedTo(QSize(900, 700)).expandedTo(QSize(160, 120));
 }
 
-void VistaFigura::paintEvent(QPaintEvent*) {
+void VistaFigura::paintEvent(QPaintEvent*)
+{
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -50,8 +58,7 @@ void VistaFigura::paintEvent(QPaintEvent*) {
         DibujarAjustada(*figura_, painter, QRectF(rect()).adjusted(4, 4, -4, -4));
     } else if (!aviso_.isEmpty()) {
         painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
-                         aviso_);
+        painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, aviso_);
     }
 }
 

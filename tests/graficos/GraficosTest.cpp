@@ -41,7 +41,8 @@ struct Svg {
     QList<double> discontinuas;
 };
 
-Svg LeerSvg(const std::string& bytes) {
+Svg LeerSvg(const std::string& bytes)
+{
     Svg svg;
     QXmlStreamReader xml(QByteArray::fromStdString(bytes));
     QList<QMap<QString, QString>> estilos{{}};
@@ -58,11 +59,9 @@ Svg LeerSvg(const std::string& bytes) {
                 if (a.hasAttribute(clave)) nuevo[clave] = a.value(clave).toString();
             estilos.append(nuevo);
         } else if (xml.name() == u"circle") {
-            svg.circulos.append(
-                {{a.value("cx").toDouble(), a.value("cy").toDouble()}, a.value("r").toDouble()});
+            svg.circulos.append({{a.value("cx").toDouble(), a.value("cy").toDouble()}, a.value("r").toDouble()});
         } else if (xml.name() == u"ellipse") {
-            svg.circulos.append(
-                {{a.value("cx").toDouble(), a.value("cy").toDouble()}, a.value("rx").toDouble()});
+            svg.circulos.append({{a.value("cx").toDouble(), a.value("cy").toDouble()}, a.value("rx").toDouble()});
         } else if (xml.name() == u"path") {
             const QString d = a.value("d").toString();
             if (estilo("stroke") == "none" && estilo("fill") != "none" && d.count('L') == 3 &&
@@ -80,51 +79,50 @@ Svg LeerSvg(const std::string& bytes) {
     return svg;
 }
 
-bool ChocaConCirculo(const QRectF& caja, const EstadoColocado& e) {
+bool ChocaConCirculo(const QRectF& caja, const EstadoColocado& e)
+{
     const double x = std::clamp(e.centro.x(), caja.left(), caja.right());
     const double y = std::clamp(e.centro.y(), caja.top(), caja.bottom());
     return std::hypot(e.centro.x() - x, e.centro.y() - y) < e.radio;
 }
 
 // A sheet read from the examples folder, with its validated matrix.
-DatosDiagrama DatosDelEjemplo(const QString& archivo, Hoja& hoja) {
+DatosDiagrama DatosDelEjemplo(const QString& archivo, Hoja& hoja)
+{
     LeerProblema(QStringLiteral(QUENFOR_EXAMPLES "/%1").arg(archivo).toStdString(), hoja);
     Matriz100 P{};
     std::string mensaje;
-    if (!ValidarMatriz(hoja, P, ',', mensaje))
-        qFatal("%s: %s", qPrintable(archivo), mensaje.c_str());
+    if (!ValidarMatriz(hoja, P, ',', mensaje)) qFatal("%s: %s", qPrintable(archivo), mensaje.c_str());
     return DatosDeHoja(hoja, P);
 }
 
 // "C 1 2 /2 | T 3 4": classes, closed (C) or transient (T), states counted
 // from 1, an optional period after "/". A closed class of one state whose
 // p_ii is 1 is absorbing.
-void PonerClases(DatosDiagrama& datos, const QString& clases) {
+void PonerClases(DatosDiagrama& datos, const QString& clases)
+{
     for (const QString& texto : clases.split('|', Qt::SkipEmptyParts)) {
         ClaseDiagrama clase;
         const QStringList partes = texto.split(' ', Qt::SkipEmptyParts);
         clase.cerrada = partes[0] == "C";
         for (const QString& p : partes.mid(1)) {
-            if (p.startsWith('/'))
-                clase.periodo = p.mid(1).toInt();
-            else
-                clase.estados.push_back(p.toInt() - 1);
+            if (p.startsWith('/')) clase.periodo = p.mid(1).toInt();
+            else clase.estados.push_back(p.toInt() - 1);
         }
-        if (clase.cerrada && clase.estados.size() == 1 &&
-            datos.P[clase.estados[0]][clase.estados[0]] == 1)
+        if (clase.cerrada && clase.estados.size() == 1 && datos.P[clase.estados[0]][clase.estados[0]] == 1)
             datos.absorbentes.push_back(clase.estados[0]);
         datos.clases.push_back(clase);
     }
 }
 
-DatosDiagrama DatosDe(const std::vector<std::vector<double>>& P) {
+DatosDiagrama DatosDe(const std::vector<std::vector<double>>& P)
+{
     DatosDiagrama datos;
     datos.P = P;
     for (std::size_t i = 0; i < P.size(); ++i) {
         datos.etiquetas.push_back("e" + std::to_string(i + 1));
         datos.textos.emplace_back();
-        for (double p : P[i])
-            datos.textos.back().push_back(QString::number(p).toStdString());
+        for (double p : P[i]) datos.textos.back().push_back(QString::number(p).toStdString());
     }
     return datos;
 }
@@ -150,31 +148,25 @@ private slots:
     void vista();
 };
 
-void GraficosTest::diagramaDeLosEjemplos_data() {
+void GraficosTest::diagramaDeLosEjemplos_data()
+{
     QTest::addColumn<QString>("archivo");
     QTest::addColumn<QString>("clases");
-    QTest::newRow("tiempo") << "tiempo.pcm"
-                            << "C 1 2";
-    QTest::newRow("marcas") << "marcas.pcm"
-                            << "C 1 2";
-    QTest::newRow("marcas3") << "marcas3.pcm"
-                             << "C 1 2 3";
-    QTest::newRow("periodica") << "periodica.pcm"
-                               << "C 1 2 3 4 /2";
-    QTest::newRow("ruina") << "ruina.pcm"
-                           << "C 1 | C 5 | T 2 3 4";
-    QTest::newRow("ruina sin clases") << "ruina.pcm"
-                                      << "";
-    QTest::newRow("paseo10") << "paseo10.pcm"
-                             << "C 1 2 3 4 5 6 7 8 9 10";
+    QTest::newRow("tiempo") << "tiempo.pcm" << "C 1 2";
+    QTest::newRow("marcas") << "marcas.pcm" << "C 1 2";
+    QTest::newRow("marcas3") << "marcas3.pcm" << "C 1 2 3";
+    QTest::newRow("periodica") << "periodica.pcm" << "C 1 2 3 4 /2";
+    QTest::newRow("ruina") << "ruina.pcm" << "C 1 | C 5 | T 2 3 4";
+    QTest::newRow("ruina sin clases") << "ruina.pcm" << "";
+    QTest::newRow("paseo10") << "paseo10.pcm" << "C 1 2 3 4 5 6 7 8 9 10";
     QString todos = "C";
-    for (int i = 1; i <= 100; ++i)
-        todos += QStringLiteral(" %1").arg(i);
+    for (int i = 1; i <= 100; ++i) todos += QStringLiteral(" %1").arg(i);
     QTest::newRow("dispersa100") << "dispersa100.pcm" << todos;
     QTest::newRow("densa100") << "densa100.pcm" << todos;
 }
 
-void GraficosTest::diagramaDeLosEjemplos() {
+void GraficosTest::diagramaDeLosEjemplos()
+{
     QFETCH(QString, archivo);
     QFETCH(QString, clases);
     Hoja hoja;
@@ -202,8 +194,7 @@ void GraficosTest::diagramaDeLosEjemplos() {
     }
     int mostradas = 0;
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            mostradas += datos.P[i][j] > 0;
+        for (int j = 0; j < n; ++j) mostradas += datos.P[i][j] > 0;
     mostradas -= diagrama.FlechasOcultas();
     QCOMPARE(static_cast<int>(diagrama.Flechas().size()), mostradas);
     for (const FlechaColocada& f : diagrama.Flechas()) {
@@ -211,8 +202,7 @@ void GraficosTest::diagramaDeLosEjemplos() {
         esperados << f.texto;
     }
     QStringList escritos = svg.textos;
-    for (const QString& t : esperados)
-        QVERIFY2(escritos.removeOne(t), qPrintable(t));
+    for (const QString& t : esperados) QVERIFY2(escritos.removeOne(t), qPrintable(t));
 
     // No probability covers a circle or another probability.
     const auto& flechas = diagrama.Flechas();
@@ -229,7 +219,8 @@ void GraficosTest::diagramaDeLosEjemplos() {
     QCOMPARE(diagrama.Nota().isEmpty(), diagrama.FlechasOcultas() == 0 && diagrama.ClasesEnCajas());
 }
 
-void GraficosTest::clasesEnCajas() {
+void GraficosTest::clasesEnCajas()
+{
     Hoja hoja;
     DatosDiagrama datos = DatosDelEjemplo("ruina.pcm", hoja);
     PonerClases(datos, "C 1 | C 5 | T 2 3 4");
@@ -241,8 +232,7 @@ void GraficosTest::clasesEnCajas() {
     for (std::size_t k = 0; k < ruina.Clases().size(); ++k)
         for (int s : datos.clases[k].estados) {
             const EstadoColocado& e = ruina.Estados()[s];
-            const QRectF circulo(e.centro - QPointF(e.radio, e.radio),
-                                 QSizeF(2 * e.radio, 2 * e.radio));
+            const QRectF circulo(e.centro - QPointF(e.radio, e.radio), QSizeF(2 * e.radio, 2 * e.radio));
             QVERIFY(ruina.Clases()[k].caja.contains(circulo));
             QCOMPARE(e.absorbente, s == 0 || s == 4);
         }
@@ -254,7 +244,8 @@ void GraficosTest::clasesEnCajas() {
     QVERIFY(LeerSvg(BytesSvg(Diagrama(periodica), "")).textos.contains("Cerrada, de período 2"));
 }
 
-void GraficosTest::eleccionDeFlechas_data() {
+void GraficosTest::eleccionDeFlechas_data()
+{
     QTest::addColumn<double>("umbral");
     QTest::addColumn<int>("maximo");
     QTest::addColumn<int>("limite");
@@ -271,7 +262,8 @@ void GraficosTest::eleccionDeFlechas_data() {
     QTest::newRow("límite no alcanzado") << 0.0 << 0 << 7 << "11 12 13 22 31 32 33" << 0;
 }
 
-void GraficosTest::eleccionDeFlechas() {
+void GraficosTest::eleccionDeFlechas()
+{
     QFETCH(double, umbral);
     QFETCH(int, maximo);
     QFETCH(int, limite);
@@ -294,12 +286,12 @@ void GraficosTest::eleccionDeFlechas() {
     QCOMPARE(diagrama.FlechasOcultas(), ocultas);
     if (ocultas > 0) {
         QVERIFY(diagrama.Nota().contains(QStringLiteral("se ocultan %1 de las 7").arg(ocultas)));
-        if (umbral > 0)
-            QVERIFY(diagrama.Nota().contains(QString::number(umbral).replace('.', ',')));
+        if (umbral > 0) QVERIFY(diagrama.Nota().contains(QString::number(umbral).replace('.', ',')));
     }
 }
 
-void GraficosTest::diagramaConDatosMalos() {
+void GraficosTest::diagramaConDatosMalos()
+{
     DatosDiagrama vacio;
     QVERIFY_THROWS_EXCEPTION(EEntradaNoValida, Diagrama{vacio});
     DatosDiagrama torcido = DatosDe({{0.5, 0.5}, {1, 0}});
@@ -315,23 +307,20 @@ void GraficosTest::diagramaConDatosMalos() {
     datos.textos = {{"1/3", " 2/3 "}, {"1,0", "0"}};
     const Diagrama diagrama(datos);
     const QStringList textos = LeerSvg(BytesSvg(diagrama, "")).textos;
-    for (const char* t : {"1/3", "2/3", "1,0", "Seco", "Lluvioso y ventoso"})
-        QVERIFY2(textos.contains(t), t);
+    for (const char* t : {"1/3", "2/3", "1,0", "Seco", "Lluvioso y ventoso"}) QVERIFY2(textos.contains(t), t);
     const EstadoColocado& largo = diagrama.Estados()[1];
-    QVERIFY(2 * largo.radio >
-            QFontMetricsF(OpcionesDiagrama().fuente).horizontalAdvance(largo.etiqueta));
+    QVERIFY(2 * largo.radio > QFontMetricsF(OpcionesDiagrama().fuente).horizontalAdvance(largo.etiqueta));
 }
 
-void GraficosTest::lineasEstacionarias() {
+void GraficosTest::lineasEstacionarias()
+{
     DatosGrafica datos;
     datos.titulo = "Distribución";
     for (const auto& [nombre, final, estacionario] :
-         {std::tuple{"e1", 0.3, 0.25}, std::tuple{"e2", 0.6, 0.625},
-          std::tuple{"e3", 0.1, std::nan("")}}) {
+         {std::tuple{"e1", 0.3, 0.25}, std::tuple{"e2", 0.6, 0.625}, std::tuple{"e3", 0.1, std::nan("")}}) {
         SerieGrafica s;
         s.nombre = nombre;
-        for (int k = 0; k <= 40; ++k)
-            s.valores.push_back(final + 0.1 * std::pow(-0.5, k));
+        for (int k = 0; k <= 40; ++k) s.valores.push_back(final + 0.1 * std::pow(-0.5, k));
         s.estacionario = estacionario;
         datos.series.push_back(s);
     }
@@ -349,7 +338,8 @@ void GraficosTest::lineasEstacionarias() {
         QVERIFY2(svg.textos.contains(t), t);
 }
 
-void GraficosTest::leyendaConMuchasSeries() {
+void GraficosTest::leyendaConMuchasSeries()
+{
     DatosGrafica datos;
     datos.maximoLeyenda = 4;
     datos.separador = '.';
@@ -374,7 +364,8 @@ void GraficosTest::leyendaConMuchasSeries() {
     QCOMPARE(svg.discontinuas.size(), 12);
 }
 
-void GraficosTest::escalaRedonda_data() {
+void GraficosTest::escalaRedonda_data()
+{
     QTest::addColumn<double>("minimo");
     QTest::addColumn<double>("maximo");
     QTest::addColumn<int>("marcas");
@@ -390,7 +381,8 @@ void GraficosTest::escalaRedonda_data() {
     QTest::newRow("negativa") << -0.3 << 0.5 << 4 << false << -0.4 << 0.6 << 0.2;
 }
 
-void GraficosTest::escalaRedonda() {
+void GraficosTest::escalaRedonda()
+{
     QFETCH(double, minimo);
     QFETCH(double, maximo);
     QFETCH(int, marcas);
@@ -404,13 +396,14 @@ void GraficosTest::escalaRedonda() {
     QVERIFY(std::abs(e.paso - paso) < 1e-12);
 }
 
-void GraficosTest::guardarEnCadaFormato() {
+void GraficosTest::guardarEnCadaFormato()
+{
     QTemporaryDir carpeta;
     const Diagrama diagrama(DatosDe({{0.5, 0.5}, {1, 0}}));
     const QSize natural = diagrama.TamanoNatural().toSize();
-    for (const auto& [nombre, comienzo] :
-         {std::pair{"d.svg", QByteArray("<?xml")}, std::pair{"d.PNG", QByteArray("\x89PNG")},
-          std::pair{"d.pdf", QByteArray("%PDF")}}) {
+    for (const auto& [nombre, comienzo] : {std::pair{"d.svg", QByteArray("<?xml")},
+                                           std::pair{"d.PNG", QByteArray("\x89PNG")},
+                                           std::pair{"d.pdf", QByteArray("%PDF")}}) {
         const QString ruta = carpeta.filePath(nombre);
         GuardarFigura(diagrama, ruta, "Diagrama");
         QFile archivo(ruta);
@@ -422,12 +415,12 @@ void GraficosTest::guardarEnCadaFormato() {
     QVERIFY(natural.width() > 0);
 }
 
-void GraficosTest::guardarMal() {
+void GraficosTest::guardarMal()
+{
     QTemporaryDir carpeta;
     const Diagrama diagrama(DatosDe({{1}}));
     for (const char* nombre : {"d.jpg", "d", "svg"}) {
-        QVERIFY_THROWS_EXCEPTION(EEntradaNoValida,
-                                 GuardarFigura(diagrama, carpeta.filePath(nombre), ""));
+        QVERIFY_THROWS_EXCEPTION(EEntradaNoValida, GuardarFigura(diagrama, carpeta.filePath(nombre), ""));
         QVERIFY(!QFile::exists(carpeta.filePath(nombre)));
     }
     QVERIFY_THROWS_EXCEPTION(EInOutError,
@@ -443,7 +436,8 @@ void GraficosTest::guardarMal() {
     QCOMPARE(antes.readAll(), QByteArray("foto"));
 }
 
-void GraficosTest::vista() {
+void GraficosTest::vista()
+{
     VistaFigura vista;
     vista.setObjectName("VistaDiagrama");
     vista.resize(400, 300);
