@@ -32,7 +32,8 @@ DatosDiagrama Ejemplo(const std::string& fichero)
     DatosDiagrama datos = DatosDeHoja(hoja, P);
     ClaseDiagrama todos;
     todos.cerrada = true;
-    for (int i = 0; i < hoja.Estados(); ++i) todos.estados.push_back(i);
+    for (int i = 0; i < hoja.Estados(); ++i)
+        todos.estados.push_back(i);
     datos.clases.push_back(todos);
     return datos;
 }
@@ -54,7 +55,8 @@ void BM_Diagrama(benchmark::State& state, const std::string& fichero, int maximo
         Dibujar(diagrama, state);
     }
 }
-BENCHMARK_CAPTURE(BM_Diagrama, paseo10, std::string("paseo10.pcm"), 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Diagrama, paseo10, std::string("paseo10.pcm"), 0)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Diagrama, dispersa100, std::string("dispersa100.pcm"), 0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Diagrama, densa100_3, std::string("densa100.pcm"), 3)
@@ -71,8 +73,9 @@ void BM_Grafica1000x100(benchmark::State& state)
         serie.nombre = QStringLiteral("e%1").arg(i + 1);
         serie.estacionario = (i + 1) / 5050.0;
         for (int n = 0; n <= 1000; ++n)
-            serie.valores.push_back(serie.estacionario + (i == 0 ? 1 - serie.estacionario : -serie.estacionario) *
-                                                             std::pow(0.99, n) * std::cos(0.3 * n * (i % 3)));
+            serie.valores.push_back(serie.estacionario +
+                                    (i == 0 ? 1 - serie.estacionario : -serie.estacionario) *
+                                        std::pow(0.99, n) * std::cos(0.3 * n * (i % 3)));
         datos.series.push_back(std::move(serie));
     }
     for (auto _ : state) {

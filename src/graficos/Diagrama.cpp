@@ -48,7 +48,10 @@ const QColor kBordesCerradas[] = {
 };
 constexpr int kNumColores = static_cast<int>(std::size(kColoresCerradas));
 
-QString Recortado(const std::string& texto) { return QString::fromStdString(texto).trimmed(); }
+QString Recortado(const std::string& texto)
+{
+    return QString::fromStdString(texto).trimmed();
+}
 
 QString Numero(double valor, char separador)
 {
@@ -82,9 +85,14 @@ Reserva ReservaPara(const QFontMetricsF& metricas, const QString& texto)
     return {std::string(static_cast<std::size_t>(letras), 'x'), std::to_string(tamano)};
 }
 
-char* C(const char* s) { return const_cast<char*>(s); }
-char* C(const std::string& s) { return const_cast<char*>(s.c_str()); }
-
+char* C(const char* s)
+{
+    return const_cast<char*>(s);
+}
+char* C(const std::string& s)
+{
+    return const_cast<char*>(s.c_str());
+}
 
 QPointF Punto(pointf p, const boxf& bb)
 {
@@ -133,8 +141,8 @@ std::vector<FlechaElegida> ElegirFlechas(const std::vector<std::vector<double>>&
     const int n = static_cast<int>(P.size());
     int total = 0;
     for (const auto& fila : P)
-        total += static_cast<int>(std::count_if(fila.begin(), fila.end(),
-                                                [](double p) { return p > 0; }));
+        total += static_cast<int>(
+            std::count_if(fila.begin(), fila.end(), [](double p) { return p > 0; }));
     maximo = opciones.maximoPorEstado;
     if (maximo <= 0 && opciones.umbral <= 0 && total > opciones.limiteAutomatico && n > 0)
         maximo = std::max(1, opciones.limiteAutomatico / n);
@@ -145,7 +153,8 @@ std::vector<FlechaElegida> ElegirFlechas(const std::vector<std::vector<double>>&
         const auto& fila = P[i];
         std::iota(orden.begin(), orden.end(), 0);
         // Strongest first; equal ones in column order, so the choice is stable.
-        std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) { return fila[a] > fila[b]; });
+        std::stable_sort(orden.begin(), orden.end(),
+                         [&](int a, int b) { return fila[a] > fila[b]; });
         std::vector<int> fila_elegida;
         for (int j : orden) {
             if (!(fila[j] > 0) || fila[j] < opciones.umbral) break;
@@ -153,7 +162,8 @@ std::vector<FlechaElegida> ElegirFlechas(const std::vector<std::vector<double>>&
             fila_elegida.push_back(j);
         }
         std::sort(fila_elegida.begin(), fila_elegida.end());
-        for (int j : fila_elegida) elegidas.push_back({i, j});
+        for (int j : fila_elegida)
+            elegidas.push_back({i, j});
     }
     ocultas = total - static_cast<int>(elegidas.size());
     return elegidas;
@@ -259,7 +269,8 @@ QSizeF ColocarConDot(Colocacion& c)
     Colocar(ctx, "dot");
 
     const boxf bb = GD_bb(g);
-    for (int i = 0; i < n; ++i) c.estados[i].centro = Punto(ND_coord(ctx.nodos[i]), bb);
+    for (int i = 0; i < n; ++i)
+        c.estados[i].centro = Punto(ND_coord(ctx.nodos[i]), bb);
 
     for (int k = 1; k <= GD_n_cluster(g); ++k) {
         Agraph_t* sg = GD_clust(g)[k];
@@ -344,8 +355,9 @@ bool TrazarFlechas(Colocacion& c)
             flecha.trazo.cubicTo(c1, c2, antes);
             flecha.punta = Punta(antes, fin);
             const double w = c.metricas.horizontalAdvance(flecha.texto);
-            for (const QPointF& p : {QPointF(0, -2.3 * r - alto / 2), QPointF(1.2 * r + w / 2, -1.9 * r),
-                                     QPointF(-1.2 * r - w / 2, -1.9 * r)})
+            for (const QPointF& p :
+                 {QPointF(0, -2.3 * r - alto / 2), QPointF(1.2 * r + w / 2, -1.9 * r),
+                  QPointF(-1.2 * r - w / 2, -1.9 * r)})
                 candidatos.push_back(o + p);
         } else {
             const QPointF d = b.centro - a.centro;
@@ -363,17 +375,19 @@ bool TrazarFlechas(Colocacion& c)
                 for (double lado : {1.0, -1.0}) {
                     const QPointF p = flecha.trazo.pointAtPercent(t);
                     const double w = c.metricas.horizontalAdvance(flecha.texto);
-                    const double aparte = (std::abs(normal.x()) * w + std::abs(normal.y()) * alto) / 2 + 1;
+                    const double aparte =
+                        (std::abs(normal.x()) * w + std::abs(normal.y()) * alto) / 2 + 1;
                     candidatos.push_back(p + normal * (lado * aparte));
                 }
         }
         bool libre = false;
         for (const QPointF& p : candidatos) {
             const QRectF caja = CajaTexto(c.metricas, p, flecha.texto);
-            libre = std::none_of(c.estados.begin(), c.estados.end(),
-                                 [&](const EstadoColocado& e) { return ChocaConCirculo(caja, e); }) &&
-                    std::none_of(textos.begin(), textos.end(),
-                                 [&](const QRectF& t) { return t.intersects(caja); });
+            libre =
+                std::none_of(c.estados.begin(), c.estados.end(),
+                             [&](const EstadoColocado& e) { return ChocaConCirculo(caja, e); }) &&
+                std::none_of(textos.begin(), textos.end(),
+                             [&](const QRectF& t) { return t.intersects(caja); });
             if (libre) {
                 flecha.cajaTexto = caja;
                 break;
@@ -396,9 +410,10 @@ QSizeF ColocarConNeato(Colocacion& c)
     {
         Contexto ctx;
         AbrirGrafo(ctx, c.estados);
+        // No "sep": with overlap removal it makes Graphviz 2.42 crash; the
+        // spreading below keeps the circles apart instead.
         agattr(ctx.g, AGRAPH, C("overlap"), C("false"));
         agattr(ctx.g, AGRAPH, C("splines"), C("false"));
-        agattr(ctx.g, AGRAPH, C("sep"), C("+6"));
         for (const FlechaColocada& flecha : c.flechas)
             if (flecha.desde != flecha.hasta)
                 agedge(ctx.g, ctx.nodos[flecha.desde], ctx.nodos[flecha.hasta], nullptr, 1);
@@ -417,9 +432,11 @@ QSizeF ColocarConNeato(Colocacion& c)
     QRectF todo;
     for (const EstadoColocado& e : c.estados)
         todo |= QRectF(e.centro.x() - e.radio, e.centro.y() - e.radio, 2 * e.radio, 2 * e.radio);
-    for (const FlechaColocada& f : c.flechas) todo |= f.trazo.boundingRect() | f.cajaTexto;
+    for (const FlechaColocada& f : c.flechas)
+        todo |= f.trazo.boundingRect() | f.cajaTexto;
     const QPointF mover = QPointF(kMargen, kMargen) - todo.topLeft();
-    for (EstadoColocado& e : c.estados) e.centro += mover;
+    for (EstadoColocado& e : c.estados)
+        e.centro += mover;
     for (FlechaColocada& f : c.flechas) {
         f.trazo.translate(mover);
         f.punta.translate(mover);
@@ -436,9 +453,12 @@ Diagrama::Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones)
     const int n = static_cast<int>(datos.etiquetas.size());
     if (n < 1 || static_cast<int>(datos.P.size()) != n ||
         static_cast<int>(datos.textos.size()) != n ||
-        std::any_of(datos.P.begin(), datos.P.end(), [n](const auto& f) { return static_cast<int>(f.size()) != n; }) ||
-        std::any_of(datos.textos.begin(), datos.textos.end(), [n](const auto& f) { return static_cast<int>(f.size()) != n; }))
-        throw EEntradaNoValida("El diagrama necesita una matriz cuadrada con una etiqueta por estado");
+        std::any_of(datos.P.begin(), datos.P.end(),
+                    [n](const auto& f) { return static_cast<int>(f.size()) != n; }) ||
+        std::any_of(datos.textos.begin(), datos.textos.end(),
+                    [n](const auto& f) { return static_cast<int>(f.size()) != n; }))
+        throw EEntradaNoValida(
+            "El diagrama necesita una matriz cuadrada con una etiqueta por estado");
 
     int maximo = 0;
     const std::vector<FlechaElegida> elegidas = ElegirFlechas(datos.P, opciones, ocultas_, maximo);
@@ -461,9 +481,8 @@ Diagrama::Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones)
     clases_.reserve(datos.clases.size());
     for (std::size_t k = 0; k < datos.clases.size(); ++k) {
         const ClaseDiagrama& clase = datos.clases[k];
-        const bool absorbe = clase.cerrada && clase.estados.size() == 1 &&
-                             clase.estados[0] >= 0 && clase.estados[0] < n &&
-                             absorbente[clase.estados[0]];
+        const bool absorbe = clase.cerrada && clase.estados.size() == 1 && clase.estados[0] >= 0 &&
+                             clase.estados[0] < n && absorbente[clase.estados[0]];
         ClaseColocada colocada;
         colocada.titulo = TituloClase(clase, absorbe);
         colocada.cerrada = clase.cerrada;
@@ -479,7 +498,8 @@ Diagrama::Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones)
         flecha.desde = f.desde;
         flecha.hasta = f.hasta;
         flecha.texto = Recortado(datos.textos[f.desde][f.hasta]);
-        if (flecha.texto.isEmpty()) flecha.texto = Numero(datos.P[f.desde][f.hasta], opciones.separador);
+        if (flecha.texto.isEmpty())
+            flecha.texto = Numero(datos.P[f.desde][f.hasta], opciones.separador);
         flechas_.push_back(std::move(flecha));
     }
 
@@ -491,16 +511,20 @@ Diagrama::Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones)
 
     QStringList notas;
     if (!enCajas_ && !clases_.empty())
-        notas << QStringLiteral("Cada clase cerrada lleva su color; los estados transitorios van en blanco.");
+        notas << QStringLiteral(
+            "Cada clase cerrada lleva su color; los estados transitorios van en blanco.");
     if (ocultas_ > 0) {
         QString filtro;
         if (maximo > 0)
-            filtro = QStringLiteral("Se muestran las %1 flechas más probables de cada estado").arg(maximo);
+            filtro = QStringLiteral("Se muestran las %1 flechas más probables de cada estado")
+                         .arg(maximo);
         if (opciones.umbral > 0)
             filtro += (filtro.isEmpty() ? QStringLiteral("Se muestran las flechas") : QString()) +
-                      QStringLiteral(" de probabilidad %1 o mayor").arg(Numero(opciones.umbral, opciones.separador));
+                      QStringLiteral(" de probabilidad %1 o mayor")
+                          .arg(Numero(opciones.umbral, opciones.separador));
         const int total = ocultas_ + static_cast<int>(flechas_.size());
-        notas << QStringLiteral("%1; se ocultan %2 de las %3.").arg(filtro).arg(ocultas_).arg(total);
+        notas
+            << QStringLiteral("%1; se ocultan %2 de las %3.").arg(filtro).arg(ocultas_).arg(total);
     }
     nota_ = notas.join(QLatin1Char(' '));
     if (!nota_.isEmpty()) {
@@ -551,7 +575,8 @@ void Diagrama::Dibujar(QPainter& painter) const
     for (const EstadoColocado& estado : estados_) {
         painter.setPen(QPen(Qt::black, 1.2));
         const bool coloreado = !enCajas_ && estado.clase >= 0 && clases_[estado.clase].cerrada;
-        painter.setBrush(coloreado ? kColoresCerradas[clases_[estado.clase].color] : QColor(Qt::white));
+        painter.setBrush(coloreado ? kColoresCerradas[clases_[estado.clase].color]
+                                   : QColor(Qt::white));
         painter.drawEllipse(estado.centro, estado.radio, estado.radio);
         if (estado.absorbente) {
             // The inner ring marks the state the chain never leaves.

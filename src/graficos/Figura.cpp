@@ -107,8 +107,7 @@ void GuardarFigura(const Figura& figura, const QString& nombre, const QString& t
         bytes = BytesPdf(figura, titulo);
     if (bytes.empty())
         throw EEntradaNoValida("El nombre del archivo debe acabar en .svg, .png o .pdf");
-    if (const int codigo =
-            EscribirArchivoSeguro(QFile::encodeName(nombre).toStdString(), bytes))
+    if (const int codigo = EscribirArchivoSeguro(QFile::encodeName(nombre).toStdString(), bytes))
         throw EInOutError(codigo);
 }
 

@@ -38,8 +38,8 @@ double PasoRedondo(double bruto)
 int Decimales(double paso)
 {
     int d = 0;
-    for (double escalado = paso; d < 8 && std::abs(escalado - std::round(escalado)) > 1e-9 * escalado;
-         escalado *= 10)
+    for (double escalado = paso;
+         d < 8 && std::abs(escalado - std::round(escalado)) > 1e-9 * escalado; escalado *= 10)
         ++d;
     return d;
 }
@@ -52,7 +52,8 @@ QPolygonF Reducida(const Grafica& g, int primerN, const std::vector<double>& v, 
     const int cuenta = static_cast<int>(v.size());
     if (cuenta <= 2 * columnas) {
         linea.reserve(cuenta);
-        for (int k = 0; k < cuenta; ++k) linea.append(g.Punto(primerN + k, v[k]));
+        for (int k = 0; k < cuenta; ++k)
+            linea.append(g.Punto(primerN + k, v[k]));
         return linea;
     }
     linea.reserve(4 * columnas);
@@ -66,7 +67,8 @@ QPolygonF Reducida(const Grafica& g, int primerN, const std::vector<double>& v, 
             if (v[k] > v[mayor]) mayor = k;
         }
         const int orden[4] = {inicio, std::min(menor, mayor), std::max(menor, mayor), fin - 1};
-        for (int i : orden) linea.append(g.Punto(primerN + i, v[i]));
+        for (int i : orden)
+            linea.append(g.Punto(primerN + i, v[i]));
     }
     return linea;
 }
@@ -112,15 +114,18 @@ Grafica::Grafica(DatosGrafica datos) : datos_(std::move(datos))
         const auto& v = datos_.series[k].valores;
         return v.empty() ? -INFINITY : v.back();
     };
-    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) { return ultimo(a) > ultimo(b); });
+    std::stable_sort(orden.begin(), orden.end(),
+                     [&](int a, int b) { return ultimo(a) > ultimo(b); });
     const bool todas = nSeries <= datos_.maximoLeyenda;
     color_.assign(static_cast<std::size_t>(nSeries), -1);
     for (int i = 0; i < nSeries; ++i) {
         const int k = todas ? i : orden[i];
         if (!todas && i >= datos_.maximoLeyenda) break;
         color_[k] = static_cast<int>(leyenda_.size()) % kNumColores;
-        if (!datos_.series[k].nombre.isEmpty()) leyenda_.push_back(k);
-        else color_[k] = 0;
+        if (!datos_.series[k].nombre.isEmpty())
+            leyenda_.push_back(k);
+        else
+            color_[k] = 0;
     }
     if (todas) std::sort(leyenda_.begin(), leyenda_.end());
 
@@ -136,7 +141,8 @@ Grafica::Grafica(DatosGrafica datos) : datos_(std::move(datos))
     double anchoMarcas = 0;
     for (double v = y_.desde; v <= y_.hasta + y_.paso / 2; v += y_.paso)
         anchoMarcas = std::max(anchoMarcas, m.horizontalAdvance(Marca(v, y_.paso)));
-    const double izquierda = kMargen + (datos_.ejeY.isEmpty() ? 0 : m.height() + 4) + anchoMarcas + 6;
+    const double izquierda =
+        kMargen + (datos_.ejeY.isEmpty() ? 0 : m.height() + 4) + anchoMarcas + 6;
     const double arriba = kMargen + (datos_.titulo.isEmpty() ? m.height() / 2 : m.height() + 6);
     const double abajo = kMargen + 2 * m.height() + 8;
     area_ = QRectF(izquierda, arriba,
@@ -198,8 +204,9 @@ void Grafica::Dibujar(QPainter& painter) const
                          Qt::AlignCenter, texto);
     }
     painter.setPen(tinta);
-    painter.drawText(QRectF(area_.left(), area_.bottom() + 6 + m.height(), area_.width(), m.height()),
-                     Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("n (pasos)"));
+    painter.drawText(
+        QRectF(area_.left(), area_.bottom() + 6 + m.height(), area_.width(), m.height()),
+        Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("n (pasos)"));
     if (!datos_.ejeY.isEmpty()) {
         painter.save();
         painter.translate(kMargen + m.ascent(), area_.center().y());
@@ -240,15 +247,17 @@ void Grafica::Dibujar(QPainter& painter) const
         painter.drawLine(QPointF(cajaLeyenda_.left(), y + m.height() / 2),
                          QPointF(cajaLeyenda_.left() + kMuestra, y + m.height() / 2));
         painter.setPen(tinta);
-        painter.drawText(QRectF(cajaLeyenda_.left() + kMuestra + 6, y, cajaLeyenda_.width(), m.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, datos_.series[k].nombre);
+        painter.drawText(
+            QRectF(cajaLeyenda_.left() + kMuestra + 6, y, cajaLeyenda_.width(), m.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, datos_.series[k].nombre);
         y += m.height();
     }
     const int resto = static_cast<int>(datos_.series.size() - leyenda_.size());
     if (static_cast<int>(datos_.series.size()) > datos_.maximoLeyenda && resto > 0) {
         painter.setPen(tinta);
-        painter.drawText(QRectF(cajaLeyenda_.left(), y, cajaLeyenda_.width() + kMuestra, m.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("y otras %1 en gris").arg(resto));
+        painter.drawText(
+            QRectF(cajaLeyenda_.left(), y, cajaLeyenda_.width() + kMuestra, m.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("y otras %1 en gris").arg(resto));
     }
     painter.restore();
 }

@@ -58,7 +58,8 @@ void VistaFigura::paintEvent(QPaintEvent*)
         DibujarAjustada(*figura_, painter, QRectF(rect()).adjusted(4, 4, -4, -4));
     } else if (!aviso_.isEmpty()) {
         painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, aviso_);
+        painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
+                         aviso_);
     }
 }
 

@@ -59,9 +59,11 @@ Svg LeerSvg(const std::string& bytes)
                 if (a.hasAttribute(clave)) nuevo[clave] = a.value(clave).toString();
             estilos.append(nuevo);
         } else if (xml.name() == u"circle") {
-            svg.circulos.append({{a.value("cx").toDouble(), a.value("cy").toDouble()}, a.value("r").toDouble()});
+            svg.circulos.append(
+                {{a.value("cx").toDouble(), a.value("cy").toDouble()}, a.value("r").toDouble()});
         } else if (xml.name() == u"ellipse") {
-            svg.circulos.append({{a.value("cx").toDouble(), a.value("cy").toDouble()}, a.value("rx").toDouble()});
+            svg.circulos.append(
+                {{a.value("cx").toDouble(), a.value("cy").toDouble()}, a.value("rx").toDouble()});
         } else if (xml.name() == u"path") {
             const QString d = a.value("d").toString();
             if (estilo("stroke") == "none" && estilo("fill") != "none" && d.count('L') == 3 &&
@@ -92,7 +94,8 @@ DatosDiagrama DatosDelEjemplo(const QString& archivo, Hoja& hoja)
     LeerProblema(QStringLiteral(QUENFOR_EXAMPLES "/%1").arg(archivo).toStdString(), hoja);
     Matriz100 P{};
     std::string mensaje;
-    if (!ValidarMatriz(hoja, P, ',', mensaje)) qFatal("%s: %s", qPrintable(archivo), mensaje.c_str());
+    if (!ValidarMatriz(hoja, P, ',', mensaje))
+        qFatal("%s: %s", qPrintable(archivo), mensaje.c_str());
     return DatosDeHoja(hoja, P);
 }
 
@@ -106,10 +109,13 @@ void PonerClases(DatosDiagrama& datos, const QString& clases)
         const QStringList partes = texto.split(' ', Qt::SkipEmptyParts);
         clase.cerrada = partes[0] == "C";
         for (const QString& p : partes.mid(1)) {
-            if (p.startsWith('/')) clase.periodo = p.mid(1).toInt();
-            else clase.estados.push_back(p.toInt() - 1);
+            if (p.startsWith('/'))
+                clase.periodo = p.mid(1).toInt();
+            else
+                clase.estados.push_back(p.toInt() - 1);
         }
-        if (clase.cerrada && clase.estados.size() == 1 && datos.P[clase.estados[0]][clase.estados[0]] == 1)
+        if (clase.cerrada && clase.estados.size() == 1 &&
+            datos.P[clase.estados[0]][clase.estados[0]] == 1)
             datos.absorbentes.push_back(clase.estados[0]);
         datos.clases.push_back(clase);
     }
@@ -122,7 +128,8 @@ DatosDiagrama DatosDe(const std::vector<std::vector<double>>& P)
     for (std::size_t i = 0; i < P.size(); ++i) {
         datos.etiquetas.push_back("e" + std::to_string(i + 1));
         datos.textos.emplace_back();
-        for (double p : P[i]) datos.textos.back().push_back(QString::number(p).toStdString());
+        for (double p : P[i])
+            datos.textos.back().push_back(QString::number(p).toStdString());
     }
     return datos;
 }
@@ -152,15 +159,23 @@ void GraficosTest::diagramaDeLosEjemplos_data()
 {
     QTest::addColumn<QString>("archivo");
     QTest::addColumn<QString>("clases");
-    QTest::newRow("tiempo") << "tiempo.pcm" << "C 1 2";
-    QTest::newRow("marcas") << "marcas.pcm" << "C 1 2";
-    QTest::newRow("marcas3") << "marcas3.pcm" << "C 1 2 3";
-    QTest::newRow("periodica") << "periodica.pcm" << "C 1 2 3 4 /2";
-    QTest::newRow("ruina") << "ruina.pcm" << "C 1 | C 5 | T 2 3 4";
-    QTest::newRow("ruina sin clases") << "ruina.pcm" << "";
-    QTest::newRow("paseo10") << "paseo10.pcm" << "C 1 2 3 4 5 6 7 8 9 10";
+    QTest::newRow("tiempo") << "tiempo.pcm"
+                            << "C 1 2";
+    QTest::newRow("marcas") << "marcas.pcm"
+                            << "C 1 2";
+    QTest::newRow("marcas3") << "marcas3.pcm"
+                             << "C 1 2 3";
+    QTest::newRow("periodica") << "periodica.pcm"
+                               << "C 1 2 3 4 /2";
+    QTest::newRow("ruina") << "ruina.pcm"
+                           << "C 1 | C 5 | T 2 3 4";
+    QTest::newRow("ruina sin clases") << "ruina.pcm"
+                                      << "";
+    QTest::newRow("paseo10") << "paseo10.pcm"
+                             << "C 1 2 3 4 5 6 7 8 9 10";
     QString todos = "C";
-    for (int i = 1; i <= 100; ++i) todos += QStringLiteral(" %1").arg(i);
+    for (int i = 1; i <= 100; ++i)
+        todos += QStringLiteral(" %1").arg(i);
     QTest::newRow("dispersa100") << "dispersa100.pcm" << todos;
     QTest::newRow("densa100") << "densa100.pcm" << todos;
 }
@@ -194,7 +209,8 @@ void GraficosTest::diagramaDeLosEjemplos()
     }
     int mostradas = 0;
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) mostradas += datos.P[i][j] > 0;
+        for (int j = 0; j < n; ++j)
+            mostradas += datos.P[i][j] > 0;
     mostradas -= diagrama.FlechasOcultas();
     QCOMPARE(static_cast<int>(diagrama.Flechas().size()), mostradas);
     for (const FlechaColocada& f : diagrama.Flechas()) {
@@ -202,7 +218,8 @@ void GraficosTest::diagramaDeLosEjemplos()
         esperados << f.texto;
     }
     QStringList escritos = svg.textos;
-    for (const QString& t : esperados) QVERIFY2(escritos.removeOne(t), qPrintable(t));
+    for (const QString& t : esperados)
+        QVERIFY2(escritos.removeOne(t), qPrintable(t));
 
     // No probability covers a circle or another probability.
     const auto& flechas = diagrama.Flechas();
@@ -232,7 +249,8 @@ void GraficosTest::clasesEnCajas()
     for (std::size_t k = 0; k < ruina.Clases().size(); ++k)
         for (int s : datos.clases[k].estados) {
             const EstadoColocado& e = ruina.Estados()[s];
-            const QRectF circulo(e.centro - QPointF(e.radio, e.radio), QSizeF(2 * e.radio, 2 * e.radio));
+            const QRectF circulo(e.centro - QPointF(e.radio, e.radio),
+                                 QSizeF(2 * e.radio, 2 * e.radio));
             QVERIFY(ruina.Clases()[k].caja.contains(circulo));
             QCOMPARE(e.absorbente, s == 0 || s == 4);
         }
@@ -286,7 +304,8 @@ void GraficosTest::eleccionDeFlechas()
     QCOMPARE(diagrama.FlechasOcultas(), ocultas);
     if (ocultas > 0) {
         QVERIFY(diagrama.Nota().contains(QStringLiteral("se ocultan %1 de las 7").arg(ocultas)));
-        if (umbral > 0) QVERIFY(diagrama.Nota().contains(QString::number(umbral).replace('.', ',')));
+        if (umbral > 0)
+            QVERIFY(diagrama.Nota().contains(QString::number(umbral).replace('.', ',')));
     }
 }
 
@@ -307,9 +326,11 @@ void GraficosTest::diagramaConDatosMalos()
     datos.textos = {{"1/3", " 2/3 "}, {"1,0", "0"}};
     const Diagrama diagrama(datos);
     const QStringList textos = LeerSvg(BytesSvg(diagrama, "")).textos;
-    for (const char* t : {"1/3", "2/3", "1,0", "Seco", "Lluvioso y ventoso"}) QVERIFY2(textos.contains(t), t);
+    for (const char* t : {"1/3", "2/3", "1,0", "Seco", "Lluvioso y ventoso"})
+        QVERIFY2(textos.contains(t), t);
     const EstadoColocado& largo = diagrama.Estados()[1];
-    QVERIFY(2 * largo.radio > QFontMetricsF(OpcionesDiagrama().fuente).horizontalAdvance(largo.etiqueta));
+    QVERIFY(2 * largo.radio >
+            QFontMetricsF(OpcionesDiagrama().fuente).horizontalAdvance(largo.etiqueta));
 }
 
 void GraficosTest::lineasEstacionarias()
@@ -317,10 +338,12 @@ void GraficosTest::lineasEstacionarias()
     DatosGrafica datos;
     datos.titulo = "Distribución";
     for (const auto& [nombre, final, estacionario] :
-         {std::tuple{"e1", 0.3, 0.25}, std::tuple{"e2", 0.6, 0.625}, std::tuple{"e3", 0.1, std::nan("")}}) {
+         {std::tuple{"e1", 0.3, 0.25}, std::tuple{"e2", 0.6, 0.625},
+          std::tuple{"e3", 0.1, std::nan("")}}) {
         SerieGrafica s;
         s.nombre = nombre;
-        for (int k = 0; k <= 40; ++k) s.valores.push_back(final + 0.1 * std::pow(-0.5, k));
+        for (int k = 0; k <= 40; ++k)
+            s.valores.push_back(final + 0.1 * std::pow(-0.5, k));
         s.estacionario = estacionario;
         datos.series.push_back(s);
     }
@@ -401,9 +424,9 @@ void GraficosTest::guardarEnCadaFormato()
     QTemporaryDir carpeta;
     const Diagrama diagrama(DatosDe({{0.5, 0.5}, {1, 0}}));
     const QSize natural = diagrama.TamanoNatural().toSize();
-    for (const auto& [nombre, comienzo] : {std::pair{"d.svg", QByteArray("<?xml")},
-                                           std::pair{"d.PNG", QByteArray("\x89PNG")},
-                                           std::pair{"d.pdf", QByteArray("%PDF")}}) {
+    for (const auto& [nombre, comienzo] :
+         {std::pair{"d.svg", QByteArray("<?xml")}, std::pair{"d.PNG", QByteArray("\x89PNG")},
+          std::pair{"d.pdf", QByteArray("%PDF")}}) {
         const QString ruta = carpeta.filePath(nombre);
         GuardarFigura(diagrama, ruta, "Diagrama");
         QFile archivo(ruta);
@@ -420,7 +443,8 @@ void GraficosTest::guardarMal()
     QTemporaryDir carpeta;
     const Diagrama diagrama(DatosDe({{1}}));
     for (const char* nombre : {"d.jpg", "d", "svg"}) {
-        QVERIFY_THROWS_EXCEPTION(EEntradaNoValida, GuardarFigura(diagrama, carpeta.filePath(nombre), ""));
+        QVERIFY_THROWS_EXCEPTION(EEntradaNoValida,
+                                 GuardarFigura(diagrama, carpeta.filePath(nombre), ""));
         QVERIFY(!QFile::exists(carpeta.filePath(nombre)));
     }
     QVERIFY_THROWS_EXCEPTION(EInOutError,
