@@ -44,33 +44,47 @@ int Decimales(double paso)
     return d;
 }
 
-// The points of a long series reduced to the first, lowest, highest and last
-// value of each column of `columnas`, which draws the same line far faster.
-QPolygonF Reducida(const Grafica& g, int primerN, const std::vector<double>& v, int columnas)
+// The points of a series as lines broken where a value is not finite, a
+// long stretch reduced to the first, lowest, highest and last value of each
+// column it spans: the same line on the page, drawn far faster.
+std::vector<QPolygonF> Tramos(const Grafica& g, int primerN, const std::vector<double>& v,
+                              double columnasPorPunto)
 {
-    QPolygonF linea;
+    std::vector<QPolygonF> tramos;
     const int cuenta = static_cast<int>(v.size());
-    if (cuenta <= 2 * columnas) {
-        linea.reserve(cuenta);
-        for (int k = 0; k < cuenta; ++k)
-            linea.append(g.Punto(primerN + k, v[k]));
-        return linea;
-    }
-    linea.reserve(4 * columnas);
-    int k = 0;
-    for (int c = 0; c < columnas && k < cuenta; ++c) {
-        const int fin = static_cast<int>((static_cast<long long>(cuenta) * (c + 1)) / columnas);
-        const int inicio = k;
-        int menor = k, mayor = k;
-        for (; k < fin; ++k) {
-            if (v[k] < v[menor]) menor = k;
-            if (v[k] > v[mayor]) mayor = k;
+    for (int k = 0; k < cuenta;) {
+        if (!std::isfinite(v[k])) {
+            ++k;
+            continue;
         }
-        const int orden[4] = {inicio, std::min(menor, mayor), std::max(menor, mayor), fin - 1};
-        for (int i : orden)
-            linea.append(g.Punto(primerN + i, v[i]));
+        int fin = k;
+        while (fin < cuenta && std::isfinite(v[fin]))
+            ++fin;
+        QPolygonF linea;
+        const int largo = fin - k;
+        const int columnas = std::max(1, static_cast<int>(std::ceil(largo * columnasPorPunto)));
+        if (largo <= 2 * columnas) {
+            for (; k < fin; ++k)
+                linea.append(g.Punto(primerN + k, v[k]));
+        } else {
+            const int desde = k;
+            for (int c = 0; c < columnas && k < fin; ++c) {
+                const int hasta =
+                    desde + static_cast<int>((static_cast<long long>(largo) * (c + 1)) / columnas);
+                const int inicio = k;
+                int menor = k, mayor = k;
+                for (; k < hasta; ++k) {
+                    if (v[k] < v[menor]) menor = k;
+                    if (v[k] > v[mayor]) mayor = k;
+                }
+                for (int i : {inicio, std::min(menor, mayor), std::max(menor, mayor), hasta - 1})
+                    linea.append(g.Punto(primerN + i, v[i]));
+            }
+        }
+        tramos.push_back(std::move(linea));
+        k = fin;
     }
-    return linea;
+    return tramos;
 }
 
 } // namespace
@@ -219,7 +233,7 @@ void Grafica::Dibujar(QPainter& painter) const
     // The grey series first, so the named ones stay on top.
     painter.save();
     painter.setClipRect(area_.adjusted(-2, -2, 2, 2));
-    const int columnas = std::max(1, static_cast<int>(std::ceil(area_.width())));
+    const double columnasPorPunto = area_.width() / std::max(1.0, x_.hasta - x_.desde);
     std::vector<int> orden(datos_.series.size());
     std::iota(orden.begin(), orden.end(), 0);
     std::stable_partition(orden.begin(), orden.end(), [&](int k) { return color_[k] < 0; });
@@ -232,7 +246,8 @@ void Grafica::Dibujar(QPainter& painter) const
             painter.drawLine(QPointF(area_.left(), y), QPointF(area_.right(), y));
         }
         painter.setPen(QPen(color, color_[k] < 0 ? 0.8 : 1.5));
-        painter.drawPolyline(Reducida(*this, datos_.primerN, s.valores, columnas));
+        for (const QPolygonF& tramo : Tramos(*this, datos_.primerN, s.valores, columnasPorPunto))
+            painter.drawPolyline(tramo);
     }
     painter.restore();
 
@@ -260,6 +275,60 @@ void Grafica::Dibujar(QPainter& painter) const
             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("y otras %1 en gris").arg(resto));
     }
     painter.restore();
+}
+
+DatosGrafica GraficaDistribucion(const std::vector<std::string>& etiquetas,
+                                 const std::vector<std::vector<double>>& distribucion,
+                                 const std::vector<double>& estacionaria)
+{
+    DatosGrafica datos;
+    datos.titulo = QStringLiteral("Distribución de la cadena después de n pasos");
+    datos.ejeY = QStringLiteral("Probabilidad");
+    for (std::size_t i = 0; i < etiquetas.size(); ++i) {
+        SerieGrafica serie;
+        serie.nombre = QString::fromStdString(etiquetas[i]).trimmed();
+        serie.valores.reserve(distribucion.size());
+        for (const auto& fila : distribucion)
+            serie.valores.push_back(i < fila.size() ? fila[i] : std::nan(""));
+        if (i < estacionaria.size()) serie.estacionario = estacionaria[i];
+        datos.series.push_back(std::move(serie));
+    }
+    return datos;
+}
+
+namespace {
+
+DatosGrafica UnaSerie(QString titulo, const std::vector<double>& valores, double limite)
+{
+    DatosGrafica datos;
+    datos.titulo = std::move(titulo);
+    datos.ejeY = QStringLiteral("Probabilidad");
+    datos.primerN = 1;
+    SerieGrafica serie;
+    serie.valores = valores;
+    serie.estacionario = limite;
+    datos.series.push_back(std::move(serie));
+    return datos;
+}
+
+} // namespace
+
+DatosGrafica GraficaPasoN(const std::string& i, const std::string& j,
+                          const std::vector<double>& valores, double limite)
+{
+    return UnaSerie(
+        QStringLiteral("Probabilidad de ir de %1 a %2 en n pasos")
+            .arg(QString::fromStdString(i).trimmed(), QString::fromStdString(j).trimmed()),
+        valores, limite);
+}
+
+DatosGrafica GraficaPrimeraPasada(const std::string& i, const std::string& j,
+                                  const std::vector<double>& valores)
+{
+    return UnaSerie(
+        QStringLiteral("Probabilidad de que el tiempo de primera pasada de %1 a %2 sea n pasos")
+            .arg(QString::fromStdString(i).trimmed(), QString::fromStdString(j).trimmed()),
+        valores, std::nan(""));
 }
 
 } // namespace quenfor

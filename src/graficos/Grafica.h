@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace quenfor {
@@ -34,6 +35,22 @@ struct DatosGrafica {
     QFont fuente = QFont(QStringLiteral("DejaVu Sans"), 9);
     QSizeF tamano = QSizeF(600, 360); // points
 };
+
+// The plots the program offers, with their titles. Labels are the states'
+// names as the caller writes them (UTF-8).
+// The distribution after 0 … N steps: distribucion[n][i] is the probability
+// of being in state i after n steps; `estacionaria` holds the stationary
+// distribution, or is empty when there is none.
+DatosGrafica GraficaDistribucion(const std::vector<std::string>& etiquetas,
+                                 const std::vector<std::vector<double>>& distribucion,
+                                 const std::vector<double>& estacionaria);
+// p_ij(n) for n = 1 … N, with the value it tends to (NaN: none).
+DatosGrafica GraficaPasoN(const std::string& i, const std::string& j,
+                          const std::vector<double>& valores, double limite);
+// f_ij(n), the probability that the first passage from i to j takes n steps,
+// for n = 1 … N.
+DatosGrafica GraficaPrimeraPasada(const std::string& i, const std::string& j,
+                                  const std::vector<double>& valores);
 
 // Step and limits of an axis with round ticks (1, 2 or 5 times a power of
 // ten) covering [minimo, maximo] in about `marcas` steps.

@@ -39,6 +39,7 @@ struct Svg {
     int puntas = 0;
     QStringList textos;
     QList<double> discontinuas;
+    QList<QPolygonF> lineas; // solid polylines of three points or more
 };
 
 Svg LeerSvg(const std::string& bytes)
@@ -69,16 +70,33 @@ Svg LeerSvg(const std::string& bytes)
             if (estilo("stroke") == "none" && estilo("fill") != "none" && d.count('L') == 3 &&
                 d.count('C') == 0)
                 ++svg.puntas;
-        } else if (xml.name() == u"polyline" && !estilo("stroke-dasharray").isEmpty()) {
+        } else if (xml.name() == u"polyline") {
             const QStringList puntos = a.value("points").toString().split(' ', Qt::SkipEmptyParts);
-            if (puntos.size() == 2 && puntos[0].section(',', 1) == puntos[1].section(',', 1))
-                svg.discontinuas.append(puntos[0].section(',', 1).toDouble());
+            if (!estilo("stroke-dasharray").isEmpty()) {
+                if (puntos.size() == 2 && puntos[0].section(',', 1) == puntos[1].section(',', 1))
+                    svg.discontinuas.append(puntos[0].section(',', 1).toDouble());
+            } else if (puntos.size() >= 3) {
+                QPolygonF linea;
+                for (const QString& p : puntos)
+                    linea.append({p.section(',', 0, 0).toDouble(), p.section(',', 1).toDouble()});
+                svg.lineas.append(linea);
+            }
         } else if (xml.name() == u"text") {
             svg.textos.append(xml.readElementText());
         }
     }
     if (xml.hasError()) qWarning() << xml.errorString();
     return svg;
+}
+
+// The SVG writes six significant digits.
+bool Cerca(QPointF a, QPointF b)
+{
+    return std::hypot(a.x() - b.x(), a.y() - b.y()) < 0.01;
+}
+bool Cerca(double a, double b)
+{
+    return std::abs(a - b) < 0.01;
 }
 
 bool ChocaConCirculo(const QRectF& caja, const EstadoColocado& e)
@@ -148,6 +166,8 @@ private slots:
     void diagramaConDatosMalos();
     void lineasEstacionarias();
     void leyendaConMuchasSeries();
+    void graficasDelPrograma();
+    void valoresRaros();
     void escalaRedonda_data();
     void escalaRedonda();
     void guardarEnCadaFormato();
@@ -350,13 +370,13 @@ void GraficosTest::lineasEstacionarias()
     const Grafica grafica(datos);
     const Svg svg = LeerSvg(BytesSvg(grafica, "plot"));
     QCOMPARE(svg.discontinuas.size(), 2);
-    QVERIFY(std::abs(svg.discontinuas[0] - grafica.Punto(0, 0.25).y()) < 0.01);
-    QVERIFY(std::abs(svg.discontinuas[1] - grafica.Punto(0, 0.625).y()) < 0.01);
+    QVERIFY(Cerca(svg.discontinuas[0], grafica.Punto(0, 0.25).y()));
+    QVERIFY(Cerca(svg.discontinuas[1], grafica.Punto(0, 0.625).y()));
     // The values reach 0.7: the axis runs 0 … 0.8, so 0.625 lies 0.625 / 0.8 of the way up.
     const QRectF area = grafica.AreaDatos();
     QCOMPARE(grafica.EscalaY().desde, 0.0);
     QCOMPARE(grafica.EscalaY().hasta, 0.8);
-    QVERIFY(std::abs(svg.discontinuas[1] - (area.bottom() - 0.625 / 0.8 * area.height())) < 0.01);
+    QVERIFY(Cerca(svg.discontinuas[1], area.bottom() - 0.625 / 0.8 * area.height()));
     for (const char* t : {"e1", "e2", "e3", "0,2", "0,4", "0,8", "40", "n (pasos)"})
         QVERIFY2(svg.textos.contains(t), t);
 }
@@ -385,6 +405,67 @@ void GraficosTest::leyendaConMuchasSeries()
     QVERIFY(svg.textos.contains("y otras 8 en gris"));
     QVERIFY(svg.textos.contains("0.3"));
     QCOMPARE(svg.discontinuas.size(), 12);
+}
+
+void GraficosTest::graficasDelPrograma()
+{
+    const std::vector<std::vector<double>> distribucion{
+        {1, 0, 0}, {0.5, 0.5, 0}, {0.25, 0.5, 0.25}, {0.25, 0.375, 0.375}};
+    const Grafica conEstacionaria(
+        GraficaDistribucion({"Seco", " Lluvia ", "Nieve"}, distribucion, {0.25, 0.4, 0.35}));
+    Svg svg = LeerSvg(BytesSvg(conEstacionaria, ""));
+    QCOMPARE(svg.discontinuas.size(), 3);
+    QCOMPARE(svg.lineas.size(), 3);
+    for (const char* t : {"Seco", "Lluvia", "Nieve", "Distribución de la cadena después de n pasos",
+                          "Probabilidad", "0", "3"})
+        QVERIFY2(svg.textos.contains(t), t);
+    QCOMPARE(svg.lineas[1].size(), 4);
+    QVERIFY(Cerca(svg.lineas[1][2], conEstacionaria.Punto(2, 0.5)));
+    QCOMPARE(LeerSvg(BytesSvg(Grafica(GraficaDistribucion({"a", "b", "c"}, distribucion, {})), ""))
+                 .discontinuas.size(),
+             0);
+
+    // p_ij(n) and f_ij(n) start at n = 1.
+    const Grafica p(GraficaPasoN("e1", "e2", {0.5, 0.375, 0.3125, 0.3}, 0.25));
+    svg = LeerSvg(BytesSvg(p, ""));
+    QCOMPARE(svg.lineas.size(), 1);
+    QVERIFY(Cerca(svg.lineas[0].first().x(), p.AreaDatos().left()));
+    QVERIFY(Cerca(svg.lineas[0].first(), p.Punto(1, 0.5)));
+    QCOMPARE(svg.discontinuas.size(), 1);
+    QVERIFY(svg.textos.contains("Probabilidad de ir de e1 a e2 en n pasos"));
+    svg = LeerSvg(BytesSvg(Grafica(GraficaPrimeraPasada("e1", "e2", {0.5, 0.25, 0.125})), ""));
+    QCOMPARE(svg.discontinuas.size(), 0);
+    QVERIFY(svg.textos.contains(
+        "Probabilidad de que el tiempo de primera pasada de e1 a e2 sea n pasos"));
+}
+
+void GraficosTest::valoresRaros()
+{
+    // A value that is not a number breaks the line instead of bending it.
+    DatosGrafica datos;
+    SerieGrafica rota;
+    rota.valores = {0.1, 0.2, 0.3, 0.4, std::nan(""), 0.5, 0.6, 0.7, INFINITY, 0.2};
+    datos.series.push_back(rota);
+    datos.series.push_back(SerieGrafica{}); // no values at all
+    Svg svg = LeerSvg(BytesSvg(Grafica(datos), ""));
+    QCOMPARE(svg.lineas.size(), 2);
+    QCOMPARE(svg.lineas[0].size(), 4);
+    QCOMPARE(svg.lineas[1].size(), 3);
+    QVERIFY(LeerSvg(BytesSvg(Grafica(DatosGrafica{}), "")).textos.contains("n (pasos)"));
+
+    // 100,000 steps: a few points per column, the highest and lowest kept.
+    DatosGrafica larga;
+    SerieGrafica serie;
+    for (int n = 0; n < 100000; ++n)
+        serie.valores.push_back(n == 54321 ? 0.9 : 0.5 + 0.1 * std::sin(n));
+    serie.valores[77777] = 0.05;
+    larga.series.push_back(serie);
+    const Grafica grafica(larga);
+    svg = LeerSvg(BytesSvg(grafica, ""));
+    QCOMPARE(svg.lineas.size(), 1);
+    QVERIFY(svg.lineas[0].size() <= 4 * (grafica.AreaDatos().width() + 1));
+    QVERIFY(Cerca(svg.lineas[0].boundingRect().top(), grafica.Punto(54321, 0.9).y()));
+    QVERIFY(Cerca(svg.lineas[0].boundingRect().bottom(), grafica.Punto(77777, 0.05).y()));
 }
 
 void GraficosTest::escalaRedonda_data()
