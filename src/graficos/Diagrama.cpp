@@ -337,28 +337,41 @@ bool TrazarFlechas(Colocacion& c)
     textos.reserve(c.flechas.size());
     bool todas = true;
     const double alto = c.metricas.height();
-    for (FlechaColocada& flecha : c.flechas) {
+    struct Opcion {
+        QPointF texto;
+        QPainterPath trazo;
+        QPolygonF punta;
+    };
+    // Loops first: each has only a few places, beside its own circle.
+    std::vector<std::size_t> orden(c.flechas.size());
+    std::iota(orden.begin(), orden.end(), std::size_t{0});
+    std::stable_partition(orden.begin(), orden.end(),
+                          [&](std::size_t k) { return c.flechas[k].desde == c.flechas[k].hasta; });
+    for (std::size_t k : orden) {
+        FlechaColocada& flecha = c.flechas[k];
         const EstadoColocado& a = c.estados[flecha.desde];
         const EstadoColocado& b = c.estados[flecha.hasta];
-        flecha.trazo = QPainterPath();
-        std::vector<QPointF> candidatos;
+        const double ancho = c.metricas.horizontalAdvance(flecha.texto);
+        std::vector<Opcion> opciones;
         if (flecha.desde == flecha.hasta) {
-            // A loop above the circle, its text above the loop or beside it.
+            // A loop above, right of, below or left of the circle, its text beyond it.
             const double r = a.radio;
-            const QPointF o = a.centro;
-            const QPointF inicio = o + QPointF(-0.6 * r, -0.8 * r);
-            const QPointF fin = o + QPointF(0.6 * r, -0.8 * r);
-            flecha.trazo.moveTo(inicio);
-            const QPointF c1 = o + QPointF(-1.4 * r, -2.6 * r);
-            const QPointF c2 = o + QPointF(1.4 * r, -2.6 * r);
-            const QPointF antes = fin + Unitario(c2 - fin) * kFlecha;
-            flecha.trazo.cubicTo(c1, c2, antes);
-            flecha.punta = Punta(antes, fin);
-            const double w = c.metricas.horizontalAdvance(flecha.texto);
-            for (const QPointF& p :
-                 {QPointF(0, -2.3 * r - alto / 2), QPointF(1.2 * r + w / 2, -1.9 * r),
-                  QPointF(-1.2 * r - w / 2, -1.9 * r)})
-                candidatos.push_back(o + p);
+            for (const QPointF& fuera :
+                 {QPointF(0, -1), QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0)}) {
+                const QPointF lado(-fuera.y(), fuera.x());
+                const QPointF o = a.centro;
+                const QPointF fin = o + fuera * (0.8 * r) + lado * (0.6 * r);
+                const QPointF c2 = o + fuera * (2.6 * r) + lado * (1.4 * r);
+                const QPointF antes = fin + Unitario(c2 - fin) * kFlecha;
+                Opcion opcion;
+                opcion.trazo.moveTo(o + fuera * (0.8 * r) - lado * (0.6 * r));
+                opcion.trazo.cubicTo(o + fuera * (2.6 * r) - lado * (1.4 * r), c2, antes);
+                opcion.punta = Punta(antes, fin);
+                const double aparte =
+                    std::abs(fuera.x()) * ancho / 2 + std::abs(fuera.y()) * alto / 2;
+                opcion.texto = o + fuera * (2.3 * r + aparte);
+                opciones.push_back(opcion);
+            }
         } else {
             const QPointF d = b.centro - a.centro;
             const QPointF u = Unitario(d);
@@ -368,35 +381,38 @@ bool TrazarFlechas(Colocacion& c)
             const QPointF desde = a.centro + Unitario(control - a.centro) * a.radio;
             const QPointF tip = b.centro - Unitario(b.centro - control) * b.radio;
             const QPointF antes = tip - Unitario(tip - control) * kFlecha;
-            flecha.trazo.moveTo(desde);
-            flecha.trazo.quadTo(control, antes);
-            flecha.punta = Punta(antes, tip);
-            for (double t : {0.5, 0.4, 0.6, 0.3, 0.7, 0.22, 0.78})
+            Opcion opcion;
+            opcion.trazo.moveTo(desde);
+            opcion.trazo.quadTo(control, antes);
+            opcion.punta = Punta(antes, tip);
+            const double aparte =
+                (std::abs(normal.x()) * ancho + std::abs(normal.y()) * alto) / 2 + 1;
+            for (double t : {0.5, 0.42, 0.58, 0.34, 0.66, 0.26, 0.74, 0.18, 0.82})
                 for (double lado : {1.0, -1.0}) {
-                    const QPointF p = flecha.trazo.pointAtPercent(t);
-                    const double w = c.metricas.horizontalAdvance(flecha.texto);
-                    const double aparte =
-                        (std::abs(normal.x()) * w + std::abs(normal.y()) * alto) / 2 + 1;
-                    candidatos.push_back(p + normal * (lado * aparte));
+                    opcion.texto = opcion.trazo.pointAtPercent(t) + normal * (lado * aparte);
+                    opciones.push_back(opcion);
                 }
         }
-        bool libre = false;
-        for (const QPointF& p : candidatos) {
-            const QRectF caja = CajaTexto(c.metricas, p, flecha.texto);
-            libre =
+        const Opcion* elegida = nullptr;
+        for (const Opcion& opcion : opciones) {
+            const QRectF caja = CajaTexto(c.metricas, opcion.texto, flecha.texto);
+            const bool libre =
                 std::none_of(c.estados.begin(), c.estados.end(),
                              [&](const EstadoColocado& e) { return ChocaConCirculo(caja, e); }) &&
                 std::none_of(textos.begin(), textos.end(),
                              [&](const QRectF& t) { return t.intersects(caja); });
             if (libre) {
-                flecha.cajaTexto = caja;
+                elegida = &opcion;
                 break;
             }
         }
-        if (!libre) {
+        if (!elegida) {
             todas = false;
-            flecha.cajaTexto = CajaTexto(c.metricas, candidatos.front(), flecha.texto);
+            elegida = &opciones.front();
         }
+        flecha.trazo = elegida->trazo;
+        flecha.punta = elegida->punta;
+        flecha.cajaTexto = CajaTexto(c.metricas, elegida->texto, flecha.texto);
         textos.push_back(flecha.cajaTexto);
     }
     return todas;
@@ -424,7 +440,7 @@ QSizeF ColocarConNeato(Colocacion& c)
     // Spread the states until every text finds a free spot (or give up after
     // a few tries: the picture is then only crowded, never wrong).
     double escala = 1.6;
-    for (int intento = 0; intento < 6; ++intento, escala *= 1.3) {
+    for (int intento = 0; intento < 10; ++intento, escala *= 1.25) {
         for (std::size_t i = 0; i < posiciones.size(); ++i)
             c.estados[i].centro = posiciones[i] * escala;
         if (TrazarFlechas(c)) break;

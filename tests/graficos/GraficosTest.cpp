@@ -152,6 +152,65 @@ DatosDiagrama DatosDe(const std::vector<std::vector<double>>& P)
     return datos;
 }
 
+// What every diagram must satisfy: one circle per state and one arrowhead
+// per shown arrow in its SVG, the labels and probabilities as typed, no two
+// circles overlapping, no probability over a circle or another probability,
+// everything inside the picture.
+void ComprobarDiagrama(const DatosDiagrama& datos)
+{
+    const int n = static_cast<int>(datos.etiquetas.size());
+    const Diagrama diagrama(datos);
+    const Svg svg = LeerSvg(BytesSvg(diagrama, ""));
+
+    QCOMPARE(svg.circulos.size(), n);
+    QCOMPARE(svg.puntas, static_cast<int>(diagrama.Flechas().size()));
+    const QRectF pagina(QPointF(0, 0), diagrama.TamanoNatural());
+    for (int i = 0; i < svg.circulos.size(); ++i) {
+        const Circulo& c = svg.circulos[i];
+        QVERIFY(pagina.contains(
+            QRectF(c.centro - QPointF(c.radio, c.radio), QSizeF(2 * c.radio, 2 * c.radio))));
+        for (int j = i + 1; j < svg.circulos.size(); ++j) {
+            const QPointF d = c.centro - svg.circulos[j].centro;
+            QVERIFY2(std::hypot(d.x(), d.y()) >= c.radio + svg.circulos[j].radio,
+                     qPrintable(QStringLiteral("circles %1 and %2 overlap").arg(i).arg(j)));
+        }
+    }
+
+    // Every state's label and every shown probability as typed, each written once.
+    QStringList esperados;
+    for (int i = 0; i < n; ++i) {
+        const QString etiqueta = QString::fromStdString(datos.etiquetas[i]).trimmed();
+        QCOMPARE(diagrama.Estados()[i].etiqueta, etiqueta);
+        esperados << etiqueta;
+    }
+    int mostradas = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            mostradas += datos.P[i][j] > 0;
+    mostradas -= diagrama.FlechasOcultas();
+    QCOMPARE(static_cast<int>(diagrama.Flechas().size()), mostradas);
+    for (const FlechaColocada& f : diagrama.Flechas()) {
+        QCOMPARE(f.texto, QString::fromStdString(datos.textos[f.desde][f.hasta]).trimmed());
+        esperados << f.texto;
+    }
+    QStringList escritos = svg.textos;
+    for (const QString& t : esperados)
+        QVERIFY2(escritos.removeOne(t), qPrintable(t));
+
+    const auto& flechas = diagrama.Flechas();
+    for (std::size_t k = 0; k < flechas.size(); ++k) {
+        QVERIFY(pagina.contains(flechas[k].cajaTexto));
+        for (const EstadoColocado& e : diagrama.Estados())
+            QVERIFY2(!ChocaConCirculo(flechas[k].cajaTexto, e),
+                     qPrintable(flechas[k].texto + " over " + e.etiqueta));
+        for (std::size_t m = k + 1; m < flechas.size(); ++m)
+            QVERIFY2(!flechas[k].cajaTexto.intersects(flechas[m].cajaTexto),
+                     qPrintable(QStringLiteral("texts of arrows %1 and %2").arg(k).arg(m)));
+    }
+    QCOMPARE(diagrama.Nota().isEmpty(),
+             diagrama.FlechasOcultas() == 0 && (diagrama.ClasesEnCajas() || datos.clases.empty()));
+}
+
 } // namespace
 
 class GraficosTest : public QObject {
@@ -160,6 +219,8 @@ class GraficosTest : public QObject {
 private slots:
     void diagramaDeLosEjemplos_data();
     void diagramaDeLosEjemplos();
+    void diagramasRaros_data();
+    void diagramasRaros();
     void clasesEnCajas();
     void eleccionDeFlechas_data();
     void eleccionDeFlechas();
@@ -207,53 +268,46 @@ void GraficosTest::diagramaDeLosEjemplos()
     Hoja hoja;
     DatosDiagrama datos = DatosDelEjemplo(archivo, hoja);
     PonerClases(datos, clases);
-    const int n = hoja.Estados();
-    const Diagrama diagrama(datos);
-    const Svg svg = LeerSvg(BytesSvg(diagrama, archivo));
+    for (int i = 0; i < hoja.Estados(); ++i) {
+        QCOMPARE(datos.etiquetas[i], hoja.Celda(0, i + 1));
+        for (int j = 0; j < hoja.Estados(); ++j)
+            QCOMPARE(datos.textos[i][j], hoja.Celda(j + 1, i + 1));
+    }
+    ComprobarDiagrama(datos);
+}
 
-    QCOMPARE(svg.circulos.size(), n);
-    QCOMPARE(svg.puntas, static_cast<int>(diagrama.Flechas().size()));
-    for (int i = 0; i < svg.circulos.size(); ++i)
-        for (int j = i + 1; j < svg.circulos.size(); ++j) {
-            const QPointF d = svg.circulos[i].centro - svg.circulos[j].centro;
-            QVERIFY2(std::hypot(d.x(), d.y()) >= svg.circulos[i].radio + svg.circulos[j].radio,
-                     qPrintable(QStringLiteral("circles %1 and %2 overlap").arg(i).arg(j)));
-        }
+void GraficosTest::diagramasRaros_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("forma");
+    QTest::newRow("un estado") << 1 << "identidad";
+    QTest::newRow("40 absorbentes") << 40 << "identidad";
+    QTest::newRow("dos ciclos sueltos") << 40 << "ciclos";
+    QTest::newRow("camino de 30") << 30 << "camino";
+    QTest::newRow("llena de 12") << 12 << "llena";
+    QTest::newRow("llena de 30") << 30 << "llena";
+}
 
-    // Every state's label and every shown probability as typed, each written once.
-    QStringList esperados;
+// Shapes that stress the layouts: no arrows between states, two pieces, a
+// long path, every arrow.
+void GraficosTest::diagramasRaros()
+{
+    QFETCH(int, n);
+    QFETCH(QString, forma);
+    std::vector<std::vector<double>> P(n, std::vector<double>(n, 0.0));
     for (int i = 0; i < n; ++i) {
-        const QString etiqueta = QString::fromStdString(hoja.Celda(0, i + 1)).trimmed();
-        QCOMPARE(diagrama.Estados()[i].etiqueta, etiqueta);
-        esperados << etiqueta;
+        if (forma == "identidad") P[i][i] = 1;
+        if (forma == "ciclos") P[i][(i + 1) % (n / 2) + (i < n / 2 ? 0 : n / 2)] = 1;
+        if (forma == "camino") P[i][std::min(i + 1, n - 1)] = 1;
+        if (forma == "llena") std::fill(P[i].begin(), P[i].end(), 1.0 / n);
     }
-    int mostradas = 0;
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            mostradas += datos.P[i][j] > 0;
-    mostradas -= diagrama.FlechasOcultas();
-    QCOMPARE(static_cast<int>(diagrama.Flechas().size()), mostradas);
-    for (const FlechaColocada& f : diagrama.Flechas()) {
-        QCOMPARE(f.texto, QString::fromStdString(hoja.Celda(f.hasta + 1, f.desde + 1)).trimmed());
-        esperados << f.texto;
-    }
-    QStringList escritos = svg.textos;
-    for (const QString& t : esperados)
-        QVERIFY2(escritos.removeOne(t), qPrintable(t));
-
-    // No probability covers a circle or another probability.
-    const auto& flechas = diagrama.Flechas();
-    for (std::size_t k = 0; k < flechas.size(); ++k) {
-        for (const EstadoColocado& e : diagrama.Estados())
-            QVERIFY2(!ChocaConCirculo(flechas[k].cajaTexto, e),
-                     qPrintable(flechas[k].texto + " over " + e.etiqueta));
-        for (std::size_t m = k + 1; m < flechas.size(); ++m)
-            QVERIFY2(!flechas[k].cajaTexto.intersects(flechas[m].cajaTexto),
-                     qPrintable(QStringLiteral("texts of arrows %1 and %2").arg(k).arg(m)));
-    }
-    QVERIFY(QRectF(QPointF(0, 0), diagrama.TamanoNatural()).contains(flechas.front().cajaTexto));
-
-    QCOMPARE(diagrama.Nota().isEmpty(), diagrama.FlechasOcultas() == 0 && diagrama.ClasesEnCajas());
+    DatosDiagrama datos = DatosDe(P);
+    if (forma == "identidad")
+        for (int i = 0; i < n; ++i) {
+            datos.clases.push_back({{i}, true, 1});
+            datos.absorbentes.push_back(i);
+        }
+    ComprobarDiagrama(datos);
 }
 
 void GraficosTest::clasesEnCajas()
