@@ -247,13 +247,19 @@ QSizeF ColocarConDot(Colocacion& c)
     const int n = static_cast<int>(c.estados.size());
 
     // Each class is a cluster of its own; its title is reserved like a label.
+    // A state goes into the first class that lists it and a class without
+    // states gets no box: Graphviz needs disjoint, non-empty clusters.
     for (std::size_t k = 0; k < c.clases.size(); ++k) {
+        std::vector<Agnode_t*> miembros;
+        for (int i = 0; i < n; ++i)
+            if (c.estados[i].clase == static_cast<int>(k)) miembros.push_back(ctx.nodos[i]);
+        if (miembros.empty()) continue;
         Agraph_t* sg = agsubg(g, C("cluster_" + std::to_string(k)), 1);
         const Reserva r = ReservaPara(c.metricas, c.clases[k].titulo);
         agxset(sg, gEtiqueta, C(r.texto));
         agxset(sg, gTamano, C(r.tamano));
-        for (int s : c.datosClases[k].estados)
-            if (s >= 0 && s < n) agsubnode(sg, ctx.nodos[s], 1);
+        for (Agnode_t* nodo : miembros)
+            agsubnode(sg, nodo, 1);
     }
 
     std::vector<Agedge_t*> aristas;
@@ -505,7 +511,7 @@ Diagrama::Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones)
         colocada.color = clase.cerrada ? colorSiguiente++ % kNumColores : 0;
         clases_.push_back(colocada);
         for (int s : clase.estados)
-            if (s >= 0 && s < n) estados_[s].clase = static_cast<int>(k);
+            if (s >= 0 && s < n && estados_[s].clase < 0) estados_[s].clase = static_cast<int>(k);
     }
 
     flechas_.reserve(elegidas.size());

@@ -114,11 +114,12 @@ void GuardarFigura(const Figura& figura, const QString& nombre, const QString& t
 void ImprimirFigura(const Figura& figura, QPrinter& printer)
 {
     QPainter painter;
-    if (!painter.begin(&printer)) throw Error("No se pudo imprimir");
+    if (!painter.begin(&printer))
+        throw Error("No se pudo imprimir: la impresora no aceptó el trabajo");
     // The painter's origin is the printable area's top-left corner.
     const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
     DibujarAjustada(figura, painter, QRectF(0, 0, area.width(), area.height()));
-    painter.end();
+    if (!painter.end()) throw Error("No se pudo imprimir: la impresora no terminó el trabajo");
 }
 
 void CopiarFigura(const Figura& figura)

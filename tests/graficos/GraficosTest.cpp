@@ -394,6 +394,16 @@ void GraficosTest::diagramaConDatosMalos()
     sinEtiqueta.etiquetas.pop_back();
     QVERIFY_THROWS_EXCEPTION(EEntradaNoValida, Diagrama{sinEtiqueta});
 
+    // Classes that repeat a state, name one outside the chain or name none
+    // still give one circle per state.
+    DatosDiagrama repetidas = DatosDe({{0.5, 0.5, 0}, {0, 0.5, 0.5}, {0, 0, 1}});
+    repetidas.clases = {
+        {{0, 1}, false, 1}, {{1, 7, -1}, false, 1}, {{}, true, 1}, {{2, 2}, true, 1}};
+    const Diagrama conRepetidas(repetidas);
+    QCOMPARE(LeerSvg(BytesSvg(conRepetidas, "")).circulos.size(), 3);
+    QVERIFY(conRepetidas.Clases()[2].caja.isEmpty());
+    QCOMPARE(conRepetidas.Estados()[1].clase, 0);
+
     // Typed texts keep their form; blanks around them go; a long label gets a wide circle.
     DatosDiagrama datos = DatosDe({{1.0 / 3, 2.0 / 3}, {1, 0}});
     datos.etiquetas = {"Seco", " Lluvioso y ventoso "};
