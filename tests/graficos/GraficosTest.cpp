@@ -406,11 +406,11 @@ void GraficosTest::diagramaConDatosMalos()
 
     // Typed texts keep their form; blanks around them go; a long label gets a wide circle.
     DatosDiagrama datos = DatosDe({{1.0 / 3, 2.0 / 3}, {1, 0}});
-    datos.etiquetas = {"Seco", " Lluvioso y ventoso "};
+    datos.etiquetas = {"Día seco", " Lluvioso y ventoso "};
     datos.textos = {{"1/3", " 2/3 "}, {"1,0", "0"}};
     const Diagrama diagrama(datos);
     const QStringList textos = LeerSvg(BytesSvg(diagrama, "")).textos;
-    for (const char* t : {"1/3", "2/3", "1,0", "Seco", "Lluvioso y ventoso"})
+    for (const char* t : {"1/3", "2/3", "1,0", "Día seco", "Lluvioso y ventoso"})
         QVERIFY2(textos.contains(t), t);
     const EstadoColocado& largo = diagrama.Estados()[1];
     QVERIFY(2 * largo.radio >
