@@ -57,6 +57,23 @@ void BM_Diagrama(benchmark::State& state, const std::string& fichero, int maximo
 }
 BENCHMARK_CAPTURE(BM_Diagrama, paseo10, std::string("paseo10.pcm"), 0)
     ->Unit(benchmark::kMillisecond);
+// The worst 10-state chain for dot: every one of its 100 arrows shown.
+void BM_DiagramaLleno10(benchmark::State& state)
+{
+    DatosDiagrama datos;
+    datos.clases.push_back({{}, true, 1});
+    for (int i = 0; i < 10; ++i) {
+        datos.etiquetas.push_back("e" + std::to_string(i + 1));
+        datos.textos.emplace_back(10, "1/10");
+        datos.P.emplace_back(10, 0.1);
+        datos.clases[0].estados.push_back(i);
+    }
+    for (auto _ : state) {
+        const Diagrama diagrama(datos);
+        Dibujar(diagrama, state);
+    }
+}
+BENCHMARK(BM_DiagramaLleno10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Diagrama, dispersa100, std::string("dispersa100.pcm"), 0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Diagrama, densa100_3, std::string("densa100.pcm"), 3)
