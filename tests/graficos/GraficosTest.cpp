@@ -240,20 +240,15 @@ void GraficosTest::diagramaDeLosEjemplos_data()
 {
     QTest::addColumn<QString>("archivo");
     QTest::addColumn<QString>("clases");
-    QTest::newRow("tiempo") << "tiempo.pcm"
-                            << "C 1 2";
-    QTest::newRow("marcas") << "marcas.pcm"
-                            << "C 1 2";
-    QTest::newRow("marcas3") << "marcas3.pcm"
-                             << "C 1 2 3";
-    QTest::newRow("periodica") << "periodica.pcm"
-                               << "C 1 2 3 4 /2";
-    QTest::newRow("ruina") << "ruina.pcm"
-                           << "C 1 | C 5 | T 2 3 4";
-    QTest::newRow("ruina sin clases") << "ruina.pcm"
-                                      << "";
-    QTest::newRow("paseo10") << "paseo10.pcm"
-                             << "C 1 2 3 4 5 6 7 8 9 10";
+    // clang-format off
+    QTest::newRow("tiempo") << "tiempo.pcm" << "C 1 2";
+    QTest::newRow("marcas") << "marcas.pcm" << "C 1 2";
+    QTest::newRow("marcas3") << "marcas3.pcm" << "C 1 2 3";
+    QTest::newRow("periodica") << "periodica.pcm" << "C 1 2 3 4 /2";
+    QTest::newRow("ruina") << "ruina.pcm" << "C 1 | C 5 | T 2 3 4";
+    QTest::newRow("ruina sin clases") << "ruina.pcm" << "";
+    QTest::newRow("paseo10") << "paseo10.pcm" << "C 1 2 3 4 5 6 7 8 9 10";
+    // clang-format on
     QString todos = "C";
     for (int i = 1; i <= 100; ++i)
         todos += QStringLiteral(" %1").arg(i);
