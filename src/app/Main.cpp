@@ -5,6 +5,7 @@
 #include "AboutU.h"
 #include "DeiAjUnit.h"
 #include "DialogoEstados.h"
+#include "DockFiguras.h"
 #include "gui/Escala.h"
 #include "FijUnit1.h"
 #include "ModeloHoja.h"
@@ -184,6 +185,8 @@ void TMainForm::CrearMenus()
     ResolverMenu = NuevoMenuAnalisis(quenfor::MenuAnalisis::Resolver, QStringLiteral("&Resolver"), "ResolverMenu");
     AnalisisMenu = NuevoMenuAnalisis(quenfor::MenuAnalisis::Analisis, QStringLiteral("&Análisis"), "AnalisisMenu");
     HabilitarResolver(false);
+    Figuras = new DockFiguras(*this, hoja_, interaccion_, SeparadorDecimal());
+    VerMenu = Figuras->CrearMenu(*menuBar());
 
     HelpMenu = menuBar()->addMenu(QStringLiteral("&Ayuda"));
     HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
@@ -432,6 +435,7 @@ bool TMainForm::PedirParametros(const quenfor::EntradaAnalisis& entrada, std::ve
             return false;
         for (const QLineEdit* edit : {dialogo->ei, dialogo->ej, dialogo->npasos})
             valores.push_back(edit->text().toStdString());
+        Figuras->PonerTrayecto(entrada.dialogo == quenfor::Dialogo::PrimeraPasada, valores);
         return true;
     }
     }
@@ -533,6 +537,7 @@ void TMainForm::MatrizDrawCell()
     const bool completa = hoja_.MatrizCompleta();
     TBGuardar->setEnabled(completa);
     HabilitarResolver(completa);
+    Figuras->HojaCambiada();
 }
 
 void TMainForm::FileMenuClick()

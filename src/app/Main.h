@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+class DockFiguras;
 class ModeloHoja;
 class QAction;
 class QDialog;
@@ -165,6 +166,7 @@ private:
     QMenu* FileMenu = nullptr;
     QMenu* ResolverMenu = nullptr;
     QMenu* AnalisisMenu = nullptr; // only when the table has analyses for it
+    QMenu* VerMenu = nullptr;
     QMenu* HelpMenu = nullptr;
 
     QAction* FileNewItem = nullptr;
@@ -192,4 +194,6 @@ private:
     TAboutBox* AboutBox = nullptr;
     TDeiAj* DeiAj = nullptr;
     TFijForm* FijForm = nullptr;
+    // The "Ver" menu's pictures of the chain, in docks made when first shown.
+    DockFiguras* Figuras = nullptr;
 };

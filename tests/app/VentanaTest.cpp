@@ -167,7 +167,7 @@ private slots:
         QStringList barra;
         for (QAction* a : ventana->menuBar()->actions())
             barra << a->text();
-        QCOMPARE(barra, QStringList({"&Archivo", "&Resolver", "&Ayuda"}));
+        QCOMPARE(barra, QStringList({"&Archivo", "&Resolver", "&Ver", "&Ayuda"}));
     }
 
     void rejillaEditableConRotulosFijos()
