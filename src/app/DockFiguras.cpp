@@ -24,8 +24,7 @@
 
 namespace {
 
-const QString kFiltroFigura =
-    QStringLiteral("Imagen SVG (*.svg);;Imagen PNG (*.png);;Documento PDF (*.pdf)");
+const QString kFiltroFigura = QStringLiteral("Imagen SVG (*.svg);;Imagen PNG (*.png);;Documento PDF (*.pdf)");
 
 QLineEdit* Campo(const QString& nombre, const QString& texto, int ancho, QWidget* padre)
 {
@@ -151,8 +150,7 @@ void DockFigura::Copiar() { vista_->Copiar(); }
 DockFiguras::DockFiguras(QMainWindow& ventana, const quenfor::Hoja& hoja, const Interaccion& interaccion,
                          char separador)
     : QObject(&ventana), ventana_(ventana), hoja_(hoja), interaccion_(interaccion), separador_(separador)
-{
-}
+{}
 
 QMenu* DockFiguras::CrearMenu(QMenuBar& barra)
 {
@@ -210,8 +208,8 @@ QWidget* DockFiguras::ControlesTrayecto(Cual cual, const char* nombre)
     const QString sufijo = QString::fromLatin1(nombre);
     std::array<QLineEdit*, 3>& campos = camposTrayecto_[k];
     for (int c = 0; c < 3; ++c)
-        campos[c] = Campo(QStringLiteral("IJN").mid(c, 1) + sufijo, QString::fromStdString(trayectos_[k][c]),
-                          60, nullptr);
+        campos[c] =
+            Campo(QStringLiteral("IJN").mid(c, 1) + sufijo, QString::fromStdString(trayectos_[k][c]), 60, nullptr);
     return Fila({{QStringLiteral("De i ="), campos[0]},
                  {QStringLiteral("a j ="), campos[1]},
                  {QStringLiteral("hasta n ="), campos[2]}});
@@ -254,8 +252,9 @@ DockFigura* DockFiguras::Crear(Cual cual)
     }
     case Distribucion: {
         QLineEdit* inicio = Campo(QStringLiteral("InicioDistribucion"), QStringLiteral("1"), 160, nullptr);
-        inicio->setToolTip(QStringLiteral("Un estado, o una probabilidad por estado separadas por espacios "
-                                          "(1/2 1/4 1/4)"));
+        inicio->setToolTip(
+            QStringLiteral("Un estado, o una probabilidad por estado separadas por espacios "
+                           "(1/2 1/4 1/4)"));
         QLineEdit* pasos = Campo(QStringLiteral("PasosDistribucion"), QStringLiteral("20"), 60, nullptr);
         controles = Fila({{QStringLiteral("Desde"), inicio}, {QStringLiteral("pasos"), pasos}});
         dibujo = [this, inicio, pasos] {
@@ -279,7 +278,8 @@ DockFigura* DockFiguras::Crear(Cual cual)
             if (primera)
                 return std::shared_ptr<const Figura>(
                     std::make_shared<Grafica>(GraficaPrimeraPasadaDeHoja(hoja_, separador_, i, j, n)));
-            return std::shared_ptr<const Figura>(std::make_shared<Grafica>(GraficaPasoNDeHoja(hoja_, separador_, i, j, n)));
+            return std::shared_ptr<const Figura>(
+                std::make_shared<Grafica>(GraficaPasoNDeHoja(hoja_, separador_, i, j, n)));
         };
         campos.assign(ijn.begin(), ijn.end());
         titulo = primera ? QStringLiteral("Probabilidad de primera pasada de i a j según n")

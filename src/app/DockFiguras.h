@@ -77,7 +77,13 @@ public:
     void PonerTrayecto(bool primeraPasada, const std::vector<std::string>& valores);
 
 private:
-    enum Cual { Diagrama, Distribucion, PasoN, PrimeraPasada, kCuantas };
+    enum Cual {
+        Diagrama,
+        Distribucion,
+        PasoN,
+        PrimeraPasada,
+        kCuantas
+    };
     DockFigura* Crear(Cual cual);
     void Mostrar(Cual cual, bool mostrar);
     QWidget* ControlesTrayecto(Cual cual, const char* prefijo);

@@ -65,7 +65,8 @@ const std::vector<OrdenArchivo>& OrdenesFigura()
             .ejecutar =
                 [](const Hoja& h, char s, const V& v) {
                     AsegurarAplicacion();
-                    Guardar(Grafica(GraficaDistribucionDeHoja(h, s, v[0], v[1])), v[2], "Distribución después de n pasos");
+                    Guardar(Grafica(GraficaDistribucionDeHoja(h, s, v[0], v[1])), v[2],
+                            "Distribución después de n pasos");
                 },
         },
         {

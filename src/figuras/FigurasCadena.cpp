@@ -80,7 +80,7 @@ std::unique_ptr<Diagrama> DiagramaDeHoja(const Hoja& hoja, char separador, const
 }
 
 DatosGrafica GraficaDistribucionDeHoja(const Hoja& hoja, char separador, const std::string& inicial,
-                                                   const std::string& pasos)
+                                       const std::string& pasos)
 {
     const auto p = MatrizDibujable(hoja, separador);
     const int m = hoja.Estados();
@@ -109,8 +109,8 @@ DatosGrafica GraficaDistribucionDeHoja(const Hoja& hoja, char separador, const s
     return datos;
 }
 
-DatosGrafica GraficaPasoNDeHoja(const Hoja& hoja, char separador, const std::string& ei,
-                                            const std::string& ej, const std::string& pasos)
+DatosGrafica GraficaPasoNDeHoja(const Hoja& hoja, char separador, const std::string& ei, const std::string& ej,
+                                const std::string& pasos)
 {
     const Trayecto t = LeerTrayecto(hoja, separador, ei, ej, pasos);
     const Matriz100& P = *t.p;
@@ -134,8 +134,8 @@ DatosGrafica GraficaPasoNDeHoja(const Hoja& hoja, char separador, const std::str
     return datos;
 }
 
-DatosGrafica GraficaPrimeraPasadaDeHoja(const Hoja& hoja, char separador, const std::string& ei,
-                                                    const std::string& ej, const std::string& pasos)
+DatosGrafica GraficaPrimeraPasadaDeHoja(const Hoja& hoja, char separador, const std::string& ei, const std::string& ej,
+                                        const std::string& pasos)
 {
     const Trayecto t = LeerTrayecto(hoja, separador, ei, ej, pasos);
     const Matriz100& P = *t.p;

@@ -23,10 +23,7 @@ private:
     {
         return ventana->findChild<QDockWidget*>(QString::fromLatin1(nombre));
     }
-    quenfor::VistaFigura* Vista(const char* nombre) const
-    {
-        return De<quenfor::VistaFigura>(nombre);
-    }
+    quenfor::VistaFigura* Vista(const char* nombre) const { return De<quenfor::VistaFigura>(nombre); }
     int EstadosDibujados() const
     {
         const auto* diagrama = dynamic_cast<const quenfor::Diagrama*>(Vista("VistaDiagrama")->FiguraActual());

@@ -59,8 +59,9 @@ TEST_F(FigurasCliTest, ConLasOrdenesDelInforme)
     const std::string p = Problema(kCadena);
     const Resultado r = ConFiguras({p, "prob", "1", "2", "1", "diagram", Ruta("d.svg"), "prob", "3", "1", "1"});
     EXPECT_EQ(r.estado, 0) << r.err;
-    EXPECT_EQ(r.out, "Probabilidad de ir de e1 a e2 en 1 pasos = 0.25\n"
-                     "Probabilidad de ir de e3 a e1 en 1 pasos = 0.333333\n");
+    EXPECT_EQ(r.out,
+              "Probabilidad de ir de e1 a e2 en 1 pasos = 0.25\n"
+              "Probabilidad de ir de e3 a e1 en 1 pasos = 0.333333\n");
     EXPECT_TRUE(std::filesystem::exists(Ruta("d.svg")));
 }
 

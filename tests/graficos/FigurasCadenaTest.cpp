@@ -140,8 +140,12 @@ private slots:
         QFETCH(QString, motivo);
         const Hoja buena = DeFilas({{"1/2", "1/2"}, {"1", "0"}});
         const std::vector<std::function<void()>> casos = {
-            [] { DiagramaDeHoja(DeFilas({{"1/2", ""}, {"1", "0"}}), '.'); },
-            [] { GraficaDistribucionDeHoja(DeFilas({{"1/2", "1/4"}, {"1", "0"}}), '.', "1", "5"); },
+            [] {
+                DiagramaDeHoja(DeFilas({{"1/2", ""}, {"1", "0"}}), '.');
+            },
+            [] {
+                GraficaDistribucionDeHoja(DeFilas({{"1/2", "1/4"}, {"1", "0"}}), '.', "1", "5");
+            },
             [&] { GraficaPasoNDeHoja(buena, '.', "1", "3", "5"); },
             [&] { GraficaPrimeraPasadaDeHoja(buena, '.', "1", "2", "0"); },
             [&] { GraficaPasoNDeHoja(buena, '.', "1", "2", "10001"); },
