@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 // The pictures: a diagram laid out and drawn, a plot drawn, each into an
 // image as the window's view draws it.
+#include "figuras/FigurasCadena.h"
 #include "graficos/Diagrama.h"
 #include "graficos/Grafica.h"
 #include "problem/ProblemFile.h"
@@ -101,6 +102,32 @@ void BM_Grafica1000x100(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Grafica1000x100)->Unit(benchmark::kMillisecond);
+
+// What a dock does after a pause in typing: check the sheet, compute, lay
+// out and draw. The diagram with the automatic limit on arrows, the plot of
+// 1,000 steps from state 1.
+Hoja HojaEjemplo(const std::string& fichero)
+{
+    Hoja hoja;
+    LeerProblema(std::string(QUENFOR_EXAMPLES) + "/" + fichero, hoja);
+    return hoja;
+}
+
+void BM_DiagramaDeHoja(benchmark::State& state, const std::string& fichero)
+{
+    const Hoja hoja = HojaEjemplo(fichero);
+    for (auto _ : state)
+        Dibujar(*DiagramaDeHoja(hoja, '.'), state);
+}
+BENCHMARK_CAPTURE(BM_DiagramaDeHoja, densa100, std::string("densa100.pcm"))->Unit(benchmark::kMillisecond);
+
+void BM_DistribucionDeHoja(benchmark::State& state, const std::string& fichero)
+{
+    const Hoja hoja = HojaEjemplo(fichero);
+    for (auto _ : state)
+        Dibujar(Grafica(GraficaDistribucionDeHoja(hoja, '.', "1", "1000")), state);
+}
+BENCHMARK_CAPTURE(BM_DistribucionDeHoja, densa100, std::string("densa100.pcm"))->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quenfor
