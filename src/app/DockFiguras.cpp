@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -194,7 +195,8 @@ void DockFiguras::HojaCambiada()
 void DockFiguras::PonerTrayecto(bool primeraPasada, const std::vector<std::string>& valores)
 {
     const int k = primeraPasada ? 1 : 0;
-    if (valores.size() != 3)
+    // A command left with an empty field did nothing; the plot keeps its own.
+    if (valores.size() != 3 || std::any_of(valores.begin(), valores.end(), [](const auto& v) { return v.empty(); }))
         return;
     trayectos_[k] = valores;
     for (int c = 0; c < 3; ++c)
@@ -297,7 +299,7 @@ DockFigura* DockFiguras::Crear(Cual cual)
     // The pictures share the right side, one tab each.
     DockFigura* vecino = nullptr;
     for (DockFigura* otro : docks_)
-        if (otro && !vecino)
+        if (otro && otro->isVisible() && !vecino)
             vecino = otro;
     if (vecino)
         ventana_.tabifyDockWidget(vecino, dock);

@@ -11,6 +11,7 @@
 #include "graficos/VistaFigura.h"
 
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
@@ -24,11 +25,11 @@ private:
         return ventana->findChild<QDockWidget*>(QString::fromLatin1(nombre));
     }
     quenfor::VistaFigura* Vista(const char* nombre) const { return De<quenfor::VistaFigura>(nombre); }
-    int EstadosDibujados() const
+    const quenfor::Diagrama* Diagrama() const
     {
-        const auto* diagrama = dynamic_cast<const quenfor::Diagrama*>(Vista("VistaDiagrama")->FiguraActual());
-        return diagrama ? static_cast<int>(diagrama->Estados().size()) : -1;
+        return dynamic_cast<const quenfor::Diagrama*>(Vista("VistaDiagrama")->FiguraActual());
     }
+    int EstadosDibujados() const { return Diagrama() ? static_cast<int>(Diagrama()->Estados().size()) : -1; }
     void Mostrar()
     {
         ventana->show();
@@ -84,6 +85,14 @@ private slots:
                 Poner(j, i, QStringLiteral("1/3"));
         QTRY_COMPARE(EstadosDibujados(), 3);
         QVERIFY(guion->mensajes.isEmpty());
+
+        // The threshold hides the weak arrows, and the picture says how many.
+        De<QDoubleSpinBox>("UmbralDiagrama")->setValue(0.5);
+        QTRY_COMPARE(Diagrama()->FlechasOcultas(), 9);
+        QVERIFY(Diagrama()->Flechas().empty());
+        QVERIFY(!Diagrama()->Nota().isEmpty());
+        De<QDoubleSpinBox>("UmbralDiagrama")->setValue(0);
+        QTRY_COMPARE(Diagrama()->FlechasOcultas(), 0);
 
         // Hidden, the picture is left alone; shown again, it catches up.
         De("VerDiagrama")->trigger();
