@@ -21,8 +21,10 @@ void AsegurarAplicacion()
 {
     if (QGuiApplication::instance())
         return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    // The pictures only go to files, so no display is ever needed: the
+    // offscreen platform draws them the same with or without one, and a
+    // stale or unreachable display cannot stop the tool.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt's notes on its own setup (a missing runtime folder and the like)
     // are not the user's business; this stream is for the tool's messages.

@@ -11,8 +11,8 @@ namespace quenfor {
 // The batch tool's picture commands (diagram, plot-distribution, plot-prob,
 // plot-first-passage): each writes its picture to the file it is given, in
 // the format the file's name ends with (.svg, .png or .pdf). The first one
-// to run starts Qt's drawing machinery, on the offscreen platform when there
-// is no display, so the other commands never pay for it.
+// to run starts Qt's drawing machinery, on the offscreen platform unless
+// QT_QPA_PLATFORM names another, so the other commands never pay for it.
 const std::vector<OrdenArchivo>& OrdenesFigura();
 
 } // namespace quenfor
