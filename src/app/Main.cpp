@@ -8,6 +8,7 @@
 #include "DialogoDistribucion.h"
 #include "DialogoEstados.h"
 #include "EdicionHoja.h"
+#include "DockFiguras.h"
 #include "gui/Escala.h"
 #include "FijUnit1.h"
 #include "IconosBarra.h"
@@ -192,6 +193,8 @@ void TMainForm::CrearMenus()
     ResolverMenu = NuevoMenuAnalisis(quenfor::MenuAnalisis::Resolver, QStringLiteral("&Resolver"), "ResolverMenu");
     AnalisisMenu = NuevoMenuAnalisis(quenfor::MenuAnalisis::Analisis, QStringLiteral("&Análisis"), "AnalisisMenu");
     HabilitarResolver(false);
+    Figuras = new DockFiguras(*this, hoja_, interaccion_, SeparadorDecimal());
+    VerMenu = Figuras->CrearMenu(*menuBar());
 
     HelpMenu = menuBar()->addMenu(QStringLiteral("&Ayuda"));
     HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
@@ -456,6 +459,7 @@ bool TMainForm::PedirParametros(const quenfor::EntradaAnalisis& entrada, std::ve
             return false;
         for (const QLineEdit* edit : {dialogo->ei, dialogo->ej, dialogo->npasos})
             valores.push_back(edit->text().toStdString());
+        Figuras->PonerTrayecto(entrada.dialogo == quenfor::Dialogo::PrimeraPasada, valores);
         return true;
     }
     case quenfor::Dialogo::Distribucion:
@@ -563,6 +567,7 @@ void TMainForm::MatrizDrawCell()
     const bool completa = hoja_.MatrizCompleta();
     TBGuardar->setEnabled(completa);
     HabilitarResolver(completa);
+    Figuras->HojaCambiada();
 }
 
 void TMainForm::FileMenuClick()

@@ -29,6 +29,7 @@
 
 class ArchivosRecientes;
 class DialogoDistribucion;
+class DockFiguras;
 class ModeloHoja;
 class QAction;
 class QDialog;
@@ -170,6 +171,7 @@ private:
     QMenu* FileMenu = nullptr;
     QMenu* ResolverMenu = nullptr;
     QMenu* AnalisisMenu = nullptr; // only when the table has analyses for it
+    QMenu* VerMenu = nullptr;
     QMenu* HelpMenu = nullptr;
 
     QAction* FileNewItem = nullptr;
@@ -199,4 +201,6 @@ private:
     TDeiAj* DeiAj = nullptr;
     TFijForm* FijForm = nullptr;
     DialogoDistribucion* DistribucionInicial = nullptr;
+    // The "Ver" menu's pictures of the chain, in docks made when first shown.
+    DockFiguras* Figuras = nullptr;
 };

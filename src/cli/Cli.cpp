@@ -44,16 +44,33 @@ const char kOpcionesUso[] =
     "  --help                 muestra esta ayuda\n"
     "  --version              muestra la versión\n";
 
-// The usage text, with one line per analysis of the table.
-std::string Uso()
+// A command and its help in two columns; a command too long for the first
+// has its help on the next line.
+std::string LineaUso(std::string orden, const char* ayuda)
+{
+    if (orden.size() > 22)
+        orden += "\n" + std::string(25, ' ');
+    else
+        orden.resize(23, ' ');
+    return "  " + orden + ayuda + "\n";
+}
+
+// The usage text, with one line per analysis of the table, then one per
+// command that writes a file.
+std::string Uso(const std::vector<OrdenArchivo>& archivos)
 {
     std::string uso = kCabeceraUso;
     for (const EntradaAnalisis& entrada : TablaAnalisis()) {
         std::string orden = entrada.palabra;
         for (Parametro p : entrada.parametros)
             orden += std::string(" ") + MarcadorParametro(p);
-        orden.resize(std::max<std::size_t>(orden.size() + 1, 23), ' ');
-        uso += "  " + orden + entrada.ayuda + "\n";
+        uso += LineaUso(orden, entrada.ayuda);
+    }
+    for (const OrdenArchivo& archivo : archivos) {
+        std::string orden = archivo.palabra;
+        for (const char* marcador : archivo.marcadores)
+            orden += std::string(" ") + marcador;
+        uso += LineaUso(orden, archivo.ayuda);
     }
     return uso + kDistribucionUso + kOpcionesUso;
 }
@@ -61,6 +78,7 @@ std::string Uso()
 struct Orden {
     const EntradaAnalisis* entrada;
     std::vector<std::string> valores;
+    const OrdenArchivo* archivo = nullptr;
 };
 
 struct ErrorDeUso : std::runtime_error {
@@ -68,12 +86,24 @@ struct ErrorDeUso : std::runtime_error {
 };
 
 // The order's word and its parameters from args[i…]; i ends past them.
-Orden LeerOrden(const std::vector<std::string>& args, std::size_t& i)
+Orden LeerOrden(const std::vector<std::string>& args, std::size_t& i, const std::vector<OrdenArchivo>& archivos)
 {
     const std::string& palabra = args[i++];
     const EntradaAnalisis* entrada = BuscarPorPalabra(palabra);
-    if (!entrada)
+    if (!entrada) {
+        for (const OrdenArchivo& archivo : archivos) {
+            if (palabra != archivo.palabra)
+                continue;
+            Orden orden{nullptr, {}, &archivo};
+            for (const char* marcador : archivo.marcadores) {
+                if (i >= args.size() || args[i].empty())
+                    throw ErrorDeUso("falta " + std::string(marcador) + " en la orden " + palabra);
+                orden.valores.push_back(args[i++]);
+            }
+            return orden;
+        }
         throw ErrorDeUso("orden desconocida: '" + palabra + "'");
+    }
     Orden orden{entrada, {}};
     for (Parametro p : entrada->parametros) {
         // An empty value could only fail later, or do nothing: the command
@@ -90,7 +120,8 @@ Orden LeerOrden(const std::vector<std::string>& args, std::size_t& i)
 
 } // namespace
 
-int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::ostream& out, std::ostream& err)
+int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::ostream& out, std::ostream& err,
+                const std::vector<OrdenArchivo>& archivos)
 {
     char separador = separadorLocal;
     std::string salidaSol;
@@ -102,7 +133,7 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         for (; i < args.size(); ++i) {
             const std::string& a = args[i];
             if (a == "--help" || a == "-h") {
-                out << Uso();
+                out << Uso(archivos);
                 return 0;
             }
             if (a == "--version") {
@@ -133,9 +164,9 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         if (i >= args.size())
             throw ErrorDeUso("falta al menos una orden");
         while (i < args.size())
-            ordenes.push_back(LeerOrden(args, i));
+            ordenes.push_back(LeerOrden(args, i, archivos));
     } catch (const ErrorDeUso& e) {
-        err << "quenfor-cli: " << e.what() << "\n\n" << Uso();
+        err << "quenfor-cli: " << e.what() << "\n\n" << Uso(archivos);
         return 2;
     }
 
@@ -157,6 +188,10 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         Analisis analisis(separador);
         EstadoCadena cadena;
         for (const Orden& orden : ordenes) {
+            if (orden.archivo) {
+                orden.archivo->ejecutar(hoja, separador, orden.valores);
+                continue;
+            }
             Salida s;
             const Requisito requisito = orden.entrada->requisito;
             if (requisito == Requisito::CadenaIrreductible && !cadena.irreductible) {

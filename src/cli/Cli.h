@@ -8,10 +8,25 @@
 
 namespace quenfor {
 
+class Hoja;
+
+// A command that writes a file instead of report lines: the pictures, which
+// need Qt and so come from outside this library. `marcadores` name its
+// parameters in the usage text ("I", "J", "N", "FICHERO"); `ejecutar` gets
+// one text per marker and throws Error when it cannot write.
+struct OrdenArchivo {
+    const char* palabra;
+    std::vector<const char*> marcadores;
+    const char* ayuda;
+    void (*ejecutar)(const Hoja& hoja, char separador, const std::vector<std::string>& valores);
+};
+
 // quenfor-cli without its process: `args` are the arguments after the
 // program's name, `separadorLocal` the locale's decimal separator (used when
 // --separator is not given). Returns the exit status: 0 done, 1 a command or
-// the problem failed (message on `err`), 2 a usage error.
-int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::ostream& out, std::ostream& err);
+// the problem failed (message on `err`), 2 a usage error. `archivos` adds
+// commands after those of the table of analyses.
+int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::ostream& out, std::ostream& err,
+                const std::vector<OrdenArchivo>& archivos = {});
 
 } // namespace quenfor

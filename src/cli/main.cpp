@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "cli/Cli.h"
+#ifdef QUENFOR_FIGURAS
+#include "cli/OrdenesFigura.h"
+#endif
 
 #include <clocale>
 #include <iostream>
@@ -15,5 +18,9 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
 
     std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef QUENFOR_FIGURAS
+    return quenfor::EjecutarCli(args, separador, std::cout, std::cerr, quenfor::OrdenesFigura());
+#else
     return quenfor::EjecutarCli(args, separador, std::cout, std::cerr);
+#endif
 }

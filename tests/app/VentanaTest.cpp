@@ -198,7 +198,7 @@ private slots:
         QStringList barra;
         for (QAction* a : ventana->menuBar()->actions())
             barra << a->text();
-        QCOMPARE(barra, QStringList({"&Archivo", "&Resolver", "&Análisis", "&Ayuda"}));
+        QCOMPARE(barra, QStringList({"&Archivo", "&Resolver", "&Análisis", "&Ver", "&Ayuda"}));
     }
 
     void rejillaEditableConRotulosFijos()

@@ -3,7 +3,9 @@
 //
 // Draws the main window without a display, on an example problem after a
 // classification and a steady state, into a PNG (the README's screenshot):
-//   QT_QPA_PLATFORM=offscreen quenfor_captura PROBLEMA.pcm IMAGEN.png
+//   QT_QPA_PLATFORM=offscreen quenfor_captura PROBLEMA.pcm IMAGEN.png [ACCION...]
+// Each ACCION, an action's objectName (VerDiagrama…), is triggered last, so
+// the picture can show a dock open beside the report.
 #include "Main.h"
 
 #include <QAction>
@@ -15,8 +17,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: quenfor_captura PROBLEMA.pcm IMAGEN.png\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: quenfor_captura PROBLEMA.pcm IMAGEN.png [ACCION...]\n");
         return 2;
     }
     // A real message box would wait for a click that never comes.
@@ -28,10 +30,18 @@ int main(int argc, char** argv)
     };
     TMainForm ventana(interaccion, {QString::fromLocal8Bit(argv[1])});
     PonerTituloAplicacion();
-    ventana.resize(900, 400);
+    ventana.resize(argc > 3 ? 1300 : 900, argc > 3 ? 560 : 400);
     ventana.show();
     for (const char* analisis : {"ClasificacindelaCadenadeMarkov1", "Probabilidadesdetransicindeestadoestable1"})
         ventana.findChild<QAction*>(QString::fromLatin1(analisis))->trigger();
+    for (int k = 3; k < argc; ++k) {
+        auto* accion = ventana.findChild<QAction*>(QString::fromLatin1(argv[k]));
+        if (!accion) {
+            std::fprintf(stderr, "quenfor_captura: the window has no action %s\n", argv[k]);
+            return 2;
+        }
+        accion->trigger();
+    }
     QApplication::processEvents();
     if (fallo || !ventana.Documento().HaySolucion) {
         std::fprintf(stderr, "quenfor_captura: the analyses did not run on %s\n", argv[1]);

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#pragma once
+
+// The pictures of the sheet's chain, as the window's docks and the batch
+// tool draw them: the sheet is checked and its texts read as the analyses
+// do, then the analyses' numbers fill the plain data the pictures take.
+
+#include "graficos/Diagrama.h"
+#include "graficos/Grafica.h"
+#include "markov/Estructura.h"
+#include "problem/Hoja.h"
+
+#include <memory>
+#include <string>
+
+namespace quenfor {
+
+// The classes, their periods and the absorbing states the classification
+// found, in the diagram's terms.
+void PonerEstructura(DatosDiagrama& datos, const Estructura& estructura);
+
+// Each throws Error with a Spanish sentence for a sheet that cannot be drawn
+// (an empty cell, a text that is not a number, a row that does not add up to
+// 1, a state outside the sheet, too many steps); nothing is drawn then.
+std::unique_ptr<Diagrama> DiagramaDeHoja(const Hoja& hoja, char separador, const OpcionesDiagrama& opciones = {});
+// The plots' data; a Grafica draws it.
+// The distribution after 0 … `pasos` steps from `inicial`: one state number
+// or m probabilities, as the batch tool takes them ("1/2 1/4 1/4").
+DatosGrafica GraficaDistribucionDeHoja(const Hoja& hoja, char separador, const std::string& inicial,
+                                       const std::string& pasos);
+// p_ij(n) and f_ij(n) for n = 1 … `pasos`, states counted from 1 as typed.
+DatosGrafica GraficaPasoNDeHoja(const Hoja& hoja, char separador, const std::string& ei, const std::string& ej,
+                                const std::string& pasos);
+DatosGrafica GraficaPrimeraPasadaDeHoja(const Hoja& hoja, char separador, const std::string& ei, const std::string& ej,
+                                        const std::string& pasos);
+
+} // namespace quenfor

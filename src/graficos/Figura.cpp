@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#include "graficos/Figura.h"
+
+#include "base/Errors.h"
+#include "base/SafeFile.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+
+namespace quenfor {
+
+void DibujarAjustada(const Figura& figura, QPainter& painter, const QRectF& destino)
+{
+    const QSizeF natural = figura.TamanoNatural();
+    if (natural.isEmpty() || destino.isEmpty()) return;
+    const double escala =
+        std::min(destino.width() / natural.width(), destino.height() / natural.height());
+    painter.save();
+    painter.translate(destino.center().x() - natural.width() * escala / 2,
+                      destino.center().y() - natural.height() * escala / 2);
+    painter.scale(escala, escala);
+    figura.Dibujar(painter);
+    painter.restore();
+}
+
+std::string BytesSvg(const Figura& figura, const QString& titulo)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const QSizeF natural = figura.TamanoNatural();
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setTitle(titulo);
+    // One user unit per point, so a browser shows the picture at its size.
+    svg.setResolution(72);
+    svg.setSize(natural.toSize());
+    svg.setViewBox(QRectF(QPointF(0, 0), natural));
+    {
+        QPainter painter(&svg);
+        figura.Dibujar(painter);
+    }
+    return buffer.data().toStdString();
+}
+
+std::string BytesPdf(const Figura& figura, const QString& titulo)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const QSizeF natural = figura.TamanoNatural();
+    QPdfWriter pdf(&buffer);
+    pdf.setTitle(titulo);
+    pdf.setCreator(QStringLiteral("Quenfor"));
+    pdf.setPageLayout(QPageLayout(QPageSize(natural, QPageSize::Point), QPageLayout::Portrait,
+                                  QMarginsF(0, 0, 0, 0)));
+    pdf.setResolution(600);
+    {
+        QPainter painter(&pdf);
+        painter.scale(pdf.resolution() / 72.0, pdf.resolution() / 72.0);
+        figura.Dibujar(painter);
+    }
+    return buffer.data().toStdString();
+}
+
+QImage ImagenDe(const Figura& figura, double escala)
+{
+    const QSizeF natural = figura.TamanoNatural();
+    QImage imagen((natural * escala).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    imagen.fill(Qt::white);
+    QPainter painter(&imagen);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(escala, escala);
+    figura.Dibujar(painter);
+    return imagen;
+}
+
+std::string BytesPng(const Figura& figura, double escala)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ImagenDe(figura, escala).save(&buffer, "PNG");
+    return buffer.data().toStdString();
+}
+
+void GuardarFigura(const Figura& figura, const QString& nombre, const QString& titulo)
+{
+    const QString fin = nombre.contains(QLatin1Char('.'))
+                            ? nombre.section(QLatin1Char('.'), -1).toLower()
+                            : QString();
+    std::string bytes;
+    if (fin == QLatin1String("svg"))
+        bytes = BytesSvg(figura, titulo);
+    else if (fin == QLatin1String("png"))
+        bytes = BytesPng(figura);
+    else if (fin == QLatin1String("pdf"))
+        bytes = BytesPdf(figura, titulo);
+    if (bytes.empty())
+        throw EEntradaNoValida("El nombre del archivo debe acabar en .svg, .png o .pdf");
+    if (const int codigo = EscribirArchivoSeguro(QFile::encodeName(nombre).toStdString(), bytes))
+        throw EInOutError(codigo);
+}
+
+void ImprimirFigura(const Figura& figura, QPrinter& printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Error("No se pudo imprimir: la impresora no aceptó el trabajo");
+    // The painter's origin is the printable area's top-left corner.
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    DibujarAjustada(figura, painter, QRectF(0, 0, area.width(), area.height()));
+    if (!painter.end()) throw Error("No se pudo imprimir: la impresora no terminó el trabajo");
+}
+
+void CopiarFigura(const Figura& figura)
+{
+    if (QClipboard* portapapeles = QGuiApplication::clipboard())
+        portapapeles->setImage(ImagenDe(figura));
+}
+
+} // namespace quenfor

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <string>
+
+class QPainter;
+class QPrinter;
+
+namespace quenfor {
+
+// A picture the program draws itself: it has a natural size in points
+// (1/72 inch) and draws itself scaled into any rectangle, so the same
+// drawing goes to the screen, a file, the printer and the clipboard.
+class Figura {
+public:
+    virtual ~Figura() = default;
+    virtual QSizeF TamanoNatural() const = 0;
+    // Draws the picture at its natural size with its top-left corner at the
+    // painter's origin; the callers scale the painter.
+    virtual void Dibujar(QPainter& painter) const = 0;
+};
+
+// Draws `figura` scaled to fit `destino` and centred in it, its aspect kept.
+void DibujarAjustada(const Figura& figura, QPainter& painter, const QRectF& destino);
+
+// The picture's bytes in each format. The raster image is `escala` pixels per
+// point on a white background.
+std::string BytesSvg(const Figura& figura, const QString& titulo);
+std::string BytesPdf(const Figura& figura, const QString& titulo);
+QImage ImagenDe(const Figura& figura, double escala = 2.0);
+std::string BytesPng(const Figura& figura, double escala = 2.0);
+
+// Saves the picture in the format its name ends with (.svg, .png or .pdf, in
+// any case), replacing an earlier file only once the new one is complete.
+// Throws EEntradaNoValida for another ending and EInOutError when the file
+// cannot be written.
+void GuardarFigura(const Figura& figura, const QString& nombre, const QString& titulo);
+
+// Prints the picture on one page, fitted into the printable area. Throws
+// Error when the printing system refuses the job.
+void ImprimirFigura(const Figura& figura, QPrinter& printer);
+
+// Puts the picture on the clipboard as an image.
+void CopiarFigura(const Figura& figura);
+
+} // namespace quenfor

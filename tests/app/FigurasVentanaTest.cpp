@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+// The "&Ver" menu: no dock until a picture is first shown, a shown picture
+// redrawn only after a pause in typing, a hidden one left alone, a sheet
+// that cannot be drawn explained in the dock, and saving through the
+// scripted file dialog.
+#include "DialogoEstados.h"
+#include "DockFiguras.h"
+#include "Fixture.h"
+#include "graficos/Diagrama.h"
+#include "graficos/VistaFigura.h"
+
+#include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+class FigurasVentanaTest : public QObject, public ConVentana {
+    Q_OBJECT
+private:
+    QDockWidget* Dock(const char* nombre) const
+    {
+        return ventana->findChild<QDockWidget*>(QString::fromLatin1(nombre));
+    }
+    quenfor::VistaFigura* Vista(const char* nombre) const { return De<quenfor::VistaFigura>(nombre); }
+    const quenfor::Diagrama* Diagrama() const
+    {
+        return dynamic_cast<const quenfor::Diagrama*>(Vista("VistaDiagrama")->FiguraActual());
+    }
+    int EstadosDibujados() const { return Diagrama() ? static_cast<int>(Diagrama()->Estados().size()) : -1; }
+    void Mostrar()
+    {
+        ventana->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PonerTituloAplicacion();
+        QLocale::setDefault(QLocale::c());
+    }
+    void init() { Crear(); }
+    void cleanup()
+    {
+        const QStringList intrusos = Destruir();
+        QVERIFY2(intrusos.isEmpty(), qPrintable(intrusos.join(", ")));
+    }
+
+    void menuSinDocks()
+    {
+        QStringList items;
+        for (QAction* a : De<QMenu>("VerMenu")->actions()) {
+            QVERIFY(a->isCheckable() && !a->isChecked());
+            items << a->objectName();
+        }
+        QCOMPARE(items, QStringList({"VerDiagrama", "VerDistribucion", "VerPasoN", "VerPrimeraPasada"}));
+        QCOMPARE(De<QMenu>("VerMenu")->title(), QStringLiteral("&Ver"));
+        QVERIFY(ventana->findChildren<QDockWidget*>().isEmpty());
+    }
+
+    void diagramaTrasLaPausa()
+    {
+        Mostrar();
+        LlenarHoja({{"1/2", "1/2"}, {"1", "0"}});
+        De("VerDiagrama")->trigger();
+        QVERIFY(Dock("DockDiagrama") && Dock("DockDiagrama")->isVisible());
+        QCOMPARE(EstadosDibujados(), 2);
+
+        // Typing does not redraw at once; the pause does, and an empty cell
+        // is explained in the dock, not in a box.
+        Poner(2, 1, QString());
+        QCOMPARE(EstadosDibujados(), 2);
+        QTRY_VERIFY(Vista("VistaDiagrama")->Aviso().startsWith(QStringLiteral("Hay celdas vacías")));
+        QCOMPARE(EstadosDibujados(), -1);
+        Poner(2, 1, QStringLiteral("1/4"));
+        QTRY_VERIFY(!Vista("VistaDiagrama")->Aviso().isEmpty() &&
+                    !Vista("VistaDiagrama")->Aviso().startsWith(QStringLiteral("Hay celdas vacías")));
+        guion->respuestas.append(QStringLiteral("3"));
+        De("TBEstados")->trigger();
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j)
+                Poner(j, i, QStringLiteral("1/3"));
+        QTRY_COMPARE(EstadosDibujados(), 3);
+        QVERIFY(guion->mensajes.isEmpty());
+
+        // The threshold hides the weak arrows, and the picture says how many.
+        De<QDoubleSpinBox>("UmbralDiagrama")->setValue(0.5);
+        QTRY_COMPARE(Diagrama()->FlechasOcultas(), 9);
+        QVERIFY(Diagrama()->Flechas().empty());
+        QVERIFY(!Diagrama()->Nota().isEmpty());
+        De<QDoubleSpinBox>("UmbralDiagrama")->setValue(0);
+        QTRY_COMPARE(Diagrama()->FlechasOcultas(), 0);
+
+        // Hidden, the picture is left alone; shown again, it catches up.
+        De("VerDiagrama")->trigger();
+        QVERIFY(!Dock("DockDiagrama")->isVisible());
+        Poner(1, 1, QString());
+        QTest::qWait(2 * DockFigura::kPausaMs);
+        QCOMPARE(EstadosDibujados(), 3);
+        De("VerDiagrama")->trigger();
+        QTRY_VERIFY(Vista("VistaDiagrama")->Aviso().startsWith(QStringLiteral("Hay celdas vacías")));
+        // Closing the dock itself unchecks its item.
+        Dock("DockDiagrama")->close();
+        QVERIFY(!De("VerDiagrama")->isChecked());
+    }
+
+    void guardarComoSvg()
+    {
+        Mostrar();
+        LlenarHoja({{"1/2", "1/2"}, {"1/4", "3/4"}});
+        De("VerDistribucion")->trigger();
+        QVERIFY(Vista("VistaDistribucion")->FiguraActual());
+        QTemporaryDir carpeta;
+        const QString nombre = carpeta.filePath(QStringLiteral("distribución.svg"));
+        guion->guardar = QStringList{nombre};
+        De("GuardarDistribucion")->trigger();
+        QFile fichero(nombre);
+        QVERIFY(fichero.open(QIODevice::ReadOnly));
+        const QByteArray bytes = fichero.readAll();
+        QVERIFY(bytes.contains("<svg"));
+        QVERIFY(bytes.contains("Probabilidad"));
+        QVERIFY(guion->filtros.last().contains(QStringLiteral("*.png")));
+
+        // A name with another ending is refused in a box, and nothing is written.
+        guion->guardar = QStringList{carpeta.filePath(QStringLiteral("x.gif"))};
+        De("GuardarDistribucion")->trigger();
+        QCOMPARE(guion->mensajes.size(), 1);
+        QVERIFY(!QFile::exists(carpeta.filePath(QStringLiteral("x.gif"))));
+    }
+
+    // The p_ij(n) plot starts from the i, j, n last given to "Probabilidad
+    // de ir de i a j en n pasos", and follows its own fields afterwards.
+    void trayectoDelComando()
+    {
+        Mostrar();
+        LlenarHoja({{"1/2", "1/2", "0"}, {"0", "1/2", "1/2"}, {"1", "0", "0"}});
+        guion->dialogo = [](QDialog& d) {
+            auto& dialogo = static_cast<DialogoEstados&>(d);
+            dialogo.ei->setText(QStringLiteral("2"));
+            dialogo.ej->setText(QStringLiteral("3"));
+            dialogo.npasos->setText(QStringLiteral("7"));
+            return true;
+        };
+        De("Probabilidaddeirdeiajennpasos1")->trigger();
+        De("VerPasoN")->trigger();
+        QCOMPARE(De<QLineEdit>("IPasoN")->text(), QStringLiteral("2"));
+        QCOMPARE(De<QLineEdit>("JPasoN")->text(), QStringLiteral("3"));
+        QCOMPARE(De<QLineEdit>("NPasoN")->text(), QStringLiteral("7"));
+        QVERIFY(Vista("VistaPasoN")->FiguraActual());
+        QVERIFY(!ventana->findChild<QLineEdit*>(QStringLiteral("IPrimeraPasada")));
+
+        De<QLineEdit>("JPasoN")->setText(QStringLiteral("9"));
+        QTRY_VERIFY(Vista("VistaPasoN")->Aviso().contains(QStringLiteral("no existe")));
+        QVERIFY(!De("GuardarPasoN")->isEnabled());
+    }
+};
+
+QTEST_MAIN(FigurasVentanaTest)
+#include "FigurasVentanaTest.moc"
