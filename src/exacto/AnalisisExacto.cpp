@@ -149,31 +149,43 @@ bool Estacionaria(const MatrizF& P, MatrizF& pi)
     return true;
 }
 
-bool FundamentalZ(const MatrizF& P, const MatrizF& pi, MatrizF& Z)
+bool InversaG(const MatrizF& P, MatrizF& G)
 {
     const int m = P.filas();
     MatrizF a(m, m);
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < m; ++j) {
-            fmpq_sub(a(i, j), pi(0, j), P(i, j));
-            if (i == j)
-                fmpq_add_si(a(i, j), a(i, j), 1);
+            fmpq_neg(a(i, j), P(i, j));
+            fmpq_add_si(a(i, j), a(i, j), (i == j) + (j == 0));
         }
-    return fmpq_mat_inv(Z.get(), a.get());
+    return fmpq_mat_inv(G.get(), a.get());
 }
 
-void MediasDesdeZ(const MatrizF& Z, const MatrizF& pi, MatrizF& M)
+bool MediasDesdeG(const MatrizF& G, MatrizF& M)
 {
-    const int m = Z.filas();
-    for (int i = 0; i < m; ++i)
+    const int m = G.filas();
+    // G = N / d over one denominator: then π_j = N_0j / d and the d cancels,
+    // leaving integers to subtract and one fraction to reduce per entry.
+    MatrizZ N(m, m);
+    fmpz_t d, t;
+    fmpz_init(d);
+    fmpz_init(t);
+    fmpq_mat_get_fmpz_mat_matwise(N.get(), d, G.get());
+    bool positiva = true;
+    for (int j = 0; j < m && positiva; ++j)
+        positiva = !fmpz_is_zero(N(0, j));
+    for (int i = 0; i < m && positiva; ++i)
         for (int j = 0; j < m; ++j) {
             if (i == j)
-                fmpq_inv(M(i, j), pi(0, j));
+                fmpq_set_fmpz_frac(M(i, j), d, N(0, j));
             else {
-                fmpq_sub(M(i, j), Z(j, j), Z(i, j));
-                fmpq_div(M(i, j), M(i, j), pi(0, j));
+                fmpz_sub(t, N(j, j), N(i, j));
+                fmpq_set_fmpz_frac(M(i, j), t, N(0, j));
             }
         }
+    fmpz_clear(d);
+    fmpz_clear(t);
+    return positiva;
 }
 
 VectorQ EstadoEstableExacto(const MatrizQ& P)
@@ -185,25 +197,19 @@ VectorQ EstadoEstableExacto(const MatrizQ& P)
     return pi.AQ().v;
 }
 
-// For a chain whose rows sum to exactly 1 and whose π has no zero (one
-// class, so irreducible) the whole table comes from one inverse, Z; any
-// other matrix gets TiemposPrimeraPasada's own systems, one per target: I − P
-// with column t replaced by the identity's.
+// For a chain whose rows sum to exactly 1 and which is irreducible the whole
+// table comes from one inverse, G; any other matrix gets TiemposPrimeraPasada's
+// own systems, one per target: I − P with column t replaced by the
+// identity's.
 MatrizQ TiemposPrimeraPasadaExactos(const MatrizQ& P, const std::atomic<bool>* cancelar)
 {
     const int m = P.filas;
     const MatrizF p(P);
-    MatrizF pi(1, m);
-    if (FilaQueNoSumaUno(P) < 0 && Estacionaria(p, pi)) {
-        bool positiva = true;
-        for (int j = 0; j < m; ++j)
-            positiva = positiva && fmpq_sgn(pi(0, j)) != 0;
+    if (FilaQueNoSumaUno(P) < 0) {
         ComprobarCancelarExacto(cancelar);
-        MatrizF Z(m, m), M(m, m);
-        if (positiva && FundamentalZ(p, pi, Z)) {
-            MediasDesdeZ(Z, pi, M);
+        MatrizF G(m, m), M(m, m);
+        if (InversaG(p, G) && MediasDesdeG(G, M))
             return M.AQ();
-        }
     }
     MatrizF a(m, m), unos(m, 1), x(m, 1);
     MatrizQ M(m, m);

@@ -107,47 +107,58 @@ MatrizQ LimiteCesaroExacto(const MatrizQ& P, const Clases& cerradas, const std::
     return L;
 }
 
-// With M the mean times, Z_dg the diagonal of Z and D = diag(1/π), the
-// second moments are M(2·Z_dg·D − I) + 2(ZM − E·(ZM)_dg), E all ones; the
-// variance subtracts each mean squared.
+// The second moments s_ij of the first-passage times satisfy
+// s_ij = 1 + Σ_{k≠j} p_ik (2 m_kj + s_kj). With G of InversaG, K = G·P =
+// G + 1·e1ᵀ − I and M̃ the mean times with a zero diagonal, their solution
+// is s_jj = (1 + 2 Σ_{k≠j} π_k m_kj) / π_j on the diagonal and
+// s_ij = s_jj + 2 ((K·M̃)_ij − (K·M̃)_jj) − (K_ij − K_jj) s_jj elsewhere:
+// the same answers as Z = (I − P + W)⁻¹ gives, from one product of
+// matrices with P's own small denominators. The variance is s − m².
 PasadaQ VarianzaPasadaExacta(const MatrizQ& P, const std::atomic<bool>* cancelar)
 {
     const int m = P.filas;
     const MatrizF p(P);
-    MatrizF pi(1, m), Z(m, m), M(m, m), ZM(m, m);
-    if (FilaQueNoSumaUno(P) >= 0 || !Estacionaria(p, pi))
+    MatrizF G(m, m), M(m, m), K(m, m), Mt(m, m), KM(m, m);
+    if (FilaQueNoSumaUno(P) >= 0)
         throw ENoExacto(kSinSolucionUnica);
-    for (int j = 0; j < m; ++j)
-        if (fmpq_sgn(pi(0, j)) == 0)
-            throw ENoExacto(kSinSolucionUnica);
     ComprobarCancelarExacto(cancelar);
-    if (!FundamentalZ(p, pi, Z))
+    if (!InversaG(p, G) || !MediasDesdeG(G, M))
         throw ENoExacto(kSinSolucionUnica);
-    MediasDesdeZ(Z, pi, M);
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < m; ++j) {
+            fmpq_add_si(K(i, j), G(i, j), (j == 0) - (i == j));
+            if (i != j)
+                fmpq_set(Mt(i, j), M(i, j));
+        }
     ComprobarCancelarExacto(cancelar);
-    fmpq_mat_mul(ZM.get(), Z.get(), M.get());
+    fmpq_mat_mul(KM.get(), K.get(), Mt.get());
     ComprobarCancelarExacto(cancelar);
 
     PasadaQ r{M.AQ(), MatrizQ(m, m)};
-    fmpq_t f, s;
-    fmpq_init(f);
+    fmpq_t sjj, t, s;
+    fmpq_init(sjj);
+    fmpq_init(t);
     fmpq_init(s);
     for (int j = 0; j < m; ++j) {
-        // 2·Z_jj/π_j − 1, the factor of column j.
-        fmpq_div(f, Z(j, j), pi(0, j));
-        fmpq_mul_si(f, f, 2);
-        fmpq_sub_si(f, f, 1);
+        fmpq_zero(sjj);
+        for (int k = 0; k < m; ++k)
+            if (k != j)
+                fmpq_addmul(sjj, G(0, k), M(k, j));
+        fmpq_mul_si(sjj, sjj, 2);
+        fmpq_add_si(sjj, sjj, 1);
+        fmpq_div(sjj, sjj, G(0, j));
         for (int i = 0; i < m; ++i) {
-            fmpq_mul(s, M(i, j), f);
-            fmpq_add(s, s, ZM(i, j));
-            fmpq_add(s, s, ZM(i, j));
-            fmpq_sub(s, s, ZM(j, j));
-            fmpq_sub(s, s, ZM(j, j));
+            fmpq_sub(s, KM(i, j), KM(j, j));
+            fmpq_mul_si(s, s, 2);
+            fmpq_add(s, s, sjj);
+            fmpq_sub(t, K(i, j), K(j, j));
+            fmpq_submul(s, t, sjj);
             fmpq_submul(s, M(i, j), M(i, j));
             r.varianza(i, j) = AMpq(s);
         }
     }
-    fmpq_clear(f);
+    fmpq_clear(sjj);
+    fmpq_clear(t);
     fmpq_clear(s);
     return r;
 }

@@ -55,13 +55,18 @@ mpq_class AMpq(const fmpq* q);
 // P as A / D: A an integer matrix, D the lcm of P's denominators.
 void Entera(const MatrizQ& P, MatrizZ& A, mpz_class& D);
 
-// Z = (I − P + W)⁻¹, W the matrix whose rows are all `pi`; false when it is
-// singular.
-bool FundamentalZ(const MatrizF& P, const MatrizF& pi, MatrizF& Z);
+// G = (I − P + 1·e1ᵀ)⁻¹ (1 added to every entry of the first column) for a
+// P whose rows sum to 1; false when it is singular, which happens exactly
+// when the chain has more than one closed class. G plays the part of the
+// fundamental matrix Z = (I − P + W)⁻¹ with P's own small entries where W
+// would bring π's long fractions into every entry: its first row is π,
+// and the mean first-passage times are (G_jj − G_ij) / π_j off the diagonal
+// and 1 / π_j on it, as with Z.
+bool InversaG(const MatrizF& P, MatrizF& G);
 
-// The mean first-passage times from Z and pi: (Z_jj − Z_ij) / π_j off the
-// diagonal, 1 / π_j on it.
-void MediasDesdeZ(const MatrizF& Z, const MatrizF& pi, MatrizF& M);
+// Those mean times into M; false when some π_j is 0 (a transient state, which
+// some state can then never reach).
+bool MediasDesdeG(const MatrizF& G, MatrizF& M);
 
 // π of an irreducible chain: π(I − P) = 0 with its last equation replaced by
 // the sum; pi is 1 × m. False when that system is singular.

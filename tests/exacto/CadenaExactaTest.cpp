@@ -119,12 +119,12 @@ TEST(EstacionariasExactasTest, UnaPorClaseCerradaYElLimiteDeCesaro)
     EXPECT_EQ(ProductoExacto(L, DosClases()), L);
 }
 
-// Second moments by one linear system per target, from their definition:
-// s_ij = 1 + Σ_{k≠j} p_ik (2 m_kj + s_kj).
-MatrizQ VarianzasPorSistemas(const MatrizQ& P)
+// Means and variances by two linear systems per target, from their
+// definitions: m_ij = 1 + Σ_{k≠j} p_ik m_kj, s_ij = 1 + Σ_{k≠j} p_ik (2 m_kj + s_kj).
+PasadaQ PasadaPorSistemas(const MatrizQ& P)
 {
     const int m = P.filas;
-    MatrizQ V(m, m);
+    PasadaQ r{MatrizQ(m, m), MatrizQ(m, m)};
     for (int j = 0; j < m; ++j) {
         MatrizQ A(m, m), uno(m, 1);
         for (int i = 0; i < m; ++i) {
@@ -141,10 +141,12 @@ MatrizQ VarianzasPorSistemas(const MatrizQ& P)
                     b(i, 0) += 2 * P(i, k) * medias(k, 0);
         }
         const MatrizQ s = *ResolverBareiss(A, b);
-        for (int i = 0; i < m; ++i)
-            V(i, j) = s(i, 0) - medias(i, 0) * medias(i, 0);
+        for (int i = 0; i < m; ++i) {
+            r.media(i, j) = medias(i, 0);
+            r.varianza(i, j) = s(i, 0) - medias(i, 0) * medias(i, 0);
+        }
     }
-    return V;
+    return r;
 }
 
 TEST(VarianzaPasadaExactaTest, IgualAlSistemaDeCadaDestino)
@@ -153,9 +155,10 @@ TEST(VarianzaPasadaExactaTest, IgualAlSistemaDeCadaDestino)
                              LeerMatrizExacta(CadenaCuatroDecimales(9, 4, 3), '.'),
                              Matriz({{"0", "1/2", "0", "1/2"}, {"1/3", "0", "2/3", "0"}, {"0", "1/4", "0", "3/4"},
                                      {"1", "0", "0", "0"}})}) {
-        const PasadaQ r = VarianzaPasadaExacta(P);
-        EXPECT_EQ(r.media, TiemposPrimeraPasadaExactos(P));
-        EXPECT_EQ(r.varianza, VarianzasPorSistemas(P));
+        const PasadaQ r = VarianzaPasadaExacta(P), esperada = PasadaPorSistemas(P);
+        EXPECT_EQ(r.media, esperada.media);
+        EXPECT_EQ(TiemposPrimeraPasadaExactos(P), esperada.media);
+        EXPECT_EQ(r.varianza, esperada.varianza);
     }
     // Leaving e1 with probability 1/5 a step: geometric, variance (1 − p)/p².
     EXPECT_EQ(VarianzaPasadaExacta(Matriz({{"0.8", "0.2"}, {"0.6", "0.4"}})).varianza(0, 1), 20);
