@@ -96,7 +96,7 @@ void BM_TiemposExactos(benchmark::State& state, bool dispersa)
     for (auto _ : state)
         benchmark::DoNotOptimize(TiemposPrimeraPasadaExactos(P));
 }
-BENCHMARK_CAPTURE(BM_TiemposExactos, densa, false)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TiemposExactos, densa, false)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TiemposExactos, dispersa, true)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // The table's fractions as the report would write them.
@@ -109,27 +109,25 @@ void BM_TextoTiemposExactos(benchmark::State& state)
 }
 BENCHMARK(BM_TextoTiemposExactos)->Unit(benchmark::kMillisecond);
 
-// Every exact analysis on 20 states; the powers for 20 steps.
-constexpr int k20 = 20;
-
-void BM_Exacto20(benchmark::State& state, int cual)
+// Every exact analysis on m states (20 for the target, 100 for the progress
+// dialog's sake); the powers for 20 steps.
+void BM_Exacto(benchmark::State& state, int cual)
 {
-    const MatrizQ& P = Cuatro(k20, false);
-    // The same chain with e1 and e20 made absorbing, for the absorption.
-    static const MatrizQ absorbente = [&] {
-        MatrizQ A = P;
-        for (const int r : {0, k20 - 1})
-            for (int j = 0; j < k20; ++j)
-                A(r, j) = r == j ? 1 : 0;
-        return A;
-    }();
+    const int m = static_cast<int>(state.range(0));
+    const MatrizQ& P = Cuatro(m, false);
+    // The same chain with its first and last states made absorbing, for the
+    // absorption.
+    MatrizQ absorbente = P;
+    for (const int r : {0, m - 1})
+        for (int j = 0; j < m; ++j)
+            absorbente(r, j) = r == j ? 1 : 0;
     std::vector<int> todos, transitorios;
-    for (int i = 0; i < k20; ++i) {
+    for (int i = 0; i < m; ++i) {
         todos.push_back(i);
-        if (i != 0 && i != k20 - 1)
+        if (i != 0 && i != m - 1)
             transitorios.push_back(i);
     }
-    VectorQ inicial(k20);
+    VectorQ inicial(m);
     inicial[0] = 1;
     for (auto _ : state) {
         switch (cual) {
@@ -138,24 +136,24 @@ void BM_Exacto20(benchmark::State& state, int cual)
         case 2: benchmark::DoNotOptimize(PotenciaExacta(P, 20)); break;
         case 3: benchmark::DoNotOptimize(ProbNPasosExacta(P, 1, 2, 20)); break;
         case 4: benchmark::DoNotOptimize(ProbPrimeraPasadaExacta(P, 1, 2, 20)); break;
-        case 5: benchmark::DoNotOptimize(LimiteCesaroExacto(absorbente, {{0}, {k20 - 1}}, transitorios)); break;
-        case 6: benchmark::DoNotOptimize(AbsorcionExacta(absorbente, {{0}, {k20 - 1}}, transitorios)); break;
+        case 5: benchmark::DoNotOptimize(LimiteCesaroExacto(absorbente, {{0}, {m - 1}}, transitorios)); break;
+        case 6: benchmark::DoNotOptimize(AbsorcionExacta(absorbente, {{0}, {m - 1}}, transitorios)); break;
         case 7: benchmark::DoNotOptimize(VarianzaPasadaExacta(P)); break;
         case 8: benchmark::DoNotOptimize(EvolucionExacta(P, inicial, 20)); break;
         case 9: benchmark::DoNotOptimize(EstacionariasExactas(P, {todos})); break;
         }
     }
 }
-BENCHMARK_CAPTURE(BM_Exacto20, estado_estable, 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Exacto20, tiempos, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Exacto20, potencia_20, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Exacto20, prob_20_pasos, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Exacto20, primera_pasada_20, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Exacto20, estacionarias, 9)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Exacto20, limite_cesaro, 5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Exacto20, absorcion, 6)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Exacto20, varianza_pasada, 7)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Exacto20, evolucion_20, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Exacto, estado_estable, 0)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Exacto, tiempos, 1)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Exacto, potencia_20, 2)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Exacto, prob_20_pasos, 3)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Exacto, primera_pasada_20, 4)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Exacto, estacionarias, 9)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Exacto, limite_cesaro, 5)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Exacto, absorcion, 6)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Exacto, varianza_pasada, 7)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Exacto, evolucion_20, 8)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // Powers up to the budget: the time the largest accepted power takes.
 void BM_PotenciaExacta(benchmark::State& state)

@@ -108,58 +108,69 @@ MatrizQ LimiteCesaroExacto(const MatrizQ& P, const Clases& cerradas, const std::
 }
 
 // The second moments s_ij of the first-passage times satisfy
-// s_ij = 1 + Σ_{k≠j} p_ik (2 m_kj + s_kj). With G of InversaG, K = G·P =
-// G + 1·e1ᵀ − I and M̃ the mean times with a zero diagonal, their solution
-// is s_jj = (1 + 2 Σ_{k≠j} π_k m_kj) / π_j on the diagonal and
-// s_ij = s_jj + 2 ((K·M̃)_ij − (K·M̃)_jj) − (K_ij − K_jj) s_jj elsewhere:
-// the same answers as Z = (I − P + W)⁻¹ gives, from one product of
-// matrices with P's own small denominators. The variance is s − m².
+// s_ij = 1 + Σ_{k≠j} p_ik (2 m_kj + s_kj). With G of InversaG written as
+// N / d (N integer), π_j = N_0j / d and K = G·P = G + 1·e1ᵀ − I, their
+// solution is s_jj = σ_j / N_0j², σ_j = d·N_0j + 2(d·N_jj − Q_0j), Q = N², and
+// off the diagonal s_ij = s_jj + 2((K·M̃)_ij − (K·M̃)_jj) − (K_ij − K_jj)·s_jj,
+// M̃ the mean times with a zero diagonal. Written in N and Q, the variance
+// s − m² is, with u = N_ij − N_jj and w = Q_ij − Q_jj,
+//   (−u·σ_j + 2·N_0j·(d·u − w) − d·u²) / (d·N_0j²)   off the diagonal,
+//   (σ_j − d²) / N_0j²                                on it.
+// These are the answers Z = (I − P + W)⁻¹ gives, from one integer product
+// of matrices with P's own small denominators instead of Z's long ones.
 PasadaQ VarianzaPasadaExacta(const MatrizQ& P, const std::atomic<bool>* cancelar)
 {
     const int m = P.filas;
     const MatrizF p(P);
-    MatrizF G(m, m), M(m, m), K(m, m), Mt(m, m), KM(m, m);
+    MatrizF G(m, m), M(m, m);
     if (FilaQueNoSumaUno(P) >= 0)
         throw ENoExacto(kSinSolucionUnica);
     ComprobarCancelarExacto(cancelar);
     if (!InversaG(p, G) || !MediasDesdeG(G, M))
         throw ENoExacto(kSinSolucionUnica);
-    for (int i = 0; i < m; ++i)
-        for (int j = 0; j < m; ++j) {
-            fmpq_add_si(K(i, j), G(i, j), (j == 0) - (i == j));
-            if (i != j)
-                fmpq_set(Mt(i, j), M(i, j));
-        }
+    MatrizZ N(m, m), Q(m, m);
+    fmpz_t d, d2, sigma, u, w, num, den, t;
+    for (fmpz* x : {d, d2, sigma, u, w, num, den, t})
+        fmpz_init(x);
+    fmpq_mat_get_fmpz_mat_matwise(N.get(), d, G.get());
     ComprobarCancelarExacto(cancelar);
-    fmpq_mat_mul(KM.get(), K.get(), Mt.get());
+    fmpz_mat_mul(Q.get(), N.get(), N.get());
     ComprobarCancelarExacto(cancelar);
 
     PasadaQ r{M.AQ(), MatrizQ(m, m)};
-    fmpq_t sjj, t, s;
-    fmpq_init(sjj);
-    fmpq_init(t);
-    fmpq_init(s);
+    fmpq_t v;
+    fmpq_init(v);
+    fmpz_mul(d2, d, d);
     for (int j = 0; j < m; ++j) {
-        fmpq_zero(sjj);
-        for (int k = 0; k < m; ++k)
-            if (k != j)
-                fmpq_addmul(sjj, G(0, k), M(k, j));
-        fmpq_mul_si(sjj, sjj, 2);
-        fmpq_add_si(sjj, sjj, 1);
-        fmpq_div(sjj, sjj, G(0, j));
+        const fmpz* n0j = N(0, j);
+        fmpz_mul(sigma, d, N(j, j));
+        fmpz_sub(sigma, sigma, Q(0, j));
+        fmpz_mul_2exp(sigma, sigma, 1);
+        fmpz_addmul(sigma, d, n0j);
+        fmpz_mul(den, n0j, n0j);
         for (int i = 0; i < m; ++i) {
-            fmpq_sub(s, KM(i, j), KM(j, j));
-            fmpq_mul_si(s, s, 2);
-            fmpq_add(s, s, sjj);
-            fmpq_sub(t, K(i, j), K(j, j));
-            fmpq_submul(s, t, sjj);
-            fmpq_submul(s, M(i, j), M(i, j));
-            r.varianza(i, j) = AMpq(s);
+            if (i == j) {
+                fmpz_sub(num, sigma, d2);
+                fmpq_set_fmpz_frac(v, num, den);
+            } else {
+                fmpz_sub(u, N(i, j), N(j, j));
+                fmpz_sub(w, Q(i, j), Q(j, j));
+                fmpz_mul(t, d, u);
+                fmpz_sub(t, t, w);
+                fmpz_mul(num, t, n0j);
+                fmpz_mul_2exp(num, num, 1);
+                fmpz_submul(num, u, sigma);
+                fmpz_mul(t, u, u);
+                fmpz_submul(num, t, d);
+                fmpz_mul(t, d, den);
+                fmpq_set_fmpz_frac(v, num, t);
+            }
+            r.varianza(i, j) = AMpq(v);
         }
     }
-    fmpq_clear(sjj);
-    fmpq_clear(t);
-    fmpq_clear(s);
+    fmpq_clear(v);
+    for (fmpz* x : {d, d2, sigma, u, w, num, den, t})
+        fmpz_clear(x);
     return r;
 }
 
