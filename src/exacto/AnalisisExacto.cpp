@@ -11,10 +11,13 @@ namespace quenfor {
 
 namespace {
 
-// Work allowed for a power, in word operations of the estimate below: about
-// a second on the project's machine (docs/performance.md), so the exact part
-// is refused before it can feel like a stall.
-constexpr double kTrabajoMaximo = 6e8;
+// Work allowed for a power, in word operations of the estimate below, and
+// the size of the largest fraction (about 20,000 digits): beyond either the
+// exact part is refused at once instead of taking more than about a second
+// (docs/performance.md). Reducing fractions this long costs more than the
+// products that made them, hence the cap on one fraction's size.
+constexpr double kTrabajoMaximo = 3e8;
+constexpr double kBitsPorFraccion = 65536;
 // Bits the whole answer may hold (about 16 MB of fractions).
 constexpr double kBitsMaximos = 1.28e8;
 
@@ -58,7 +61,7 @@ double TrabajoMatriz(int m, long n, double g)
 
 void ComprobarPresupuesto(double trabajo, double bits, long n, double g)
 {
-    if (trabajo > kTrabajoMaximo || bits > kBitsMaximos)
+    if (trabajo > kTrabajoMaximo || bits > kBitsMaximos || double(n) * g > kBitsPorFraccion)
         FueraDePresupuesto(n, double(n) * g * std::log10(2.0));
 }
 

@@ -12,18 +12,28 @@ namespace quenfor {
 
 namespace {
 
-// Beyond this power of ten a cell's exact value is refused rather than
-// built: the double conversion has long turned such a value into zero (or a
-// subnormal), and fractions of thousands of digits would only stall the
-// exact work that follows.
-constexpr long kEscalaMaxima = 4000;
+// The longest exact value a cell may have, in bits of numerator and
+// denominator together (about 1,200 digits: the smallest subnormal double
+// needs 1,077 bits); a longer one, typed with thousands of digits, would
+// only stall the exact work that follows.
+constexpr std::size_t kBitsCelda = 4096;
 
 bool EsDigito(char c) { return c >= '0' && c <= '9'; }
 
+// Names the cell by its typed text, cut short when long.
+[[noreturn]] void SinFraccion(const std::string& tecleado, const char* porque)
+{
+    std::string texto = tecleado.substr(0, tecleado.find('\0'));
+    if (texto.size() > 30)
+        texto = texto.substr(0, 27) + "...";
+    throw ENoExacto("El valor " + texto + porque + ", así que no se dan fracciones exactas");
+}
+
 // A decimal text the double conversion has already accepted with this
-// separator, so its grammar is known good: blanks, a sign, digits with at
-// most one separator, an optional exponent, blanks.
-mpq_class DecimalExacto(const std::string& texto, char separador)
+// separator as `doble`, so its grammar is known good: blanks, a sign, digits
+// with at most one separator, an optional exponent, blanks. `tecleado` is
+// the cell's text before NormalizarDecimal, for the messages.
+mpq_class DecimalExacto(const std::string& texto, char separador, double doble, const std::string& tecleado)
 {
     std::size_t i = 0;
     const std::size_t n = texto.size();
@@ -48,7 +58,8 @@ mpq_class DecimalExacto(const std::string& texto, char separador)
         bool expNegativo = false;
         if (i < n && (texto[i] == '+' || texto[i] == '-'))
             expNegativo = texto[i++] == '-';
-        // Saturates: an exponent this large is refused below either way.
+        // Saturates: an exponent this large makes the double 0 or infinite,
+        // and such a text never reaches the power of ten below.
         long exponente = 0;
         while (i < n && EsDigito(texto[i])) {
             if (exponente < 1000000000L)
@@ -63,13 +74,18 @@ mpq_class DecimalExacto(const std::string& texto, char separador)
         return 0;
     if (negativo)
         mantisa = -mantisa;
-    if (escala > kEscalaMaxima || escala < -kEscalaMaxima)
-        throw ENoExacto("El valor \"" + texto.substr(0, texto.find('\0')) +
-                        "\" tiene demasiadas cifras para escribirlo como fracción exacta");
+    // Below about 4.9e-324 the double is 0: the exact analyses would then
+    // see an entry the decimal ones (and the chain's classes) do not.
+    if (doble == 0)
+        SinFraccion(tecleado, " es tan pequeño que los cálculos con decimales lo toman por 0");
+    // The double is finite and not 0, so the power of ten is about as long
+    // as the text's own digits.
     mpz_class potencia;
     mpz_ui_pow_ui(potencia.get_mpz_t(), 10, static_cast<unsigned long>(std::labs(escala)));
     mpq_class q = escala >= 0 ? mpq_class(mantisa * potencia) : mpq_class(mantisa, potencia);
     q.canonicalize();
+    if (mpz_sizeinbase(q.get_num_mpz_t(), 2) + mpz_sizeinbase(q.get_den_mpz_t(), 2) > kBitsCelda)
+        SinFraccion(tecleado, " tiene demasiadas cifras");
     return q;
 }
 
@@ -77,9 +93,10 @@ mpq_class DecimalExacto(const std::string& texto, char separador)
 
 // Every text the conversions accept is a finite decimal or a quotient of two
 // integers, so its exact value always exists; the double in MatrizP is that
-// value rounded. The exact value is never taken from the double: a cell
-// whose exact value is too extreme to hold (see kEscalaMaxima) raises
-// ENoExacto, and the exact part of the answer is left out with that note.
+// value rounded. The exact value is never taken from the double. Where the
+// two cannot stand for the same chain (a nonzero value whose double is 0) or
+// the exact one is too long to hold, the cell raises ENoExacto, and the exact
+// part of the answer is left out with that note; the decimal answer stands.
 mpq_class LeerCeldaExacta(const std::string& texto, char separador)
 {
     if (const auto barra = texto.find('/'); barra != std::string::npos) {
@@ -97,8 +114,8 @@ mpq_class LeerCeldaExacta(const std::string& texto, char separador)
     const std::string normal = NormalizarDecimal(texto, separador);
     // The double conversion decides what passes and raises the same errors
     // (an overflow included) as the decimal route of LeerMatriz.
-    StrToFloat(normal, separador);
-    return DecimalExacto(normal, separador);
+    const double doble = StrToFloat(normal, separador);
+    return DecimalExacto(normal, separador, doble, texto);
 }
 
 MatrizQ LeerMatrizExacta(const Hoja& hoja, char separador)

@@ -42,7 +42,7 @@ TEST(LeerCeldaExactaTest, ElValorExactoDeCadaFormaTecleada)
         {"1.234E-5", '.', "617/50000000"},
         {"-0.0", '.', "0"},
         {"0e999999999999", '.', "0"},
-        {"0.1e-400", '.', "1/1" + std::string(401, '0')},
+        {"0.1e-309", '.', "1/1" + std::string(310, '0')}, // a subnormal double
         {"12345678901234567890", '.', "12345678901234567890"},
         {"0.333333", '.', "333333/1000000"},
     };
@@ -66,12 +66,25 @@ TEST(LeerCeldaExactaTest, LosMismosErroresQueLaConversion)
     }
 }
 
-TEST(LeerCeldaExactaTest, UnExponenteExtremoDejaSinFracciones)
+// A value the decimal analyses see as 0 would make the exact ones analyse
+// another chain; a value of thousands of digits would stall them.
+TEST(LeerCeldaExactaTest, SinFraccionesCuandoNoCabenOLosDecimalesVenCero)
 {
-    // Its double is zero, but its exact value would have thousands of digits.
-    EXPECT_THROW(LeerCeldaExacta("1e-99999999999", '.'), ENoExacto);
-    EXPECT_THROW(LeerCeldaExacta("5e-4001", '.'), ENoExacto);
-    EXPECT_EQ(LeerCeldaExacta("5e-4000", '.'), mpq_class(mpz_class(1), mpz_class("2" + std::string(3999, '0'))));
+    EXPECT_EQ(ErrorDe([] { LeerCeldaExacta("1e-400", '.'); }),
+              "El valor 1e-400 es tan pequeño que los cálculos con decimales lo toman por 0, así que no se dan "
+              "fracciones exactas");
+    EXPECT_THROW(LeerCeldaExacta("-1.5e-99999999999", '.'), ENoExacto);
+    EXPECT_THROW(LeerMatrizExacta(HojaDe({{"1", "0"}, {"1e-330", "1"}}), '.'), ENoExacto);
+    // Subnormal doubles are not zero: their fractions are given.
+    EXPECT_EQ(LeerCeldaExacta("4e-324", '.'), mpq_class(mpz_class(1), mpz_class("25" + std::string(323, '0'))));
+    EXPECT_EQ(LeerCeldaExacta("1" + std::string(4000, '0') + "e-4000", '.'), 1);
+    const std::string largo = "0." + std::string(1300, '3');
+    EXPECT_EQ(ErrorDe([&] { LeerCeldaExacta(largo, '.'); }),
+              "El valor 0.3333333333333333333333333... tiene demasiadas cifras, así que no se dan fracciones exactas");
+    // The cell is named as typed, before the separator is swapped.
+    EXPECT_EQ(ErrorDe([] { LeerCeldaExacta("1,5e-400", '.'); }),
+              "El valor 1,5e-400 es tan pequeño que los cálculos con decimales lo toman por 0, así que no se dan "
+              "fracciones exactas");
 }
 
 TEST(LeerMatrizExactaTest, OrdenDeLecturaYSumaDeFilas)
