@@ -76,7 +76,7 @@ TEST(LeerCeldaExactaTest, SinFraccionesCuandoNoCabenOLosDecimalesVenCero)
     EXPECT_THROW(LeerCeldaExacta("-1.5e-99999999999", '.'), ENoExacto);
     EXPECT_THROW(LeerMatrizExacta(HojaDe({{"1", "0"}, {"1e-330", "1"}}), '.'), ENoExacto);
     // Subnormal doubles are not zero: their fractions are given.
-    EXPECT_EQ(LeerCeldaExacta("4e-324", '.'), mpq_class(mpz_class(1), mpz_class("25" + std::string(323, '0'))));
+    EXPECT_EQ(LeerCeldaExacta("4e-324", '.'), mpq_class(mpz_class(1), mpz_class("25" + std::string(322, '0'))));
     EXPECT_EQ(LeerCeldaExacta("1" + std::string(4000, '0') + "e-4000", '.'), 1);
     const std::string largo = "0." + std::string(1300, '3');
     EXPECT_EQ(ErrorDe([&] { LeerCeldaExacta(largo, '.'); }),
