@@ -177,6 +177,9 @@ PasadaQ VarianzaPasadaExacta(const MatrizQ& P, const std::atomic<bool>* cancelar
 EvolucionQ EvolucionExacta(const MatrizQ& P, const VectorQ& inicial, long n, const std::atomic<bool>* cancelar)
 {
     const int m = P.filas;
+    if (static_cast<int>(inicial.size()) != m)
+        throw EEntradaNoValida("La distribución inicial tiene " + std::to_string(inicial.size()) +
+                               " valores y la cadena " + std::to_string(m) + " estados");
     MatrizZ A(m, m), w(1, m), sig(1, m);
     mpz_class D;
     Entera(P, A, D);

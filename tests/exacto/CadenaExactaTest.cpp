@@ -190,6 +190,7 @@ TEST(EvolucionExactaTest, FilasDeLasPotenciasYPresupuesto)
                               ": después crecen demasiado para calcularlas a tiempo");
     std::atomic<bool> cancelar{true};
     EXPECT_THROW(EvolucionExacta(P, inicial, 5, &cancelar), ECancelado);
+    EXPECT_THROW(EvolucionExacta(P, VectorQ{1, 0}, 5), EEntradaNoValida);
 }
 
 } // namespace
