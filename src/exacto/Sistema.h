@@ -10,8 +10,9 @@
 namespace quenfor {
 
 // Exact linear algebra on MatrizQ, done by FLINT's rational matrices
-// (multimodular products, p-adic solves): measured faster than fraction-free
-// elimination in GMP from 10 states up (docs/performance.md).
+// (multimodular products, p-adic solves): as fast as fraction-free
+// elimination in GMP up to 20 states and 7 times faster at 100
+// (docs/performance.md).
 
 // X with A·X = B for a square A; nothing when A is singular.
 std::optional<MatrizQ> ResolverExacto(const MatrizQ& A, const MatrizQ& B);
