@@ -17,11 +17,21 @@ const char* const kSinSolucionUnica =
 // fraction's own storage (about 16 MB).
 constexpr double kBitsEvolucion = 1.28e8;
 
+// These analyses read P as a chain: a row that passed the validation's
+// tolerance without summing to exactly 1 gets the note instead of fractions
+// that would disagree with the decimals in their sixth digit.
+void ExigirCadena(const MatrizQ& P)
+{
+    if (std::string nota = NotaFilaQueNoSumaUno(P); !nota.empty())
+        throw ENoExacto(nota);
+}
+
 } // namespace
 
 std::vector<VectorQ> EstacionariasExactas(const MatrizQ& P, const Clases& cerradas,
                                           const std::atomic<bool>* cancelar)
 {
+    ExigirCadena(P);
     std::vector<VectorQ> pis;
     for (const std::vector<int>& clase : cerradas) {
         ComprobarCancelarExacto(cancelar);
@@ -43,6 +53,7 @@ std::vector<VectorQ> EstacionariasExactas(const MatrizQ& P, const Clases& cerrad
 AbsorcionQ AbsorcionExacta(const MatrizQ& P, const Clases& cerradas, const std::vector<int>& transitorios,
                            const std::atomic<bool>* cancelar)
 {
+    ExigirCadena(P);
     AbsorcionQ r;
     const int t = static_cast<int>(transitorios.size()), k = static_cast<int>(cerradas.size());
     if (t == 0)
@@ -123,8 +134,7 @@ PasadaQ VarianzaPasadaExacta(const MatrizQ& P, const std::atomic<bool>* cancelar
     const int m = P.filas;
     const MatrizF p(P);
     MatrizF G(m, m), M(m, m);
-    if (FilaQueNoSumaUno(P) >= 0)
-        throw ENoExacto(kSinSolucionUnica);
+    ExigirCadena(P);
     ComprobarCancelarExacto(cancelar);
     if (!InversaG(p, G) || !MediasDesdeG(G, M))
         throw ENoExacto(kSinSolucionUnica);

@@ -5,6 +5,7 @@
 #include "exacto/Racional.h"
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 namespace quenfor {
@@ -13,7 +14,9 @@ namespace quenfor {
 // from the graph of positive entries, which needs no fractions: states are
 // numbered from 0, each closed class lists its states, and `transitorios`
 // holds every state outside them. Like AnalisisExacto, a missing exact
-// answer raises ENoExacto and long work polls `cancelar`.
+// answer raises ENoExacto and long work polls `cancelar`. All but the
+// distribution over time need rows that sum to exactly 1 (else ENoExacto
+// with NotaFilaQueNoSumaUno's note).
 
 using Clases = std::vector<std::vector<int>>;
 

@@ -140,4 +140,16 @@ int FilaQueNoSumaUno(const MatrizQ& P)
     return -1;
 }
 
+std::string NotaFilaQueNoSumaUno(const MatrizQ& P)
+{
+    const int fila = FilaQueNoSumaUno(P);
+    if (fila < 0)
+        return {};
+    mpq_class suma = 0;
+    for (int j = 0; j < P.columnas; ++j)
+        suma += P(fila, j);
+    return "Las fracciones exactas no se dan: la fila de e" + std::to_string(fila + 1) + " suma " +
+           suma.get_str() + " y no exactamente 1";
+}
+
 } // namespace quenfor

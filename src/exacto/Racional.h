@@ -57,6 +57,11 @@ MatrizQ LeerMatrizExacta(const Hoja& hoja, char separador);
 // sheet of 0.333333 cells passes it but is not a chain in exact terms.
 int FilaQueNoSumaUno(const MatrizQ& P);
 
+// Empty when every row sums to exactly 1; otherwise the note that takes the
+// place of the fractions of an analysis that needs a chain in exact terms,
+// naming the first such row and its sum.
+std::string NotaFilaQueNoSumaUno(const MatrizQ& P);
+
 // Throws ECancelado once the flag (which may be null) is set.
 inline void ComprobarCancelarExacto(const std::atomic<bool>* cancelar)
 {

@@ -165,7 +165,12 @@ TEST(VarianzaPasadaExactaTest, IgualAlSistemaDeCadaDestino)
     // Not irreducible, or rows not summing to exactly 1: no fractions.
     EXPECT_THROW(VarianzaPasadaExacta(Ruina()), ENoExacto);
     EXPECT_THROW(VarianzaPasadaExacta(Matriz({{"1", "0"}, {"0.5", "0.5"}})), ENoExacto);
-    EXPECT_THROW(VarianzaPasadaExacta(Matriz({{"0.333333", "0.666666"}, {"1/3", "2/3"}})), ENoExacto);
+    const MatrizQ casi = Matriz({{"0.333333", "0.666666"}, {"1/3", "2/3"}});
+    const std::string nota = "Las fracciones exactas no se dan: la fila de e1 suma 999999/1000000 y no exactamente 1";
+    EXPECT_EQ(ErrorDe([&] { VarianzaPasadaExacta(casi); }), nota);
+    EXPECT_EQ(ErrorDe([&] { EstacionariasExactas(casi, {{0, 1}}); }), nota);
+    EXPECT_EQ(ErrorDe([&] { AbsorcionExacta(casi, {}, {0, 1}); }), nota);
+    EXPECT_EQ(NotaFilaQueNoSumaUno(Matriz({{"0.3", "0.7"}, {"1/3", "2/3"}})), "");
 }
 
 TEST(EvolucionExactaTest, FilasDeLasPotenciasYPresupuesto)
