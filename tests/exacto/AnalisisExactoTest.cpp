@@ -33,10 +33,11 @@ Hoja Ejemplo(const std::string& nombre)
 struct Cadena {
     std::string nombre;
     Hoja hoja;
+    bool sinNegativas = true;
 };
 
 // The irreducible chains of examples/ and some typed with four decimals,
-// dense and sparse, small and large.
+// dense and sparse, small and large, and one with a negative entry.
 std::vector<Cadena> CadenasIrreducibles()
 {
     std::vector<Cadena> cadenas;
@@ -46,6 +47,8 @@ std::vector<Cadena> CadenasIrreducibles()
     for (const auto& [m, porFila] : {std::pair{5, 0}, {20, 0}, {20, 3}, {60, 5}})
         cadenas.push_back({"cuatro decimales " + std::to_string(m) + "/" + std::to_string(porFila),
                            CadenaCuatroDecimales(m, 7u * m + porFila, porFila)});
+    // A negative entry: the "Resolver" analyses accept it when its row sums to 1.
+    cadenas.push_back({"negativa", HojaDe({{"1.5", "-0.5"}, {"1/3", "2/3"}}), false});
     return cadenas;
 }
 
@@ -78,7 +81,8 @@ TEST(CruceExactoTest, EstadoEstableYTiemposDePrimeraPasada)
         mpq_class suma = 0;
         for (int j = 0; j < m; ++j) {
             CercaRelativo(b[j], pi[j], c.nombre + " p" + std::to_string(j + 1));
-            EXPECT_GT(pi[j], 0) << c.nombre;
+            if (c.sinNegativas)
+                EXPECT_GT(pi[j], 0) << c.nombre;
             suma += pi[j];
         }
         EXPECT_EQ(suma, 1) << c.nombre;
