@@ -81,8 +81,9 @@ TEST(CruceExactoTest, EstadoEstableYTiemposDePrimeraPasada)
         mpq_class suma = 0;
         for (int j = 0; j < m; ++j) {
             CercaRelativo(b[j], pi[j], c.nombre + " p" + std::to_string(j + 1));
-            if (c.sinNegativas)
+            if (c.sinNegativas) {
                 EXPECT_GT(pi[j], 0) << c.nombre;
+            }
             suma += pi[j];
         }
         EXPECT_EQ(suma, 1) << c.nombre;
