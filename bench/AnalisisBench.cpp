@@ -78,8 +78,10 @@ BENCHMARK_CAPTURE(BM_EstadoEstable, dispersa, std::string("dispersa"))->Unit(ben
 void BM_TiemposPrimeraPasada(benchmark::State& state, const std::string& cadena)
 {
     Analisis& a = Cadena(cadena);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(a.TiemposPrimeraPasada(m));
+    for (auto _ : state) {
+        a.TiemposPrimeraPasada(m);
+        benchmark::DoNotOptimize(a.MatrizN());
+    }
 }
 BENCHMARK_CAPTURE(BM_TiemposPrimeraPasada, densa, std::string("densa"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TiemposPrimeraPasada, dispersa, std::string("dispersa"))->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -107,11 +108,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
             a = (carpeta / "salida.sol").string();
     }
 
+    // An earlier report that a failed run must leave as it was.
+    const std::string anterior = "Informe anterior\r\n";
+    Escribir(carpeta / "salida.sol", anterior);
+
     std::ostringstream out, err;
     const int estado = quenfor::EjecutarCli(args, separador, out, err);
     if (estado != 0 && estado != 1 && estado != 2)
         Fallo("an exit status other than 0, 1 or 2");
     if (estado != 0 && err.str().empty())
         Fallo("a failure without a message");
+    if (estado != 0) {
+        std::ifstream f(carpeta / "salida.sol", std::ios::binary);
+        const std::string ahora((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        if (ahora != anterior)
+            Fallo("a failed run changed the report named with -o");
+    }
     return 0;
 }

@@ -4,16 +4,17 @@
 #
 # Installs what the build needs (only what is missing), then configures and
 # builds into build/. Run by start.sh and test.sh; safe to run again.
+# With --packages it only installs.
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 fail() { echo "quenfor setup: $*" >&2; exit 1; }
 
-PACKAGES=(cmake make g++ clang libclang-rt-14-dev pkg-config qt6-base-dev libgtest-dev libgmock-dev
+PACKAGES=(cmake make g++ clang libclang-rt-14-dev clang-format pkg-config qt6-base-dev libgtest-dev libgmock-dev
           libbenchmark-dev poppler-utils desktop-file-utils shared-mime-info
           xvfb xauth fonts-dejavu-core dpkg-dev xdg-utils libfile-mimeinfo-perl
-          libgmp-dev libflint-dev)
+          libeigen3-dev libgmp-dev libflint-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -26,6 +27,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null \
     || fail "apt-get install ${missing[*]} failed"
 fi
+[ "${1:-}" = --packages ] && exit 0
 
 if [ ! -f build/CMakeCache.txt ]; then
   cmake --preset default >/dev/null || fail "cmake configure failed"

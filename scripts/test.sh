@@ -2,18 +2,23 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: 2026 The Quenfor developers
 #
-# Builds everything; runs the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/) and a short bounded run of every
-# libFuzzer target (build-fuzz/); then every test of the normal build through
-# CTest (windows offscreen), so that the output ends with CTest's summary.
+# Checks the formatting first (seconds, so it fails fast); builds everything;
+# runs the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/) and a short bounded run of every libFuzzer target
+# (build-fuzz/); then every test of the normal build through CTest (windows
+# offscreen), so that the output ends with CTest's summary.
 # QUENFOR_FUZZ_SECONDS sets the length of each fuzz run.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 raiz=$PWD
-bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 
 fail() { echo "quenfor test: FAILED: $*" >&2; exit 1; }
+
+echo "== Formatting (.clang-format)"
+bash scripts/setup.sh --packages
+bash scripts/check-format.sh || fail "some files are not laid out as .clang-format says (listed above)"
+bash scripts/setup.sh
 inicio=$SECONDS
 
 echo "== Tests under AddressSanitizer + UndefinedBehaviorSanitizer (build-asan/)"
@@ -64,4 +69,5 @@ for objetivo in problema conversion validacion formato cli; do
 done
 
 echo "== Tests (build/), after $((SECONDS - inicio)) s of sanitizer and fuzz runs"
-(cd build && ctest --output-on-failure -j2) || fail "the test suite failed in build/"
+# The results also go to build/ctest-junit.xml, for whatever reads JUnit reports.
+(cd build && ctest --output-on-failure -j2 --output-junit ctest-junit.xml) || fail "the test suite failed in build/"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/Errors.h"
+#include "base/Matrices.h"
 #include "problem/Hoja.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -37,6 +39,15 @@ inline Hoja HojaDe(std::initializer_list<std::initializer_list<std::string>> fil
         ++r;
     }
     return hoja;
+}
+
+// Whether the m × m blocks of `a` and `b` hold the same doubles, bit for bit.
+inline bool Iguales(const Matriz100& a, const Matriz100& b, int m)
+{
+    for (int i = 0; i < m; ++i)
+        if (std::memcmp(a[i].data(), b[i].data(), sizeof(double) * m) != 0)
+            return false;
+    return true;
 }
 
 // The text of the program's error that `accion` raises, or "(sin error)".

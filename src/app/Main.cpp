@@ -4,6 +4,7 @@
 
 #include "AboutU.h"
 #include "DeiAjUnit.h"
+#include "DialogoEstados.h"
 #include "gui/Escala.h"
 #include "FijUnit1.h"
 #include "ModeloHoja.h"
@@ -12,10 +13,6 @@
 #include "report/Tabla.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QProgressDialog>
-#include <QThread>
-#include <QTimer>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -35,7 +32,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <atomic>
 #include <exception>
 
 namespace {
@@ -48,7 +44,6 @@ char SeparadorDecimal()
     return QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.';
 }
 
-// File names reach the core as the system's own bytes.
 QFrame* PanelHundido(const char* nombre, QWidget* padre)
 {
     auto* panel = new QFrame(padre);
@@ -59,6 +54,7 @@ QFrame* PanelHundido(const char* nombre, QWidget* padre)
 
 } // namespace
 
+// File names reach the core as the system's own bytes.
 std::string RutaLocal(const QString& nombre) { return QFile::encodeName(nombre).toStdString(); }
 
 QString NombreDeRuta(const std::string& ruta) { return QFile::decodeName(QByteArray::fromStdString(ruta)); }
@@ -66,7 +62,7 @@ QString NombreDeRuta(const std::string& ruta) { return QFile::decodeName(QByteAr
 void PonerTituloAplicacion() { QCoreApplication::setApplicationName(QStringLiteral("Quenfor")); }
 
 TMainForm::TMainForm(Interaccion interaccion, const QStringList& argumentos, QWidget* parent)
-    : QMainWindow(parent), interaccion_(std::move(interaccion)), analisis_(SeparadorDecimal()),
+    : QMainWindow(parent), interaccion_(std::move(interaccion)), analisis_(SeparadorDecimal()), ejecutor_(this),
       impresora_(QPrinter::HighResolution)
 {
     setObjectName(QStringLiteral("TMainForm"));
@@ -139,26 +135,12 @@ void TMainForm::CrearAcciones()
         NuevaAccion("FilePrintSetupItem", QStringLiteral("Con&figurar impresora.."), &TMainForm::FilePrintSetup);
     FileExitItem = NuevaAccion("FileExitItem", QStringLiteral("Sali&r"), &TMainForm::Salir);
 
-    ClasificacindelaCadenadeMarkov1 =
-        NuevaAccion("ClasificacindelaCadenadeMarkov1", QStringLiteral("&Clasificación de la Cadena de Markov"),
-                    &TMainForm::ClasificacindelaCadenadeMarkov1Click);
-    Probabilidadesdetransicindeestadoestable1 = NuevaAccion(
-        "Probabilidadesdetransicindeestadoestable1", QStringLiteral("&Probabilidades de transición de estado estable"),
-        &TMainForm::Probabilidadesdetransicindeestadoestable1Click);
-    Probabilidaddeirdeiajennpasos1 =
-        NuevaAccion("Probabilidaddeirdeiajennpasos1", QStringLiteral("Probabilidad de &ir de i a j en n pasos ..."),
-                    &TMainForm::Probabilidaddeirdeiajennpasos1Click);
-    Matriz1 = NuevaAccion("Matriz1", QStringLiteral("&Matriz de probabilidades de transición de n etapas ..."),
-                          &TMainForm::Matriz1Click);
-    Probabilidaddequeeltiempodeprimerapasadadeiajsean1 =
-        NuevaAccion("Probabilidaddequeeltiempodeprimerapasadadeiajsean1",
-                    QStringLiteral("Probabilidad de que el tiempo de primera pasada de i a j sea n ..."),
-                    &TMainForm::Probabilidaddequeeltiempodeprimerapasadadeiajsean1Click);
-    Tiemposesperadosdeprimerapasada1 =
-        NuevaAccion("Tiemposesperadosdeprimerapasada1", QStringLiteral("&Tiempos esperados de primera pasada"),
-                    &TMainForm::Tiemposesperadosdeprimerapasada1Click);
-    Probabilidadesdetransicindeestadoestable1->setEnabled(false);
-    Tiemposesperadosdeprimerapasada1->setEnabled(false);
+    for (const quenfor::EntradaAnalisis& entrada : quenfor::TablaAnalisis()) {
+        QAction* accion = NuevaAccion(entrada.objeto, QString::fromUtf8(entrada.texto), nullptr);
+        connect(accion, &QAction::triggered, this, [this, &entrada] { Intentar([&] { EjecutarAnalisis(entrada); }); });
+        accionesAnalisis_.emplace_back(&entrada, accion);
+    }
+    PonerEstadoCadena({});
 
     HelpAboutItem = NuevaAccion("HelpAboutItem", QStringLiteral("&Acerca de..."), &TMainForm::MostrarAcercaDe);
 
@@ -199,16 +181,30 @@ void TMainForm::CrearMenus()
     FileMenu->addSeparator();
     FileMenu->addAction(FileExitItem);
 
-    ResolverMenu = menuBar()->addMenu(QStringLiteral("&Resolver"));
-    ResolverMenu->setObjectName(QStringLiteral("ResolverMenu"));
-    ResolverMenu->addActions({ClasificacindelaCadenadeMarkov1, Probabilidadesdetransicindeestadoestable1,
-                              Probabilidaddeirdeiajennpasos1, Matriz1,
-                              Probabilidaddequeeltiempodeprimerapasadadeiajsean1, Tiemposesperadosdeprimerapasada1});
+    ResolverMenu = NuevoMenuAnalisis(quenfor::MenuAnalisis::Resolver, QStringLiteral("&Resolver"), "ResolverMenu");
+    AnalisisMenu = NuevoMenuAnalisis(quenfor::MenuAnalisis::Analisis, QStringLiteral("&Análisis"), "AnalisisMenu");
     HabilitarResolver(false);
 
     HelpMenu = menuBar()->addMenu(QStringLiteral("&Ayuda"));
     HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
     HelpMenu->addAction(HelpAboutItem);
+}
+
+// The menu with the table's analyses for it, in table order; none when the
+// table has none.
+QMenu* TMainForm::NuevoMenuAnalisis(quenfor::MenuAnalisis cual, const QString& texto, const char* nombre)
+{
+    QMenu* menu = nullptr;
+    for (const auto& [entrada, accion] : accionesAnalisis_) {
+        if (entrada->menu != cual)
+            continue;
+        if (!menu) {
+            menu = menuBar()->addMenu(texto);
+            menu->setObjectName(QString::fromLatin1(nombre));
+        }
+        menu->addAction(accion);
+    }
+    return menu;
 }
 
 void TMainForm::CrearBarra()
@@ -300,8 +296,13 @@ void TMainForm::CrearAreaTrabajo()
 
 void TMainForm::EjecutarComando(void (TMainForm::*rutina)())
 {
+    Intentar([this, rutina] { (this->*rutina)(); });
+}
+
+void TMainForm::Intentar(const std::function<void()>& orden)
+{
     try {
-        (this->*rutina)();
+        orden();
     } catch (const std::exception& error) {
         MostrarExcepcion(error.what());
     }
@@ -321,7 +322,6 @@ void TMainForm::FormCreate(const QStringList& argumentos)
         hoja_.Redimensionar(3);
         hoja_.RotularMatriz();
     });
-    HaySolucion = false;
     DesactivarSolucion();
     FProblema->clear();
     Memo1->clear();
@@ -344,7 +344,7 @@ void TMainForm::CargarProblema(const QString& nombre)
     if (hoja_.MatrizCompleta())
         HabilitarResolver(true);
     Memo1->clear();
-    HabilitarEstadoEstableYTiempos(false);
+    PonerEstadoCadena({});
 }
 
 void TMainForm::PedirEstados()
@@ -362,8 +362,7 @@ void TMainForm::NuevoProblema()
     Modelo->Modificar([this] { hoja_.VaciarDatos(); });
     FProblema->clear();
     NombreProblema.clear();
-    HaySolucion = false;
-    HabilitarEstadoEstableYTiempos(false);
+    PonerEstadoCadena({});
 }
 
 // ---- Problem files ---------------------------------------------------------
@@ -398,105 +397,71 @@ void TMainForm::FileSaveAs()
 
 // ---- Analyses --------------------------------------------------------------
 
-void TMainForm::Matriz1Click()
+// Gathers the entry's parameters through the dialog it names, runs it over a
+// copy of the sheet, and shows what it ended with.
+void TMainForm::EjecutarAnalisis(const quenfor::EntradaAnalisis& entrada)
 {
-    const std::string etapas =
-        interaccion_.InputBox(this, QStringLiteral("Matriz de probabilidades de transición de n etapas"),
-                              QStringLiteral("Número de etapas"), QString())
-            .toStdString();
-    MostrarSalida(Calcular([etapas](quenfor::Analisis& a, const quenfor::Hoja& h) {
-        return a.ComandoMatrizNEtapas(h, etapas);
-    }));
+    std::vector<std::string> valores;
+    if (!PedirParametros(entrada, valores))
+        return;
+    const quenfor::Hoja copia = hoja_;
+    MostrarSalida(ejecutor_.Ejecutar(analisis_, [&] { return entrada.ejecutar(analisis_, copia, valores); }));
 }
 
-void TMainForm::Probabilidaddeirdeiajennpasos1Click()
+// False when the user closed the dialog without accepting it.
+bool TMainForm::PedirParametros(const quenfor::EntradaAnalisis& entrada, std::vector<std::string>& valores)
 {
-    if (!interaccion_.MostrarModal(*DeiAj))
-        return;
-    const std::string i = DeiAj->ei->text().toStdString();
-    const std::string j = DeiAj->ej->text().toStdString();
-    const std::string n = DeiAj->npasos->text().toStdString();
-    MostrarSalida(Calcular([=](quenfor::Analisis& a, const quenfor::Hoja& h) { return a.ComandoProbNPasos(h, i, j, n); }));
+    switch (entrada.dialogo) {
+    case quenfor::Dialogo::Ninguno:
+        return true;
+    case quenfor::Dialogo::CajaDeTexto: {
+        // Titled as the menu item, without its accelerator and dots.
+        QString titulo = QString::fromUtf8(entrada.texto).remove(QLatin1Char('&'));
+        if (titulo.endsWith(QStringLiteral(" ...")))
+            titulo.chop(4);
+        const QString pregunta = QString::fromUtf8(quenfor::NombreParametro(entrada.parametros.at(0)));
+        valores.push_back(interaccion_.InputBox(this, titulo, pregunta, QString()).toStdString());
+        return true;
+    }
+    case quenfor::Dialogo::DeIaJ:
+    case quenfor::Dialogo::PrimeraPasada: {
+        DialogoEstados* dialogo = DeiAj;
+        if (entrada.dialogo == quenfor::Dialogo::PrimeraPasada)
+            dialogo = FijForm;
+        if (!interaccion_.MostrarModal(*dialogo))
+            return false;
+        for (const QLineEdit* edit : {dialogo->ei, dialogo->ej, dialogo->npasos})
+            valores.push_back(edit->text().toStdString());
+        return true;
+    }
+    }
+    return false;
 }
+
+void TMainForm::EjecutarAnalisisLlamado(const char* objeto)
+{
+    for (const auto& [entrada, accion] : accionesAnalisis_)
+        if (accion->objectName() == QLatin1String(objeto))
+            EjecutarAnalisis(*entrada);
+}
+
+void TMainForm::Matriz1Click() { EjecutarAnalisisLlamado("Matriz1"); }
+
+void TMainForm::Probabilidaddeirdeiajennpasos1Click() { EjecutarAnalisisLlamado("Probabilidaddeirdeiajennpasos1"); }
 
 void TMainForm::Probabilidaddequeeltiempodeprimerapasadadeiajsean1Click()
 {
-    if (!interaccion_.MostrarModal(*FijForm))
-        return;
-    const std::string i = FijForm->ei->text().toStdString();
-    const std::string j = FijForm->ej->text().toStdString();
-    const std::string n = FijForm->npasos->text().toStdString();
-    MostrarSalida(
-        Calcular([=](quenfor::Analisis& a, const quenfor::Hoja& h) { return a.ComandoPrimeraPasada(h, i, j, n); }));
+    EjecutarAnalisisLlamado("Probabilidaddequeeltiempodeprimerapasadadeiajsean1");
 }
 
-void TMainForm::ClasificacindelaCadenadeMarkov1Click()
-{
-    MostrarSalida(Calcular([](quenfor::Analisis& a, const quenfor::Hoja& h) { return a.ComandoClasificacion(h); }));
-}
+void TMainForm::ClasificacindelaCadenadeMarkov1Click() { EjecutarAnalisisLlamado("ClasificacindelaCadenadeMarkov1"); }
 
 void TMainForm::Probabilidadesdetransicindeestadoestable1Click()
 {
-    MostrarSalida(Calcular([](quenfor::Analisis& a, const quenfor::Hoja& h) { return a.ComandoEstadoEstable(h); }));
+    EjecutarAnalisisLlamado("Probabilidadesdetransicindeestadoestable1");
 }
 
-void TMainForm::Tiemposesperadosdeprimerapasada1Click()
-{
-    MostrarSalida(
-        Calcular([](quenfor::Analisis& a, const quenfor::Hoja& h) { return a.ComandoTiemposPrimeraPasada(h); }));
-}
-
-quenfor::Salida TMainForm::Calcular(const std::function<quenfor::Salida(quenfor::Analisis&, const quenfor::Hoja&)>& comando)
-{
-    // A large power can take minutes: it runs on a thread of its own over a
-    // copy of the sheet while the window keeps painting. User input waits;
-    // after half a second a modal progress dialog offers "Cancelar".
-    std::atomic<bool> cancelar{false};
-    const quenfor::Hoja copia = hoja_;
-    quenfor::Salida salida;
-    std::exception_ptr error;
-    analisis_.setCancelar(&cancelar);
-    std::unique_ptr<QThread> hilo(QThread::create([&] {
-        try {
-            salida = comando(analisis_, copia);
-        } catch (...) {
-            error = std::current_exception();
-        }
-    }));
-
-    QEventLoop primerMedioSegundo;
-    connect(hilo.get(), &QThread::finished, &primerMedioSegundo, &QEventLoop::quit);
-    QTimer::singleShot(500, &primerMedioSegundo, &QEventLoop::quit);
-    hilo->start();
-    primerMedioSegundo.exec(QEventLoop::ExcludeUserInputEvents);
-
-    if (!hilo->isFinished()) {
-        QProgressDialog progreso(QStringLiteral("Calculando…"), QStringLiteral("Cancelar"), 0, 0, this);
-        progreso.setObjectName(QStringLiteral("Progreso"));
-        progreso.setWindowTitle(QCoreApplication::applicationName());
-        progreso.setWindowModality(Qt::WindowModal);
-        progreso.setMinimumDuration(0);
-        // The button, Escape and the close box all cancel.
-        connect(&progreso, &QProgressDialog::canceled, this, [&cancelar] { cancelar = true; });
-        connect(&progreso, &QDialog::rejected, this, [&cancelar] { cancelar = true; });
-        QEventLoop resto;
-        connect(hilo.get(), &QThread::finished, &resto, &QEventLoop::quit);
-        progreso.show();
-        if (!hilo->isFinished())
-            resto.exec();
-    }
-    hilo->wait();
-    analisis_.setCancelar(nullptr);
-
-    if (error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const quenfor::ECancelado&) {
-            return {}; // cancelled: nothing to append
-        }
-    }
-    return salida;
-}
+void TMainForm::Tiemposesperadosdeprimerapasada1Click() { EjecutarAnalisisLlamado("Tiemposesperadosdeprimerapasada1"); }
 
 void TMainForm::MostrarSalida(const quenfor::Salida& salida)
 {
@@ -513,9 +478,8 @@ void TMainForm::MostrarSalida(const quenfor::Salida& salida)
     for (const std::string& linea : salida.lineas)
         AnadirLineaMemo(linea);
     if (salida.irreductible)
-        HabilitarEstadoEstableYTiempos(*salida.irreductible);
+        PonerEstadoCadena({salida.irreductible});
     ActivarSolucion();
-    HaySolucion = true;
 }
 
 void TMainForm::AnadirLineaMemo(const std::string& linea)
@@ -538,24 +502,30 @@ void TMainForm::AnadirLineaMemo(const std::string& linea)
 
 // ---- Enabling --------------------------------------------------------------
 
-void TMainForm::ActivarSolucion()
+void TMainForm::ActivarSolucion() { PonerSolucion(true); }
+
+void TMainForm::DesactivarSolucion() { PonerSolucion(false); }
+
+void TMainForm::PonerSolucion(bool hay)
 {
+    HaySolucion = hay;
     for (QAction* accion : {TBImprimir, TBCopiar, TBBorrar, FilePrintItem, Grabarsolucion1, Grabarsolucioncomo1})
-        accion->setEnabled(true);
+        accion->setEnabled(hay);
 }
 
-void TMainForm::DesactivarSolucion()
+// Both analysis menus follow the sheet's completeness.
+void TMainForm::HabilitarResolver(bool habilitar)
 {
-    for (QAction* accion : {TBImprimir, TBCopiar, TBBorrar, FilePrintItem, Grabarsolucion1, Grabarsolucioncomo1})
-        accion->setEnabled(false);
+    for (QMenu* menu : {ResolverMenu, AnalisisMenu})
+        if (menu)
+            menu->menuAction()->setEnabled(habilitar);
 }
 
-void TMainForm::HabilitarResolver(bool habilitar) { ResolverMenu->menuAction()->setEnabled(habilitar); }
-
-void TMainForm::HabilitarEstadoEstableYTiempos(bool habilitar)
+void TMainForm::PonerEstadoCadena(const quenfor::EstadoCadena& estado)
 {
-    Probabilidadesdetransicindeestadoestable1->setEnabled(habilitar);
-    Tiemposesperadosdeprimerapasada1->setEnabled(habilitar);
+    cadena_ = estado;
+    for (const auto& [entrada, accion] : accionesAnalisis_)
+        accion->setEnabled(quenfor::Cumple(entrada->requisito, cadena_));
 }
 
 void TMainForm::MatrizDrawCell()

@@ -6,13 +6,16 @@
 // through `ModeloHoja`), the report pane `Memo1`, the analyses with their
 // working matrices (`quenfor::Analisis`) and the document state. Each menu
 // item and toolbar button is one QAction wired to one routine named as the
-// command is named in the program's design (`AbrirProblema`, `Matriz1Click`…);
+// command is named in the program's design (`AbrirProblema`, `FileSaveAs`…);
 // a routine gathers the user's answers through `Interaccion`, calls the core
-// and shows the result. Errors a command raises end it and reach one place,
-// `MostrarExcepcion`, through `EjecutarComando`.
+// and shows the result. The analyses' items are built from the core's table
+// of analyses and all run through `EjecutarAnalisis`. Errors a command raises
+// end it and reach one place, `MostrarExcepcion`, through `EjecutarComando`.
 
+#include "EjecutorAnalisis.h"
 #include "Interaccion.h"
 #include "markov/Analisis.h"
+#include "markov/TablaAnalisis.h"
 #include "problem/Hoja.h"
 
 #include <QMainWindow>
@@ -21,6 +24,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class ModeloHoja;
 class QAction;
@@ -54,11 +59,15 @@ public:
                        QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Document state.
-    QString NombreProblema;
-    QString NombreSolucion;
-    bool HaySolucion = false;
-
+    // The document state, to read: the problem's file name (empty when the
+    // problem has none), the report's file name, and whether the report pane
+    // holds a result.
+    struct EstadoDocumento {
+        QString NombreProblema;
+        QString NombreSolucion;
+        bool HaySolucion;
+    };
+    EstadoDocumento Documento() const { return {NombreProblema, NombreSolucion, HaySolucion}; }
     const quenfor::Hoja& Hoja() const { return hoja_; }
 
     // Sheet and start-up.
@@ -69,7 +78,9 @@ public:
     void AbrirProblema();
     void GuardarProblema();
     void FileSaveAs();
-    // Analyses.
+    // Analyses: every item of the table runs through EjecutarAnalisis; the
+    // routines below run the six of the "Resolver" menu by name.
+    void EjecutarAnalisis(const quenfor::EntradaAnalisis& entrada);
     void Matriz1Click();
     void Probabilidaddeirdeiajennpasos1Click();
     void Probabilidaddequeeltiempodeprimerapasadadeiajsean1Click();
@@ -84,6 +95,7 @@ public:
     void Fuente1Click();
     void CopiarSolucion();
     void BorrarSolucion();
+    // The solution commands and HaySolucion, set together.
     void ActivarSolucion();
     void DesactivarSolucion();
     // Window.
@@ -101,6 +113,7 @@ public:
     void MostrarExcepcion(const std::string& texto);
 
 private:
+    void Intentar(const std::function<void()>& orden);
     void CrearAcciones();
     void CrearMenus();
     void CrearBarra();
@@ -109,22 +122,36 @@ private:
     QAction* NuevoBoton(const char* nombre, const QString& texto, const QString& ayuda, const QIcon& icono,
                         void (TMainForm::*rutina)());
     void CargarProblema(const QString& nombre);
+    QMenu* NuevoMenuAnalisis(quenfor::MenuAnalisis menu, const QString& texto, const char* nombre);
     void HabilitarResolver(bool habilitar);
-    void HabilitarEstadoEstableYTiempos(bool habilitar);
+    void PonerSolucion(bool hay);
+    // Forgets or records what the last classification found, and enables
+    // each analysis whose requirement that meets.
+    void PonerEstadoCadena(const quenfor::EstadoCadena& estado);
+    bool PedirParametros(const quenfor::EntradaAnalisis& entrada, std::vector<std::string>& valores);
+    void EjecutarAnalisisLlamado(const char* objeto);
     void AnadirLineaMemo(const std::string& linea);
     void MostrarSalida(const quenfor::Salida& salida);
-    quenfor::Salida Calcular(const std::function<quenfor::Salida(quenfor::Analisis&, const quenfor::Hoja&)>& comando);
+
+    // Document state.
+    QString NombreProblema;
+    QString NombreSolucion;
+    bool HaySolucion = false;
 
     Interaccion interaccion_;
     quenfor::Hoja hoja_;
     quenfor::Analisis analisis_;
+    EjecutorAnalisis ejecutor_;
+    quenfor::EstadoCadena cadena_;
+    // The table's analyses and their actions, in table order.
+    std::vector<std::pair<const quenfor::EntradaAnalisis*, QAction*>> accionesAnalisis_;
     // Kept between commands: the setup dialog's choices apply to later
     // printing. At the printer's resolution, so the report is laid out with
     // the printer's own font metrics rather than the screen's.
     QPrinter impresora_;
 
-public:
-    // Widgets, named as the window's design names them.
+    // Widgets, named as the window's design names them; each has that name
+    // as its objectName too, which is how tests find them.
     ModeloHoja* Modelo = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QFrame* Panel2 = nullptr;
@@ -137,6 +164,7 @@ public:
 
     QMenu* FileMenu = nullptr;
     QMenu* ResolverMenu = nullptr;
+    QMenu* AnalisisMenu = nullptr; // only when the table has analyses for it
     QMenu* HelpMenu = nullptr;
 
     QAction* FileNewItem = nullptr;
@@ -149,13 +177,6 @@ public:
     QAction* FilePrintItem = nullptr;
     QAction* FilePrintSetupItem = nullptr;
     QAction* FileExitItem = nullptr;
-
-    QAction* ClasificacindelaCadenadeMarkov1 = nullptr;
-    QAction* Probabilidadesdetransicindeestadoestable1 = nullptr;
-    QAction* Probabilidaddeirdeiajennpasos1 = nullptr;
-    QAction* Matriz1 = nullptr;
-    QAction* Probabilidaddequeeltiempodeprimerapasadadeiajsean1 = nullptr;
-    QAction* Tiemposesperadosdeprimerapasada1 = nullptr;
 
     QAction* HelpAboutItem = nullptr;
 

@@ -60,5 +60,4 @@ void TMainForm::BorrarSolucion()
 {
     Memo1->clear();
     DesactivarSolucion();
-    HaySolucion = false;
 }

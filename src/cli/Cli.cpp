@@ -3,12 +3,15 @@
 #include "cli/Cli.h"
 
 #include "markov/Analisis.h"
+#include "markov/TablaAnalisis.h"
 #include "base/Errors.h"
 #include "problem/Hoja.h"
 #include "problem/ProblemFile.h"
 #include "report/SolutionFile.h"
 #include "report/Tabla.h"
 
+#include <algorithm>
+#include <cctype>
 #include <ostream>
 #include <stdexcept>
 
@@ -16,51 +19,71 @@ namespace quenfor {
 
 namespace {
 
-const char kUso[] =
+const char kCabeceraUso[] =
     "Uso: quenfor-cli [--separator C] [-o FICHERO] PROBLEMA.pcm ORDEN...\n"
     "\n"
     "Resuelve el problema de cadena de Markov guardado en PROBLEMA.pcm y escribe\n"
     "el informe en la salida estándar (o, con -o, en un fichero .sol).\n"
     "\n"
-    "Órdenes, en el orden dado:\n"
-    "  classify               Clasificación de la Cadena de Markov\n"
-    "  steady                 Probabilidades de transición de estado estable\n"
-    "  matrix N               Matriz de probabilidades de transición de N etapas\n"
-    "  prob I J N             Probabilidad de ir de eI a eJ en N pasos\n"
-    "  first-passage I J N    Probabilidad de que el tiempo de primera pasada de eI a eJ sea N\n"
-    "  mean-times             Tiempos esperados de primera pasada\n"
+    "Órdenes, en el orden dado:\n";
+
+const char kOpcionesUso[] =
     "\n"
     "Opciones:\n"
     "  --separator C          separador decimal del informe y de las celdas: '.' o ','\n"
     "                         (por omisión, el de la configuración regional)\n"
-    "  -o FICHERO             escribe el informe en FICHERO (CR LF, Windows-1252)\n"
+    "  -o FICHERO             escribe el informe en FICHERO (CR LF, Windows-1252), solo\n"
+    "                         si todas las órdenes terminan bien\n"
     "  --help                 muestra esta ayuda\n"
     "  --version              muestra la versión\n";
 
+// The usage text, with one line per analysis of the table.
+std::string Uso()
+{
+    std::string uso = kCabeceraUso;
+    for (const EntradaAnalisis& entrada : TablaAnalisis()) {
+        std::string orden = entrada.palabra;
+        for (Parametro p : entrada.parametros)
+            orden += std::string(" ") + MarcadorParametro(p);
+        orden.resize(std::max<std::size_t>(orden.size() + 1, 23), ' ');
+        uso += "  " + orden + entrada.ayuda + "\n";
+    }
+    return uso + kOpcionesUso;
+}
+
 struct Orden {
-    std::string nombre;
-    std::vector<std::string> argumentos;
+    const EntradaAnalisis* entrada;
+    std::vector<std::string> valores;
 };
 
 struct ErrorDeUso : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-int Argumentos(const std::string& orden)
+// The order's word and its parameters from args[i…]; i ends past them.
+Orden LeerOrden(const std::vector<std::string>& args, std::size_t& i)
 {
-    if (orden == "classify" || orden == "steady" || orden == "mean-times")
-        return 0;
-    if (orden == "matrix")
-        return 1;
-    if (orden == "prob" || orden == "first-passage")
-        return 3;
-    throw ErrorDeUso("orden desconocida: " + orden);
+    const std::string& palabra = args[i++];
+    const EntradaAnalisis* entrada = BuscarPorPalabra(palabra);
+    if (!entrada)
+        throw ErrorDeUso("orden desconocida: '" + palabra + "'");
+    Orden orden{entrada, {}};
+    for (Parametro p : entrada->parametros) {
+        // An empty value could only fail later, or do nothing: the command
+        // line is wrong, and saying so now names what is missing.
+        if (i >= args.size() || args[i].empty()) {
+            std::string nombre = NombreParametro(p);
+            nombre[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(nombre[0])));
+            throw ErrorDeUso("falta " + std::string(MarcadorParametro(p)) + " (" + nombre + ") en la orden " + palabra);
+        }
+        orden.valores.push_back(args[i++]);
+    }
+    return orden;
 }
 
 } // namespace
 
-int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::ostream& out,
-                std::ostream& err)
+int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::ostream& out, std::ostream& err)
 {
     char separador = separadorLocal;
     std::string salidaSol;
@@ -72,7 +95,7 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         for (; i < args.size(); ++i) {
             const std::string& a = args[i];
             if (a == "--help" || a == "-h") {
-                out << kUso;
+                out << Uso();
                 return 0;
             }
             if (a == "--version") {
@@ -80,7 +103,7 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
                 return 0;
             }
             if (a == "--separator" || a == "-o") {
-                if (i + 1 >= args.size())
+                if (i + 1 >= args.size() || args[i + 1].empty())
                     throw ErrorDeUso(a + " necesita un valor");
                 const std::string& v = args[++i];
                 if (a == "-o") {
@@ -102,18 +125,10 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         problema = args[i++];
         if (i >= args.size())
             throw ErrorDeUso("falta al menos una orden");
-        while (i < args.size()) {
-            Orden orden{args[i++], {}};
-            const int n = Argumentos(orden.nombre);
-            for (int k = 0; k < n; ++k) {
-                if (i >= args.size())
-                    throw ErrorDeUso("faltan argumentos para " + orden.nombre);
-                orden.argumentos.push_back(args[i++]);
-            }
-            ordenes.push_back(std::move(orden));
-        }
+        while (i < args.size())
+            ordenes.push_back(LeerOrden(args, i));
     } catch (const ErrorDeUso& e) {
-        err << "quenfor-cli: " << e.what() << "\n\n" << kUso;
+        err << "quenfor-cli: " << e.what() << "\n\n" << Uso();
         return 2;
     }
 
@@ -133,37 +148,30 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         if (!hoja.MatrizCompleta())
             throw EEntradaNoValida("El problema tiene celdas vacías: hay que rellenarlas todas antes de resolver");
         Analisis analisis(separador);
+        EstadoCadena cadena;
         for (const Orden& orden : ordenes) {
-            const auto& a = orden.argumentos;
             Salida s;
-            if (orden.nombre == "classify") {
-                s = analisis.ComandoClasificacion(hoja);
-            } else if (orden.nombre == "matrix") {
-                s = analisis.ComandoMatrizNEtapas(hoja, a[0]);
-            } else if (orden.nombre == "prob") {
-                s = analisis.ComandoProbNPasos(hoja, a[0], a[1], a[2]);
-            } else if (orden.nombre == "first-passage") {
-                s = analisis.ComandoPrimeraPasada(hoja, a[0], a[1], a[2]);
-            } else {
-                // The window offers these two only after a classification has
-                // found the chain irreducible; the batch tool asks the same.
+            const Requisito requisito = orden.entrada->requisito;
+            if (requisito == Requisito::CadenaIrreductible && !cadena.irreductible) {
+                // The window offers these analyses only after a classification
+                // has found the chain irreducible; without one on the command
+                // line, a quiet classification answers the same question.
                 Analisis prueba(separador);
-                const Salida c = prueba.ComandoClasificacion(hoja);
-                if (c.estado == Salida::Estado::Hecho && !c.irreductible.value_or(false))
-                    throw EEntradaNoValida("La cadena no es irreductible: las probabilidades de estado estable "
-                                           "y los tiempos esperados de primera pasada solo se calculan para "
-                                           "cadenas irreductibles");
-                if (c.estado != Salida::Estado::ValidacionFallida)
-                    s = orden.nombre == "steady" ? analisis.ComandoEstadoEstable(hoja)
-                                                 : analisis.ComandoTiemposPrimeraPasada(hoja);
-                else
-                    s = c;
+                s = prueba.ComandoClasificacion(hoja);
+                cadena.irreductible = s.irreductible;
+            }
+            if (s.estado != Salida::Estado::ValidacionFallida) {
+                if (!Cumple(requisito, cadena))
+                    throw EEntradaNoValida(MotivoRechazo(requisito));
+                s = orden.entrada->ejecutar(analisis, hoja, orden.valores);
             }
             if (s.estado == Salida::Estado::ValidacionFallida) {
                 err << s.mensaje << "\n";
                 estado = 1;
                 break;
             }
+            if (s.irreductible)
+                cadena.irreductible = s.irreductible;
             anadir(s.lineas);
         }
     } catch (const std::exception& e) {
@@ -171,9 +179,10 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         err << MensajeError(e.what()) << "\n";
         estado = 1;
     }
-    // A run that produced no line leaves any earlier report of that name
-    // alone: it may be the user's work.
-    if (conSalida && !informe.empty()) {
+    // The report file is all or nothing: a run that failed anywhere leaves
+    // any earlier file of that name as it was, since it may be the user's
+    // work, rather than replace it with half a report.
+    if (conSalida && estado == 0) {
         try {
             GrabarSolucion(salidaSol, informe);
         } catch (const Error& e) {

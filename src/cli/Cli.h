@@ -12,7 +12,6 @@ namespace quenfor {
 // program's name, `separadorLocal` the locale's decimal separator (used when
 // --separator is not given). Returns the exit status: 0 done, 1 a command or
 // the problem failed (message on `err`), 2 a usage error.
-int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::ostream& out,
-                std::ostream& err);
+int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::ostream& out, std::ostream& err);
 
 } // namespace quenfor

@@ -233,7 +233,7 @@ double Analisis::ProbPrimeraPasada(int m, int i, int j, int n)
     return f[n];
 }
 
-std::vector<std::string> Analisis::EstadoEstable(int m)
+std::vector<double> Analisis::EstadoEstable(int m)
 {
     Matriz100 a{};
     Vector100 b{};
@@ -249,10 +249,7 @@ std::vector<std::string> Analisis::EstadoEstable(int m)
         b[m - 1] = 1;
     }
     ResolverLU(m, a, b);
-    std::vector<std::string> lineas{"Probabilidades de transición de estado estable"};
-    for (int i = 1; i <= m; ++i)
-        lineas.push_back("p" + std::to_string(i) + " = " + FormatoValor(b[i - 1], separador_));
-    return lineas;
+    return std::vector<double>(b.begin(), b.begin() + m);
 }
 
 // The system of target t is I - P with column t replaced by the identity's.
@@ -262,7 +259,7 @@ std::vector<std::string> Analisis::EstadoEstable(int m)
 // only redoes the steps from t on, with the same doubles. The targets are
 // shared out between two threads, and their results (or errors) are then
 // taken in ascending t, as one target after another would give them.
-std::vector<std::string> Analisis::TiemposPrimeraPasada(int m)
+void Analisis::TiemposPrimeraPasada(int m)
 {
     const Matrices& x = *m_;
     const auto sistemaLiteral = [&](int t, Matriz100& a) {
@@ -325,15 +322,6 @@ std::vector<std::string> Analisis::TiemposPrimeraPasada(int m)
         for (int r = 1; r <= m; ++r)
             m_->N[r - 1][t - 1] = columnas[t][r - 1];
     }
-
-    std::vector<std::string> lineas{"Tiempos esperados de primera pasada", LineaCabecera(m)};
-    for (int r = 1; r <= m; ++r) {
-        std::vector<std::string> celdas;
-        for (int c = 1; c <= m; ++c)
-            celdas.push_back(FormatoCelda(m_->N[r - 1][c - 1], separador_));
-        lineas.push_back(LineaFila(r, celdas));
-    }
-    return lineas;
 }
 
 // Entry (i, j) is set when some power P^1 … P^101 has a strictly positive
@@ -401,13 +389,8 @@ Salida Analisis::ComandoMatrizNEtapas(const Hoja& hoja, const std::string& etapa
     const int m = hoja.Estados();
     PotenciaMatriz(m, n);
     salida.lineas.push_back("Matriz de probabilidades de transición de " + etapas + " etapas");
-    salida.lineas.push_back(LineaCabecera(m));
-    for (int r = 1; r <= m; ++r) {
-        std::vector<std::string> celdas;
-        for (int c = 1; c <= m; ++c)
-            celdas.push_back(FormatoCelda(m_->N[r - 1][c - 1], separador_));
-        salida.lineas.push_back(LineaFila(r, celdas));
-    }
+    const std::vector<std::string> tabla = LineasMatriz(m_->N, m, separador_);
+    salida.lineas.insert(salida.lineas.end(), tabla.begin(), tabla.end());
     salida.estado = Salida::Estado::Hecho;
     return salida;
 }
@@ -471,7 +454,10 @@ Salida Analisis::ComandoEstadoEstable(const Hoja& hoja)
     Salida salida;
     if (!Validar(hoja, salida))
         return salida;
-    salida.lineas = EstadoEstable(hoja.Estados());
+    const std::vector<double> p = EstadoEstable(hoja.Estados());
+    salida.lineas.push_back("Probabilidades de transición de estado estable");
+    for (std::size_t i = 0; i < p.size(); ++i)
+        salida.lineas.push_back("p" + std::to_string(i + 1) + " = " + FormatoValor(p[i], separador_));
     salida.estado = Salida::Estado::Hecho;
     return salida;
 }
@@ -481,7 +467,11 @@ Salida Analisis::ComandoTiemposPrimeraPasada(const Hoja& hoja)
     Salida salida;
     if (!Validar(hoja, salida))
         return salida;
-    salida.lineas = TiemposPrimeraPasada(hoja.Estados());
+    const int m = hoja.Estados();
+    TiemposPrimeraPasada(m);
+    salida.lineas.push_back("Tiempos esperados de primera pasada");
+    const std::vector<std::string> tabla = LineasMatriz(m_->N, m, separador_);
+    salida.lineas.insert(salida.lineas.end(), tabla.begin(), tabla.end());
     salida.estado = Salida::Estado::Hecho;
     return salida;
 }

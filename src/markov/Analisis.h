@@ -60,8 +60,10 @@ public:
     std::vector<double> FilaPotencia(int m, int i, int n);
     double ProbPrimeraPasada(int m, int i, int j, int n);
     std::vector<char> Accesible(int m);
-    std::vector<std::string> EstadoEstable(int m);
-    std::vector<std::string> TiemposPrimeraPasada(int m);
+    // p1 … pm of the steady state.
+    std::vector<double> EstadoEstable(int m);
+    // The expected first-passage times into MatrizN: entry (i, j) from i to j.
+    void TiemposPrimeraPasada(int m);
 
     Matriz100& MatrizP() { return m_->P; }
     Matriz100& MatrizAux() { return m_->Aux; }

@@ -25,23 +25,24 @@ std::string NormalizarDecimal(const std::string& texto, char separador)
     return s;
 }
 
+double LeerCelda(const std::string& texto, char separador)
+{
+    const auto barra = texto.find('/');
+    if (barra != std::string::npos) {
+        const Extendido a = StrToInt(texto.substr(0, barra));
+        const Extendido b = StrToInt(texto.substr(barra + 1));
+        return Dividir(a, b);
+    }
+    return StrToFloat(NormalizarDecimal(texto, separador), separador);
+}
+
 void LeerMatriz(const Hoja& hoja, Matriz100& MatrizP, char separador)
 {
     const int n = hoja.RowCount() - 1;
     const int columnas = hoja.ColCount() - 1;
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= columnas; ++j) {
-            const std::string& texto = hoja.Celda(j, i);
-            const auto barra = texto.find('/');
-            double valor;
-            if (barra != std::string::npos) {
-                const Extendido a = StrToInt(texto.substr(0, barra));
-                const Extendido b = StrToInt(texto.substr(barra + 1));
-                valor = Dividir(a, b);
-            } else {
-                valor = StrToFloat(NormalizarDecimal(texto, separador), separador);
-            }
-            MatrizP[i - 1][j - 1] = valor;
+            MatrizP[i - 1][j - 1] = LeerCelda(hoja.Celda(j, i), separador);
         }
     }
 }

@@ -14,6 +14,10 @@ namespace quenfor {
 // comma, its first "." into ","). Other errors propagate.
 std::string NormalizarDecimal(const std::string& texto, char separador);
 
+// One cell's text as a number: an a/b fraction (split at the first "/", each
+// side an integer, divided in extended precision) or a decimal.
+double LeerCelda(const std::string& texto, char separador);
+
 // Converts every data cell inside the sheet's size into MatrizP, row by row,
 // left to right: a/b fractions (split at the first "/", each side an integer,
 // divided in extended precision) and decimals. The first cell that fails

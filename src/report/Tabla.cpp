@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "report/Tabla.h"
 
+#include "report/NumberFormat.h"
+
 namespace quenfor {
 
 std::string LineaCabecera(int estados)
@@ -18,6 +20,18 @@ std::string LineaFila(int fila, const std::vector<std::string>& celdas)
     for (const auto& celda : celdas)
         s += celda + "\t";
     return s;
+}
+
+std::vector<std::string> LineasMatriz(const Matriz100& matriz, int m, char separador)
+{
+    std::vector<std::string> lineas{LineaCabecera(m)};
+    for (int r = 1; r <= m; ++r) {
+        std::vector<std::string> celdas;
+        for (int c = 1; c <= m; ++c)
+            celdas.push_back(FormatoCelda(matriz[r - 1][c - 1], separador));
+        lineas.push_back(LineaFila(r, celdas));
+    }
+    return lineas;
 }
 
 void AnadirLinea(std::string& texto, const std::string& linea)

@@ -40,18 +40,18 @@ class AnalisisVentanaTest : public QObject, public ConVentana {
     Q_OBJECT
 private:
     QAction* Accion(const QString& nombre) const { return ventana->findChild<QAction*>(nombre); }
-    void Clasificar() { ventana->ClasificacindelaCadenadeMarkov1->trigger(); }
+    void Clasificar() { De("ClasificacindelaCadenadeMarkov1")->trigger(); }
     bool SolucionHabilitada() const
     {
-        const bool todas = ventana->TBImprimir->isEnabled() && ventana->TBCopiar->isEnabled() &&
-                           ventana->TBBorrar->isEnabled() && ventana->FilePrintItem->isEnabled() &&
-                           ventana->Grabarsolucion1->isEnabled() && ventana->Grabarsolucioncomo1->isEnabled();
-        return todas && ventana->HaySolucion;
+        const bool todas = De("TBImprimir")->isEnabled() && De("TBCopiar")->isEnabled() &&
+                           De("TBBorrar")->isEnabled() && De("FilePrintItem")->isEnabled() &&
+                           De("Grabarsolucion1")->isEnabled() && De("Grabarsolucioncomo1")->isEnabled();
+        return todas && ventana->Documento().HaySolucion;
     }
     bool EstadoEstableYTiempos() const
     {
-        const bool ee = ventana->Probabilidadesdetransicindeestadoestable1->isEnabled();
-        if (ee != ventana->Tiemposesperadosdeprimerapasada1->isEnabled())
+        const bool ee = De("Probabilidadesdetransicindeestadoestable1")->isEnabled();
+        if (ee != De("Tiemposesperadosdeprimerapasada1")->isEnabled())
             qWarning("the steady-state and expected-times items disagree");
         return ee;
     }
@@ -117,9 +117,9 @@ private slots:
         QFETCH(QString, anadido);
         LlenarHoja(hoja);
         Clasificar(); // enables the steady-state and expected-times items
-        ventana->TBBorrar->trigger();
-        QVERIFY(!ventana->HaySolucion && !ventana->TBCopiar->isEnabled());
-        ventana->Memo1->setPlainText(QStringLiteral("nota\n"));
+        De("TBBorrar")->trigger();
+        QVERIFY(!ventana->Documento().HaySolucion && !De("TBCopiar")->isEnabled());
+        Memo()->setPlainText(QStringLiteral("nota\n"));
 
         if (respuesta.size() == 3)
             guion->dialogo = Responder(respuesta[0], respuesta[1], respuesta[2]);
@@ -130,16 +130,16 @@ private slots:
         a->trigger();
 
         QCOMPARE(guion->mensajes.size(), 0);
-        QCOMPARE(ventana->Memo1->toPlainText(), "nota\n" + anadido);
+        QCOMPARE(Memo()->toPlainText(), "nota\n" + anadido);
         QVERIFY(SolucionHabilitada());
     }
 
     void lineaTrasTextoSinFinDeLinea()
     {
         LlenarHoja({{"1"}});
-        ventana->Memo1->setPlainText(QStringLiteral("nota"));
+        Memo()->setPlainText(QStringLiteral("nota"));
         Clasificar();
-        QCOMPARE(ventana->Memo1->toPlainText(),
+        QCOMPARE(Memo()->toPlainText(),
                  QStringLiteral("nota\nAccesibilidad de estados (+ accesible) (- no accesible)\n\te1\t\ne1\t+\t\n"
                                 "Cadena de Markov irreductible"));
     }
@@ -148,12 +148,12 @@ private slots:
     {
         LlenarHoja(kEjemplo);
         guion->respuestas = QStringList{"1"};
-        ventana->Matriz1->trigger();
+        De("Matriz1")->trigger();
         const Guion::Pregunta pregunta = guion->preguntas.constLast();
         QCOMPARE(pregunta.titulo, QStringLiteral("Matriz de probabilidades de transición de n etapas"));
         QCOMPARE(pregunta.indicacion, QStringLiteral("Número de etapas"));
         QCOMPARE(pregunta.defecto, QString());
-        QCOMPARE(ventana->Memo1->toPlainText().count(QLatin1Char('\n')), 4);
+        QCOMPARE(Memo()->toPlainText().count(QLatin1Char('\n')), 4);
     }
 
     // Empty answers and cancelled dialogs end the command before the
@@ -169,12 +169,12 @@ private slots:
     {
         QFETCH(QString, accion);
         LlenarHoja({{"0.3", "0.3"}, {"0.5", "0.5"}});
-        ventana->Memo1->setPlainText(QStringLiteral("informe"));
+        Memo()->setPlainText(QStringLiteral("informe"));
         Accion(accion)->trigger();
         QVERIFY(guion->mensajes.isEmpty());
-        QCOMPARE(ventana->Memo1->toPlainText(), QStringLiteral("informe"));
-        QVERIFY(!ventana->HaySolucion);
-        QVERIFY(!ventana->TBCopiar->isEnabled());
+        QCOMPARE(Memo()->toPlainText(), QStringLiteral("informe"));
+        QVERIFY(!ventana->Documento().HaySolucion);
+        QVERIFY(!De("TBCopiar")->isEnabled());
     }
 
     void errores_data()
@@ -207,7 +207,7 @@ private slots:
         QFETCH(QString, titulo);
         QFETCH(QString, mensaje);
         LlenarHoja(hoja);
-        ventana->Memo1->setPlainText(QStringLiteral("informe"));
+        Memo()->setPlainText(QStringLiteral("informe"));
         if (respuesta.size() == 3)
             guion->dialogo = Responder(respuesta[0], respuesta[1], respuesta[2]);
         else
@@ -217,15 +217,15 @@ private slots:
         QCOMPARE(guion->mensajes.size(), 1);
         QCOMPARE(guion->mensajes[0].titulo, titulo);
         QCOMPARE(guion->mensajes[0].texto, mensaje);
-        QCOMPARE(ventana->Memo1->toPlainText(), QStringLiteral("informe"));
-        QVERIFY(!ventana->HaySolucion);
-        QVERIFY(!ventana->TBCopiar->isEnabled());
+        QCOMPARE(Memo()->toPlainText(), QStringLiteral("informe"));
+        QVERIFY(!ventana->Documento().HaySolucion);
+        QVERIFY(!De("TBCopiar")->isEnabled());
 
         LlenarHoja({{"1"}});
         Clasificar();
         QCOMPARE(guion->mensajes.size(), 1);
-        QVERIFY(ventana->Memo1->toPlainText().startsWith(QStringLiteral("informe\nAccesibilidad")));
-        QVERIFY(ventana->Memo1->toPlainText().endsWith(QStringLiteral("Cadena de Markov irreductible")));
+        QVERIFY(Memo()->toPlainText().startsWith(QStringLiteral("informe\nAccesibilidad")));
+        QVERIFY(Memo()->toPlainText().endsWith(QStringLiteral("Cadena de Markov irreductible")));
     }
 
     void estadoEstableYTiemposSegunLaClasificacion()
@@ -237,7 +237,7 @@ private slots:
         Poner(2, 1, QStringLiteral("0"));
         Poner(1, 1, QStringLiteral("1"));
         Clasificar();
-        QVERIFY(ventana->Memo1->toPlainText().endsWith(QStringLiteral("Cadena de Markov NO irreductible\n")));
+        QVERIFY(Memo()->toPlainText().endsWith(QStringLiteral("Cadena de Markov NO irreductible\n")));
         QVERIFY(!EstadoEstableYTiempos());
         Poner(1, 1, QStringLiteral("0.5"));
         Poner(2, 1, QStringLiteral("0.5"));
@@ -251,7 +251,7 @@ private slots:
         QVERIFY(EstadoEstableYTiempos());
 
         // New disables them.
-        ventana->TBNuevo->trigger();
+        De("TBNuevo")->trigger();
         QVERIFY(!EstadoEstableYTiempos());
     }
 
@@ -263,11 +263,11 @@ private slots:
         Poner(2, 1, QStringLiteral("0"));
         Poner(1, 2, QStringLiteral("0"));
         Poner(2, 2, QStringLiteral("1"));
-        const QString antes = ventana->Memo1->toPlainText();
-        ventana->Probabilidadesdetransicindeestadoestable1->trigger();
+        const QString antes = Memo()->toPlainText();
+        De("Probabilidadesdetransicindeestadoestable1")->trigger();
         QCOMPARE(guion->mensajes.size(), 1);
         QCOMPARE(guion->mensajes[0].texto, QStringLiteral("Invalid floating point operation."));
-        QCOMPARE(ventana->Memo1->toPlainText(), antes);
+        QCOMPARE(Memo()->toPlainText(), antes);
     }
 
     // The dialogs keep their texts between showings, each its own.
@@ -281,12 +281,12 @@ private slots:
             dialogo.ei->setText(QStringLiteral("4"));
             return false;
         };
-        ventana->Probabilidaddeirdeiajennpasos1->trigger();
-        ventana->Probabilidaddeirdeiajennpasos1->trigger();
-        ventana->Probabilidaddequeeltiempodeprimerapasadadeiajsean1->trigger();
+        De("Probabilidaddeirdeiajennpasos1")->trigger();
+        De("Probabilidaddeirdeiajennpasos1")->trigger();
+        De("Probabilidaddequeeltiempodeprimerapasadadeiajsean1")->trigger();
         QCOMPARE(vistos, QStringList({"123", "423", "123"}));
         QCOMPARE(guion->dialogosAbiertos, 3);
-        QCOMPARE(ventana->Memo1->toPlainText(), QString());
+        QCOMPARE(Memo()->toPlainText(), QString());
     }
 
     // A power that takes long shows the progress dialog; its Cancel ends the
@@ -312,7 +312,7 @@ private slots:
         Destruir();
         Crear({nombre});
         QVERIFY(ResolverHabilitado());
-        ventana->Memo1->setPlainText(QStringLiteral("informe"));
+        Memo()->setPlainText(QStringLiteral("informe"));
 
         bool visto = false;
         QTimer sondeo;
@@ -327,18 +327,18 @@ private slots:
         });
         sondeo.start(50);
         guion->respuestas = QStringList{"100000000"};
-        ventana->Matriz1->trigger();
+        De("Matriz1")->trigger();
         sondeo.stop();
 
         QVERIFY(visto);
         QVERIFY(guion->mensajes.isEmpty());
-        QCOMPARE(ventana->Memo1->toPlainText(), QStringLiteral("informe"));
-        QVERIFY(!ventana->HaySolucion);
-        QVERIFY(!ventana->TBCopiar->isEnabled());
+        QCOMPARE(Memo()->toPlainText(), QStringLiteral("informe"));
+        QVERIFY(!ventana->Documento().HaySolucion);
+        QVERIFY(!De("TBCopiar")->isEnabled());
 
         // The next command runs normally.
-        ventana->ClasificacindelaCadenadeMarkov1->trigger();
-        QVERIFY(ventana->HaySolucion);
+        De("ClasificacindelaCadenadeMarkov1")->trigger();
+        QVERIFY(ventana->Documento().HaySolucion);
     }
 
     void separadorDelLocale()
@@ -349,8 +349,8 @@ private slots:
         QLocale::setDefault(QLocale::c());
         LlenarHoja({{"0,5", "0.5"}, {"0,2", "0,8"}});
         guion->respuestas = QStringList{"2"};
-        ventana->Matriz1->trigger();
-        QCOMPARE(ventana->Memo1->toPlainText(),
+        De("Matriz1")->trigger();
+        QCOMPARE(Memo()->toPlainText(),
                  QStringLiteral("Matriz de probabilidades de transición de 2 etapas\n\te1\te2\t\ne1\t0,35\t0,65\t\n"
                                 "e2\t0,26\t0,74\t\n"));
     }

@@ -12,7 +12,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QStringList>
 #include <QTableView>
@@ -128,23 +131,49 @@ protected:
         return intrusos;
     }
 
+    // A widget, menu or action of the window, found by its objectName; a
+    // missing one ends the test.
+    template <typename T = QAction>
+    T* De(const char* nombre) const
+    {
+        T* objeto = ventana->findChild<T*>(QString::fromLatin1(nombre));
+        if (!objeto)
+            qFatal("the window has no %s named %s", T::staticMetaObject.className(), nombre);
+        return objeto;
+    }
+    QPlainTextEdit* Memo() const { return De<QPlainTextEdit>("Memo1"); }
+    QTableView* Matriz() const { return De<QTableView>("Matriz"); }
+    QAbstractItemModel* Modelo() const { return Matriz()->model(); }
+
     // Sheet cell (column, row) from 1, written as the grid's editor does.
     void Poner(int columna, int fila, const QString& texto)
     {
-        ventana->Modelo->setData(ventana->Modelo->index(fila - 1, columna - 1), texto);
+        Modelo()->setData(Modelo()->index(fila - 1, columna - 1), texto);
     }
     QString Celda(int columna, int fila) const
     {
         return QString::fromStdString(ventana->Hoja().Celda(columna, fila));
     }
+    // Writes `bytes` as the problem file `ruta` and opens it through
+    // "Abrir...", so that the window takes the name as a user's open does.
+    void AbrirComo(const QString& ruta, const QByteArray& bytes)
+    {
+        QFile fichero(ruta);
+        QVERIFY(fichero.open(QIODevice::WriteOnly));
+        QCOMPARE(fichero.write(bytes), bytes.size());
+        fichero.close();
+        guion->abrir = QStringList{ruta};
+        De("FileOpenItem")->trigger();
+        QCOMPARE(ventana->Documento().NombreProblema, ruta);
+    }
     // Resizes the sheet through the "Estados" button and fills it by rows.
     void LlenarHoja(const QList<QStringList>& filas)
     {
         guion->respuestas.append(QString::number(filas.size()));
-        ventana->TBEstados->trigger();
+        De("TBEstados")->trigger();
         for (int i = 0; i < filas.size(); ++i)
             for (int j = 0; j < filas[i].size(); ++j)
                 Poner(j + 1, i + 1, filas[i][j]);
     }
-    bool ResolverHabilitado() const { return ventana->ResolverMenu->menuAction()->isEnabled(); }
+    bool ResolverHabilitado() const { return De<QMenu>("ResolverMenu")->menuAction()->isEnabled(); }
 };

@@ -92,8 +92,8 @@ private:
     }
     bool SolucionHabilitada() const
     {
-        for (QAction* a : {ventana->TBImprimir, ventana->TBCopiar, ventana->TBBorrar, ventana->FilePrintItem,
-                           ventana->Grabarsolucion1, ventana->Grabarsolucioncomo1})
+        for (QAction* a : {De("TBImprimir"), De("TBCopiar"), De("TBBorrar"), De("FilePrintItem"),
+                           De("Grabarsolucion1"), De("Grabarsolucioncomo1")})
             if (!a->isEnabled())
                 return false;
         return true;
@@ -102,15 +102,15 @@ private:
     void EstadoEstable()
     {
         LlenarHoja(kIrreductible);
-        ventana->ClasificacindelaCadenadeMarkov1->trigger();
-        ventana->TBBorrar->trigger();
-        ventana->Probabilidadesdetransicindeestadoestable1->trigger();
-        QVERIFY(ventana->HaySolucion);
+        De("ClasificacindelaCadenadeMarkov1")->trigger();
+        De("TBBorrar")->trigger();
+        De("Probabilidadesdetransicindeestadoestable1")->trigger();
+        QVERIFY(ventana->Documento().HaySolucion);
     }
     void GuardarComo(const QString& nombre)
     {
         guion->guardar = QStringList{nombre};
-        ventana->Grabarsolucioncomo1->trigger();
+        De("Grabarsolucioncomo1")->trigger();
     }
     static QByteArray kTresLineas()
     {
@@ -162,30 +162,33 @@ private slots:
         QVERIFY2(intrusos.isEmpty(), qPrintable(intrusos.join(", ")));
     }
 
+    // The proposal is the core's rule (its odd names are tested there) applied
+    // to the problem's name; cancelling the dialog changes nothing.
     void nombrePropuesto_data()
     {
         QTest::addColumn<QString>("problema");
         QTest::addColumn<QString>("propuesto");
-        QTest::newRow("con carpeta") << "C:\\datos\\cadena.pcm" << "C:\\datos\\cadena.sol";
-        QTest::newRow("primer punto en la carpeta") << "C:\\mis.datos\\cadena.pcm" << "C:\\mis.sol";
+        QTest::newRow("con carpeta") << Ruta(QStringLiteral("cadena.pcm")) << Ruta(QStringLiteral("cadena.sol"));
+        QTest::newRow("con acento") << Ruta(QStringLiteral("transición.pcm")) << Ruta(QStringLiteral("transición.sol"));
         QTest::newRow("sin problema") << "" << "sol";
-        QTest::newRow("sin punto") << "/home/ana/cadena" << "sol";
-        QTest::newRow("con acento") << "/tmp/transición.pcm" << "/tmp/transición.sol";
     }
-    // Cancelling the dialog changes nothing.
     void nombrePropuesto()
     {
         QFETCH(QString, problema);
         QFETCH(QString, propuesto);
-        ventana->NombreProblema = problema;
-        ventana->NombreSolucion = QStringLiteral("antes.sol");
-        ventana->Memo1->setPlainText(QStringLiteral("informe"));
+        if (!problema.isEmpty())
+            AbrirComo(problema, "1\r\n1\r\n");
+        Memo()->setPlainText(QStringLiteral("informe"));
         ventana->ActivarSolucion();
-        ventana->Grabarsolucioncomo1->trigger();
+        GuardarComo(Ruta(QStringLiteral("antes.sol")));
+        propuestos.clear();
+        guion->filtros.clear();
+        guion->sufijos.clear();
+        De("Grabarsolucioncomo1")->trigger();
         QCOMPARE(propuestos, QStringList{propuesto});
         QCOMPARE(guion->filtros, QStringList{"Solución problema de Carga (*.sol)"});
         QCOMPARE(guion->sufijos, QStringList{"sol"});
-        QCOMPARE(ventana->NombreSolucion, QStringLiteral("antes.sol"));
+        QCOMPARE(ventana->Documento().NombreSolucion, Ruta(QStringLiteral("antes.sol")));
         QVERIFY(guion->mensajes.isEmpty());
     }
 
@@ -197,17 +200,17 @@ private slots:
         const QString nombre = Ruta(QStringLiteral("informe.sol"));
         GuardarComo(nombre);
         QVERIFY(guion->mensajes.isEmpty());
-        QCOMPARE(ventana->NombreSolucion, nombre);
+        QCOMPARE(ventana->Documento().NombreSolucion, nombre);
         QCOMPARE(Leer(nombre), kTresLineas());
 
         // Later saves go to the same file without asking, also after New.
-        ventana->Memo1->moveCursor(QTextCursor::End);
-        ventana->Memo1->insertPlainText(QStringLiteral("nota añadida €"));
-        ventana->Grabarsolucion1->trigger();
+        Memo()->moveCursor(QTextCursor::End);
+        Memo()->insertPlainText(QStringLiteral("nota añadida €"));
+        De("Grabarsolucion1")->trigger();
         QCOMPARE(Leer(nombre), kTresLineas() + "nota a\xF1" "adida \x80");
-        ventana->FileNewItem->trigger();
+        De("FileNewItem")->trigger();
         EstadoEstable();
-        ventana->Grabarsolucion1->trigger();
+        De("Grabarsolucion1")->trigger();
         QCOMPARE(Leer(nombre), kTresLineas());
         QCOMPARE(guion->sufijos.size(), 1);
         QVERIFY(guion->mensajes.isEmpty());
@@ -228,14 +231,14 @@ private slots:
             f.write("1\r\n1\r\n");
         }
         guion->abrir = QStringList{problema};
-        ventana->FileOpenItem->trigger();
+        De("FileOpenItem")->trigger();
         QVERIFY(guion->mensajes.isEmpty());
-        QCOMPARE(ventana->Memo1->toPlainText(), QString());
+        QCOMPARE(Memo()->toPlainText(), QString());
         QVERIFY(SolucionHabilitada());
-        QVERIFY(ventana->HaySolucion);
+        QVERIFY(ventana->Documento().HaySolucion);
         ventana->FileMenuClick();
         QVERIFY(SolucionHabilitada());
-        ventana->Grabarsolucion1->trigger();
+        De("Grabarsolucion1")->trigger();
         QCOMPARE(Leer(solucion), QByteArray());
     }
 
@@ -253,18 +256,18 @@ private slots:
         QFETCH(bool, conDialogo);
         QFETCH(QString, nombre);
         EstadoEstable();
-        const QString texto = ventana->Memo1->toPlainText();
+        const QString texto = Memo()->toPlainText();
         const QString ruta = nombre.isEmpty() ? QString() : Ruta(nombre);
         if (conDialogo)
             GuardarComo(ruta);
         else
-            ventana->Grabarsolucion1->trigger();
+            De("Grabarsolucion1")->trigger();
         const QString mensaje = QStringLiteral("Quenfor: Cannot create file \"%1\". No such file or directory.");
         QCOMPARE(Mensajes(), QStringList{mensaje.arg(ruta)});
-        QCOMPARE(ventana->NombreSolucion, ruta);
+        QCOMPARE(ventana->Documento().NombreSolucion, ruta);
         QVERIFY(!QFile::exists(Ruta(QStringLiteral("falta"))));
-        QCOMPARE(ventana->Memo1->toPlainText(), texto);
-        QVERIFY(ventana->HaySolucion);
+        QCOMPARE(Memo()->toPlainText(), texto);
+        QVERIFY(ventana->Documento().HaySolucion);
         QVERIFY(SolucionHabilitada());
     }
 
@@ -273,59 +276,59 @@ private slots:
         ventana->show();
         ventana->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(ventana.get()));
-        ventana->Matriz->setFocus();
+        Matriz()->setFocus();
         EstadoEstable();
-        ventana->Memo1->insertPlainText(QStringLiteral("escrito a mano"));
+        Memo()->insertPlainText(QStringLiteral("escrito a mano"));
         QGuiApplication::clipboard()->clear();
-        ventana->TBCopiar->trigger();
+        De("TBCopiar")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral("Probabilidades de transición de estado estable\r\np1 = 0.333333\r\n"
                                 "p2 = 0.666667\r\nescrito a mano"));
-        QVERIFY(ventana->Memo1->hasFocus());
-        const QTextCursor cursor = ventana->Memo1->textCursor();
+        QVERIFY(Memo()->hasFocus());
+        const QTextCursor cursor = Memo()->textCursor();
         QCOMPARE(cursor.selectionStart(), 0);
-        QCOMPARE(cursor.selectionEnd(), ventana->Memo1->document()->characterCount() - 1);
+        QCOMPARE(cursor.selectionEnd(), Memo()->document()->characterCount() - 1);
     }
 
     // Clear leaves the chosen solution file name alone.
     void borrar()
     {
         EstadoEstable();
-        ventana->NombreSolucion = QStringLiteral("elegido.sol");
-        ventana->TBBorrar->trigger();
-        QCOMPARE(ventana->Memo1->toPlainText(), QString());
-        QVERIFY(!ventana->HaySolucion);
-        for (QAction* a : {ventana->TBImprimir, ventana->TBCopiar, ventana->TBBorrar, ventana->FilePrintItem,
-                           ventana->Grabarsolucion1, ventana->Grabarsolucioncomo1})
+        GuardarComo(Ruta(QStringLiteral("elegido.sol")));
+        De("TBBorrar")->trigger();
+        QCOMPARE(Memo()->toPlainText(), QString());
+        QVERIFY(!ventana->Documento().HaySolucion);
+        for (QAction* a : {De("TBImprimir"), De("TBCopiar"), De("TBBorrar"), De("FilePrintItem"),
+                           De("Grabarsolucion1"), De("Grabarsolucioncomo1")})
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
-        QCOMPARE(ventana->NombreSolucion, QStringLiteral("elegido.sol"));
+        QCOMPARE(ventana->Documento().NombreSolucion, Ruta(QStringLiteral("elegido.sol")));
     }
 
     // The dialog opens on the pane's current font; the chosen font is the
     // pane's, and the one printed with.
     void fuente()
     {
-        QFont propia = ventana->Memo1->font();
+        QFont propia = Memo()->font();
         propia.setPointSize(15);
-        ventana->Memo1->setFont(propia);
-        ventana->Fuente1->trigger(); // cancelled
+        Memo()->setFont(propia);
+        De("Fuente1")->trigger(); // cancelled
         QCOMPARE(fuentesMostradas, QList<QFont>{propia});
-        QCOMPARE(ventana->Memo1->font(), propia);
+        QCOMPARE(Memo()->font(), propia);
 
         QFont fija = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         fija.setPointSize(11);
         fuenteElegida = fija;
-        ventana->Fuente1->trigger();
+        De("Fuente1")->trigger();
         QCOMPARE(fuentesMostradas.size(), 2);
         QCOMPARE(fuentesMostradas.last(), propia);
-        QCOMPARE(ventana->Memo1->font(), fija);
+        QCOMPARE(Memo()->font(), fija);
 
         if (QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
             QSKIP("pdffonts (poppler-utils) is not installed; scripts/setup.sh installs it");
         EstadoEstable();
         const QString pdf = Ruta(QStringLiteral("fuente.pdf"));
         alImprimir = APdf(pdf);
-        ventana->TBImprimir->trigger();
+        De("TBImprimir")->trigger();
         const QString familia = QFontInfo(fija).family().remove(QLatin1Char(' '));
         QVERIFY2(FuentesPdf(pdf).contains(familia), qPrintable(FuentesPdf(pdf)));
     }
@@ -338,15 +341,15 @@ private slots:
             QSKIP("pdftotext (poppler-utils) is not installed; scripts/setup.sh installs it");
         EstadoEstable();
         alConfigurar = [](QPrinter& impresora) { impresora.setPageOrientation(QPageLayout::Landscape); };
-        ventana->FilePrintSetupItem->trigger();
+        De("FilePrintSetupItem")->trigger();
 
         QStringList pdfs;
         alImprimir = [&pdfs, this](QPrinter& impresora) {
             pdfs << Ruta(QStringLiteral("impreso%1.pdf").arg(pdfs.size()));
             return APdf(pdfs.last())(impresora);
         };
-        ventana->TBImprimir->trigger();
-        ventana->FilePrintItem->trigger();
+        De("TBImprimir")->trigger();
+        De("FilePrintItem")->trigger();
         QVERIFY(guion->mensajes.isEmpty());
         QCOMPARE(pdfs.size(), 2);
         QCOMPARE(impresoras.size(), 3);
@@ -364,17 +367,17 @@ private slots:
     void imprimirCanceladoOFallido()
     {
         EstadoEstable();
-        ventana->FilePrintItem->trigger(); // the dialog is cancelled
+        De("FilePrintItem")->trigger(); // the dialog is cancelled
         QCOMPARE(impresoras.size(), 1);
         QVERIFY(guion->mensajes.isEmpty());
 
         const QString pdf = Ruta(QStringLiteral("falta/impreso.pdf"));
         alImprimir = APdf(pdf);
-        ventana->FilePrintItem->trigger();
+        De("FilePrintItem")->trigger();
         const QString mensaje = QStringLiteral("Quenfor: Printing failed: cannot write the file \"%1\"");
         QCOMPARE(Mensajes(), QStringList{mensaje.arg(pdf)});
-        QVERIFY(ventana->HaySolucion);
-        QVERIFY(!ventana->Memo1->toPlainText().isEmpty());
+        QVERIFY(ventana->Documento().HaySolucion);
+        QVERIFY(!Memo()->toPlainText().isEmpty());
     }
 
     // The one About box, shown modally each time, whose links reach the
@@ -389,13 +392,13 @@ private slots:
             QTest::mousePress(static_cast<TAboutBox&>(d).Label1, Qt::RightButton);
             return true;
         };
-        ventana->HelpAboutItem->trigger();
-        ventana->HelpAboutItem->trigger();
+        De("HelpAboutItem")->trigger();
+        De("HelpAboutItem")->trigger();
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(mostradas.size(), 2);
         QVERIFY(qobject_cast<TAboutBox*>(mostradas[0]));
         QCOMPARE(mostradas[0], mostradas[1]);
-        QCOMPARE(mostradas[0], static_cast<QDialog*>(ventana->AboutBox));
+        QCOMPARE(mostradas[0], static_cast<QDialog*>(De<TAboutBox>("AboutBox")));
         QCOMPARE(navegador.abiertas, QList<QUrl>(2, TAboutBox::WebAutor));
     }
 
@@ -410,7 +413,7 @@ private slots:
             QTest::mousePress(static_cast<TAboutBox&>(d).Label2, Qt::LeftButton);
             return true;
         };
-        ventana->HelpAboutItem->trigger();
+        De("HelpAboutItem")->trigger();
         QCOMPARE(Mensajes(), QStringList{"Error: Error sending mail"});
         QVERIFY(!guion->mensajes[0].ventanaVisible);
     }

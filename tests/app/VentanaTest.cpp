@@ -42,10 +42,10 @@ private:
     QStringList Rotulos() const
     {
         QStringList r;
-        for (int c = 0; c < ventana->Modelo->columnCount(); ++c)
-            r << ventana->Modelo->headerData(c, Qt::Horizontal).toString();
-        for (int f = 0; f < ventana->Modelo->rowCount(); ++f)
-            r << ventana->Modelo->headerData(f, Qt::Vertical).toString();
+        for (int c = 0; c < Modelo()->columnCount(); ++c)
+            r << Modelo()->headerData(c, Qt::Horizontal).toString();
+        for (int f = 0; f < Modelo()->rowCount(); ++f)
+            r << Modelo()->headerData(f, Qt::Vertical).toString();
         return r;
     }
     QStringList Mensajes() const
@@ -86,20 +86,20 @@ private slots:
         for (int f = 1; f <= 3; ++f)
             for (int c = 1; c <= 3; ++c)
                 QCOMPARE(Celda(c, f), QString());
-        QCOMPARE(ventana->FProblema->text(), QString());
-        QCOMPARE(ventana->Memo1->toPlainText(), QString());
-        QVERIFY(ventana->NombreProblema.isEmpty());
-        QVERIFY(!ventana->HaySolucion);
+        QCOMPARE(De<QLabel>("FProblema")->text(), QString());
+        QCOMPARE(Memo()->toPlainText(), QString());
+        QVERIFY(ventana->Documento().NombreProblema.isEmpty());
+        QVERIFY(!ventana->Documento().HaySolucion);
         QVERIFY(!ResolverHabilitado());
-        QVERIFY(!ventana->TBGuardar->isEnabled());
-        for (QAction* a : {ventana->TBImprimir, ventana->TBCopiar, ventana->TBBorrar, ventana->FilePrintItem,
-                           ventana->Grabarsolucion1, ventana->Grabarsolucioncomo1,
-                           ventana->Probabilidadesdetransicindeestadoestable1,
-                           ventana->Tiemposesperadosdeprimerapasada1})
+        QVERIFY(!De("TBGuardar")->isEnabled());
+        for (QAction* a : {De("TBImprimir"), De("TBCopiar"), De("TBBorrar"), De("FilePrintItem"),
+                           De("Grabarsolucion1"), De("Grabarsolucioncomo1"),
+                           De("Probabilidadesdetransicindeestadoestable1"),
+                           De("Tiemposesperadosdeprimerapasada1")})
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
-        for (QAction* a : {ventana->TBNuevo, ventana->ToolButton3, ventana->TBEstados, ventana->TBSalir,
-                           ventana->FileNewItem, ventana->FileOpenItem, ventana->Fuente1,
-                           ventana->FilePrintSetupItem, ventana->FileExitItem, ventana->HelpAboutItem})
+        for (QAction* a : {De("TBNuevo"), De("ToolButton3"), De("TBEstados"), De("TBSalir"),
+                           De("FileNewItem"), De("FileOpenItem"), De("Fuente1"),
+                           De("FilePrintSetupItem"), De("FileExitItem"), De("HelpAboutItem")})
             QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
         QVERIFY(guion->mensajes.isEmpty());
 
@@ -128,12 +128,12 @@ private slots:
             "|",
         };
         QStringList visto;
-        for (QAction* a : ventana->ToolBar1->actions())
+        for (QAction* a : De<QToolBar>("ToolBar1")->actions())
             visto << (a->isSeparator() ? QStringLiteral("|")
                                        : a->objectName() + " " + a->iconText() + "/" + a->toolTip());
         QCOMPARE(visto, esperado);
-        QCOMPARE(ventana->ToolBar1->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
-        for (QAction* a : ventana->ToolBar1->actions())
+        QCOMPARE(De<QToolBar>("ToolBar1")->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        for (QAction* a : De<QToolBar>("ToolBar1")->actions())
             QVERIFY(a->isSeparator() || !a->icon().isNull());
     }
 
@@ -145,13 +145,13 @@ private slots:
                 r << (a->isSeparator() ? QStringLiteral("|") : a->objectName() + " " + a->text());
             return r;
         };
-        QCOMPARE(lista(ventana->FileMenu),
+        QCOMPARE(lista(De<QMenu>("FileMenu")),
                  QStringList({"&Archivo", "FileNewItem &Nuevo", "FileOpenItem &Abrir...",
                               "FileSaveItem &Grabar problema", "FileSaveAsItem Grabar problema &como...",
                               "Grabarsolucion1 Grabar &solucion", "Grabarsolucioncomo1 Grabar solucion c&omo...", "|",
                               "Fuente1 Fuente", "|", "FilePrintItem &Imprimir",
                               "FilePrintSetupItem Con&figurar impresora..", "|", "FileExitItem Sali&r"}));
-        QCOMPARE(lista(ventana->ResolverMenu),
+        QCOMPARE(lista(De<QMenu>("ResolverMenu")),
                  QStringList({"&Resolver",
                               "ClasificacindelaCadenadeMarkov1 &Clasificación de la Cadena de Markov",
                               "Probabilidadesdetransicindeestadoestable1 &Probabilidades de transición de estado "
@@ -161,17 +161,23 @@ private slots:
                               "Probabilidaddequeeltiempodeprimerapasadadeiajsean1 Probabilidad de que el tiempo de "
                               "primera pasada de i a j sea n ...",
                               "Tiemposesperadosdeprimerapasada1 &Tiempos esperados de primera pasada"}));
-        QCOMPARE(lista(ventana->HelpMenu), QStringList({"&Ayuda", "HelpAboutItem &Acerca de..."}));
+        QCOMPARE(lista(De<QMenu>("HelpMenu")), QStringList({"&Ayuda", "HelpAboutItem &Acerca de..."}));
+        // The menu bar in order; "&Análisis" appears once the table has an
+        // analysis for it.
+        QStringList barra;
+        for (QAction* a : ventana->menuBar()->actions())
+            barra << a->text();
+        QCOMPARE(barra, QStringList({"&Archivo", "&Resolver", "&Ayuda"}));
     }
 
     void rejillaEditableConRotulosFijos()
     {
-        QTableView* m = ventana->Matriz;
+        QTableView* m = Matriz();
         QCOMPARE(m->font().family(), QStringLiteral("Arial"));
         QCOMPARE(m->font().pointSize(), 12);
         QCOMPARE(m->selectionMode(), QAbstractItemView::ContiguousSelection);
         QVERIFY(m->horizontalHeader()->isVisibleTo(m) && m->verticalHeader()->isVisibleTo(m));
-        QVERIFY(ventana->Modelo->flags(ventana->Modelo->index(0, 0)) & Qt::ItemIsEditable);
+        QVERIFY(Modelo()->flags(Modelo()->index(0, 0)) & Qt::ItemIsEditable);
     }
 
     // Typing into the grid through the keyboard, as a user does: filling the
@@ -181,10 +187,10 @@ private slots:
     {
         ventana->show();
         QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
-        QTableView* m = ventana->Matriz;
+        QTableView* m = Matriz();
         m->setFocus();
         const auto teclear = [&](int fila, int columna, const QString& texto) {
-            m->setCurrentIndex(ventana->Modelo->index(fila, columna));
+            m->setCurrentIndex(Modelo()->index(fila, columna));
             if (texto.isEmpty() || texto.at(0).isSpace()) {
                 // F2 opens the cell's editor on its text, as the typed key would replace it.
                 QTest::keyClick(m, Qt::Key_F2);
@@ -208,18 +214,18 @@ private slots:
                     break;
                 teclear(f, c, QStringLiteral("0.5"));
                 QVERIFY(!ResolverHabilitado());
-                QVERIFY(!ventana->TBGuardar->isEnabled());
+                QVERIFY(!De("TBGuardar")->isEnabled());
             }
         teclear(2, 2, QStringLiteral(" "));
         QCOMPARE(Celda(3, 3), QStringLiteral(" "));
         QVERIFY(ResolverHabilitado());
-        QVERIFY(ventana->TBGuardar->isEnabled());
+        QVERIFY(De("TBGuardar")->isEnabled());
         QCOMPARE(Celda(1, 1), QStringLiteral("0.5"));
 
         teclear(1, 0, QString());
         QCOMPARE(Celda(1, 2), QString());
         QVERIFY(!ResolverHabilitado());
-        QVERIFY(!ventana->TBGuardar->isEnabled());
+        QVERIFY(!De("TBGuardar")->isEnabled());
     }
 
     // What is being typed is in the sheet before the editor closes: the
@@ -233,15 +239,15 @@ private slots:
             for (int c = 1; c <= 3; ++c)
                 if (f < 3 || c < 3)
                     Poner(c, f, QStringLiteral("0.5"));
-        QTableView* m = ventana->Matriz;
+        QTableView* m = Matriz();
         m->setFocus();
-        m->setCurrentIndex(ventana->Modelo->index(2, 2));
+        m->setCurrentIndex(Modelo()->index(2, 2));
         QTest::keyClick(m, '1');
         QWidget* editor = QApplication::focusWidget();
         QVERIFY(editor && editor != m);
         QCOMPARE(Celda(3, 3), QStringLiteral("1"));
         QVERIFY(ResolverHabilitado());
-        QVERIFY(ventana->TBGuardar->isEnabled());
+        QVERIFY(De("TBGuardar")->isEnabled());
         // Typing before the first character: the cursor stays where it is.
         QTest::keyClick(editor, Qt::Key_Home);
         QTest::keyClicks(editor, QStringLiteral("0."));
@@ -250,7 +256,7 @@ private slots:
         const QString nombre = Ruta(QStringLiteral("en-edicion.pcm"));
         QFile::remove(nombre);
         guion->guardar = QStringList{nombre};
-        ventana->TBGuardar->trigger();
+        De("TBGuardar")->trigger();
         QCOMPARE(Leer(nombre), QByteArray("3\r\n0.5\t0.5\t0.5\r\n0.5\t0.5\t0.5\r\n0.5\t0.5\t0.1\r\n"));
         QCOMPARE(QApplication::focusWidget(), editor);
 
@@ -258,7 +264,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(Celda(3, 3), QString());
         QVERIFY(!ResolverHabilitado());
-        QVERIFY(!ventana->TBGuardar->isEnabled());
+        QVERIFY(!De("TBGuardar")->isEnabled());
     }
 
     void regla2_data()
@@ -275,25 +281,25 @@ private slots:
         QFETCH(bool, borrar);
         LlenarHoja({{"1", "0"}, {"0", completa ? "1" : ""}});
         if (completa) {
-            ventana->ClasificacindelaCadenadeMarkov1->trigger();
-            QVERIFY(ventana->HaySolucion);
+            De("ClasificacindelaCadenadeMarkov1")->trigger();
+            QVERIFY(ventana->Documento().HaySolucion);
         }
         if (borrar)
-            ventana->TBBorrar->trigger();
+            De("TBBorrar")->trigger();
         // The items start in the opposite state, so the rule is what sets them.
-        for (QAction* a : ventana->FileMenu->actions())
+        for (QAction* a : De<QMenu>("FileMenu")->actions())
             a->setEnabled(!a->isEnabled());
-        ventana->FileMenu->popup(QPoint(0, 0));
-        ventana->FileMenu->hide();
+        De<QMenu>("FileMenu")->popup(QPoint(0, 0));
+        De<QMenu>("FileMenu")->hide();
         const bool solucion = completa && !borrar;
-        QCOMPARE(ventana->Grabarsolucion1->isEnabled(), solucion);
-        QCOMPARE(ventana->Grabarsolucioncomo1->isEnabled(), solucion);
-        QCOMPARE(ventana->FilePrintItem->isEnabled(), solucion);
-        QCOMPARE(ventana->FileSaveItem->isEnabled(), completa);
-        QCOMPARE(ventana->FileSaveAsItem->isEnabled(), completa);
+        QCOMPARE(De("Grabarsolucion1")->isEnabled(), solucion);
+        QCOMPARE(De("Grabarsolucioncomo1")->isEnabled(), solucion);
+        QCOMPARE(De("FilePrintItem")->isEnabled(), solucion);
+        QCOMPARE(De("FileSaveItem")->isEnabled(), completa);
+        QCOMPARE(De("FileSaveAsItem")->isEnabled(), completa);
         // Buttons follow ActivarSolucion/DesactivarSolucion only.
-        QCOMPARE(ventana->TBImprimir->isEnabled(), solucion);
-        QCOMPARE(ventana->TBCopiar->isEnabled(), solucion);
+        QCOMPARE(De("TBImprimir")->isEnabled(), solucion);
+        QCOMPARE(De("TBCopiar")->isEnabled(), solucion);
     }
 
     void pedirEstados_data()
@@ -320,9 +326,9 @@ private slots:
         QFETCH(int, estados);
         QFETCH(QString, mensaje);
         RellenarTres();
-        ventana->Memo1->setPlainText(QStringLiteral("informe"));
+        Memo()->setPlainText(QStringLiteral("informe"));
         guion->respuestas = respuestas;
-        ventana->TBEstados->trigger();
+        De("TBEstados")->trigger();
 
         QCOMPARE(guion->preguntas.size(), 1);
         QCOMPARE(guion->preguntas[0].titulo, QStringLiteral("Cadena de Markov"));
@@ -330,14 +336,14 @@ private slots:
         QCOMPARE(guion->preguntas[0].defecto, QStringLiteral("4"));
         QCOMPARE(Mensajes(), mensaje.isEmpty() ? QStringList() : QStringList{"Quenfor: " + mensaje});
         QCOMPARE(ventana->Hoja().Estados(), estados);
-        QCOMPARE(ventana->Modelo->rowCount(), estados);
-        QCOMPARE(ventana->Modelo->columnCount(), estados);
-        QCOMPARE(ventana->Modelo->headerData(estados - 1, Qt::Horizontal).toString(), QStringLiteral("e%1").arg(estados));
-        QCOMPARE(ventana->Modelo->headerData(estados - 1, Qt::Vertical).toString(), QStringLiteral("e%1").arg(estados));
+        QCOMPARE(Modelo()->rowCount(), estados);
+        QCOMPARE(Modelo()->columnCount(), estados);
+        QCOMPARE(Modelo()->headerData(estados - 1, Qt::Horizontal).toString(), QStringLiteral("e%1").arg(estados));
+        QCOMPARE(Modelo()->headerData(estados - 1, Qt::Vertical).toString(), QStringLiteral("e%1").arg(estados));
         // Typed texts stay where they were; nothing else is touched.
         QCOMPARE(Celda(3, 3), QStringLiteral("33"));
         QCOMPARE(Celda(1, 2), QStringLiteral("21"));
-        QCOMPARE(ventana->Memo1->toPlainText(), QStringLiteral("informe"));
+        QCOMPARE(Memo()->toPlainText(), QStringLiteral("informe"));
         QCOMPARE(ResolverHabilitado(), estados <= 3 && ventana->Hoja().MatrizCompleta());
         if (estados > 3)
             QCOMPARE(Celda(4, 4), QString());
@@ -349,47 +355,45 @@ private slots:
                     {"p", "q", "r", "s", "t"}, {"u", "v", "w", "x", "y"}});
         QVERIFY(ResolverHabilitado());
         guion->respuestas = QStringList{"2", "5"};
-        ventana->TBEstados->trigger();
-        QCOMPARE(ventana->Modelo->rowCount(), 2);
+        De("TBEstados")->trigger();
+        QCOMPARE(Modelo()->rowCount(), 2);
         QVERIFY(ResolverHabilitado());
-        ventana->TBEstados->trigger();
-        QCOMPARE(ventana->Modelo->rowCount(), 5);
+        De("TBEstados")->trigger();
+        QCOMPARE(Modelo()->rowCount(), 5);
         QCOMPARE(Celda(5, 5), QStringLiteral("y"));
         QCOMPARE(Celda(3, 1), QStringLiteral("c"));
         QCOMPARE(Celda(1, 4), QStringLiteral("p"));
-        QCOMPARE(ventana->Modelo->data(ventana->Modelo->index(4, 4)).toString(), QStringLiteral("y"));
+        QCOMPARE(Modelo()->data(Modelo()->index(4, 4)).toString(), QStringLiteral("y"));
     }
 
     void nuevo()
     {
+        AbrirComo(Ruta(QStringLiteral("x.pcm")), "1\r\n1\r\n");
         LlenarHoja({{"a", "b", "c", "d", "e"}, {"f", "g", "h", "i", "j"}, {"k", "l", "m", "n", "o"},
                     {"p", "q", "r", "s", "t"}, {"u", "v", "w", "x", "y"}});
-        ventana->NombreProblema = QStringLiteral("x.pcm");
-        ventana->FProblema->setText(QStringLiteral("x.pcm"));
-        ventana->Memo1->setPlainText(QStringLiteral("informe"));
+        Memo()->setPlainText(QStringLiteral("informe"));
         ventana->ActivarSolucion();
-        ventana->HaySolucion = true;
-        ventana->Probabilidadesdetransicindeestadoestable1->setEnabled(true);
-        ventana->Tiemposesperadosdeprimerapasada1->setEnabled(true);
+        De("Probabilidadesdetransicindeestadoestable1")->setEnabled(true);
+        De("Tiemposesperadosdeprimerapasada1")->setEnabled(true);
         guion->respuestas = QStringList{"3"};
-        ventana->TBEstados->trigger(); // cells of rows and columns 4 and 5 now hidden
+        De("TBEstados")->trigger(); // cells of rows and columns 4 and 5 now hidden
 
-        ventana->FileNewItem->trigger();
+        De("FileNewItem")->trigger();
         QCOMPARE(ventana->Hoja().Estados(), 3);
         QCOMPARE(Rotulos(), QStringList({"e1", "e2", "e3", "e1", "e2", "e3"}));
         for (int f = 1; f <= 3; ++f)
             for (int c = 1; c <= 3; ++c)
                 QCOMPARE(Celda(c, f), QString());
         QCOMPARE(Celda(5, 5), QStringLiteral("y"));
-        QCOMPARE(ventana->Memo1->toPlainText(), QString());
-        QCOMPARE(ventana->FProblema->text(), QString());
-        QVERIFY(ventana->NombreProblema.isEmpty());
-        QVERIFY(!ventana->HaySolucion);
+        QCOMPARE(Memo()->toPlainText(), QString());
+        QCOMPARE(De<QLabel>("FProblema")->text(), QString());
+        QVERIFY(ventana->Documento().NombreProblema.isEmpty());
+        QVERIFY(!ventana->Documento().HaySolucion);
         QVERIFY(!ResolverHabilitado());
-        QVERIFY(!ventana->TBGuardar->isEnabled());
-        for (QAction* a : {ventana->TBImprimir, ventana->TBCopiar, ventana->TBBorrar, ventana->Grabarsolucion1,
-                           ventana->Probabilidadesdetransicindeestadoestable1,
-                           ventana->Tiemposesperadosdeprimerapasada1})
+        QVERIFY(!De("TBGuardar")->isEnabled());
+        for (QAction* a : {De("TBImprimir"), De("TBCopiar"), De("TBBorrar"), De("Grabarsolucion1"),
+                           De("Probabilidadesdetransicindeestadoestable1"),
+                           De("Tiemposesperadosdeprimerapasada1")})
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     }
 
@@ -397,27 +401,26 @@ private slots:
     {
         const QString nombre = Ruta(QStringLiteral("abrir.pcm"));
         Escribir(nombre, "2\r\n0.5\t0.5\r\n1/4\t3/4\r\n");
-        ventana->Memo1->setPlainText(QStringLiteral("informe"));
+        Memo()->setPlainText(QStringLiteral("informe"));
         ventana->ActivarSolucion();
-        ventana->HaySolucion = true;
-        ventana->Probabilidadesdetransicindeestadoestable1->setEnabled(true);
+        De("Probabilidadesdetransicindeestadoestable1")->setEnabled(true);
         guion->abrir = QStringList{nombre};
-        ventana->ToolButton3->trigger();
+        De("ToolButton3")->trigger();
 
         QCOMPARE(guion->filtros, QStringList{"Problema de Cadena de Markov (*.pcm)"});
         QVERIFY(guion->mensajes.isEmpty());
-        QCOMPARE(ventana->Modelo->rowCount(), 2);
+        QCOMPARE(Modelo()->rowCount(), 2);
         QCOMPARE(Rotulos(), QStringList({"e1", "e2", "e1", "e2"}));
         QCOMPARE(Celda(1, 2), QStringLiteral("1/4"));
         QCOMPARE(Celda(2, 2), QStringLiteral("3/4"));
-        QCOMPARE(ventana->NombreProblema, nombre);
-        QCOMPARE(ventana->FProblema->text(), nombre);
+        QCOMPARE(ventana->Documento().NombreProblema, nombre);
+        QCOMPARE(De<QLabel>("FProblema")->text(), nombre);
         QVERIFY(ResolverHabilitado());
-        QCOMPARE(ventana->Memo1->toPlainText(), QString());
-        QVERIFY(!ventana->Probabilidadesdetransicindeestadoestable1->isEnabled());
+        QCOMPARE(Memo()->toPlainText(), QString());
+        QVERIFY(!De("Probabilidadesdetransicindeestadoestable1")->isEnabled());
         // The solution commands and the flag keep their state.
-        QVERIFY(ventana->HaySolucion);
-        QVERIFY(ventana->TBCopiar->isEnabled());
+        QVERIFY(ventana->Documento().HaySolucion);
+        QVERIFY(De("TBCopiar")->isEnabled());
     }
 
     void abrirFallido_data()
@@ -436,23 +439,23 @@ private slots:
         QFile::remove(nombre);
         if (!contenido.isEmpty())
             Escribir(nombre, contenido);
+        const QString antes = Ruta(QStringLiteral("antes.pcm"));
+        AbrirComo(antes, "3\r\n1\t0\t0\r\n0\t1\t0\r\n0\t0\t1\r\n");
         RellenarTres();
-        ventana->NombreProblema = QStringLiteral("antes.pcm");
-        ventana->FProblema->setText(QStringLiteral("antes.pcm"));
-        ventana->Memo1->setPlainText(QStringLiteral("informe"));
+        Memo()->setPlainText(QStringLiteral("informe"));
         guion->abrir = QStringList{nombre};
-        ventana->FileOpenItem->trigger();
+        De("FileOpenItem")->trigger();
 
         QCOMPARE(Mensajes(), QStringList{"Quenfor: " + mensaje});
-        QCOMPARE(ventana->NombreProblema, QStringLiteral("antes.pcm"));
-        QCOMPARE(ventana->FProblema->text(), QStringLiteral("antes.pcm"));
-        QCOMPARE(ventana->Memo1->toPlainText(), QStringLiteral("informe"));
+        QCOMPARE(ventana->Documento().NombreProblema, antes);
+        QCOMPARE(De<QLabel>("FProblema")->text(), antes);
+        QCOMPARE(Memo()->toPlainText(), QStringLiteral("informe"));
         QCOMPARE(ventana->Hoja().Estados(), 3);
         QCOMPARE(Celda(2, 3), QStringLiteral("32"));
 
         // The window carries on: the next command works.
         guion->respuestas = QStringList{"2"};
-        ventana->TBEstados->trigger();
+        De("TBEstados")->trigger();
         QCOMPARE(ventana->Hoja().Estados(), 2);
     }
 
@@ -475,19 +478,19 @@ private slots:
             linea->setText(nombre);
             QTest::keyClick(linea, Qt::Key_Return);
         });
-        ventana->FileOpenItem->trigger();
+        De("FileOpenItem")->trigger();
         QCOMPARE(visto, QStringLiteral("Problema de Cadena de Markov (*.pcm)"));
         QCOMPARE(Mensajes(), QStringList{"Quenfor: File not found."});
-        QVERIFY(ventana->NombreProblema.isEmpty());
+        QVERIFY(ventana->Documento().NombreProblema.isEmpty());
     }
 
     void abrirCancelado()
     {
         RellenarTres();
-        ventana->FileOpenItem->trigger();
+        De("FileOpenItem")->trigger();
         QCOMPARE(guion->filtros.size(), 1);
         QCOMPARE(ventana->Hoja().Estados(), 3);
-        QVERIFY(ventana->NombreProblema.isEmpty());
+        QVERIFY(ventana->Documento().NombreProblema.isEmpty());
         QVERIFY(guion->mensajes.isEmpty());
     }
 
@@ -497,27 +500,27 @@ private slots:
         const QString nombre = Ruta(QStringLiteral("nuevo.pcm"));
         QFile::remove(nombre);
         guion->guardar = QStringList{nombre};
-        ventana->TBGuardar->trigger(); // unnamed: runs Save As
+        De("TBGuardar")->trigger(); // unnamed: runs Save As
         QCOMPARE(guion->sufijos, QStringList{"pcm"});
         QCOMPARE(guion->filtros, QStringList{"Problema de Cadena de Markov (*.pcm)"});
-        QCOMPARE(ventana->NombreProblema, nombre);
-        QCOMPARE(ventana->FProblema->text(), nombre);
+        QCOMPARE(ventana->Documento().NombreProblema, nombre);
+        QCOMPARE(De<QLabel>("FProblema")->text(), nombre);
         QCOMPARE(Leer(nombre), QByteArray("2\r\n0.5\t0.5\r\n1/3\t2/3\r\n"));
 
         // Named and complete: written at once, without a dialog.
         Poner(1, 1, QStringLiteral(" 0.25 "));
         Poner(2, 1, QStringLiteral("0.75"));
-        ventana->FProblema->setText(QStringLiteral("otro rótulo"));
-        ventana->FileSaveItem->trigger();
+        De<QLabel>("FProblema")->setText(QStringLiteral("otro rótulo"));
+        De("FileSaveItem")->trigger();
         QCOMPARE(guion->sufijos.size(), 1);
-        QCOMPARE(ventana->FProblema->text(), QStringLiteral("otro rótulo"));
+        QCOMPARE(De<QLabel>("FProblema")->text(), QStringLiteral("otro rótulo"));
         QCOMPARE(Leer(nombre), QByteArray("2\r\n 0.25 \t0.75\r\n1/3\t2/3\r\n"));
 
         // Round trip: a fresh window reads back what was written.
         auto otra = std::make_unique<TMainForm>(guion->interaccion(), QStringList{nombre});
         QCOMPARE(otra->Hoja().Celda(1, 1), std::string(" 0.25 "));
         QCOMPARE(otra->Hoja().Celda(2, 2), std::string("2/3"));
-        QCOMPARE(otra->NombreProblema, nombre);
+        QCOMPARE(otra->Documento().NombreProblema, nombre);
     }
 
     void guardarComoSustituyeSinPreguntar()
@@ -526,42 +529,42 @@ private slots:
         const QString nombre = Ruta(QStringLiteral("existente.pcm"));
         Escribir(nombre, "contenido anterior");
         guion->guardar = QStringList{nombre};
-        ventana->FileSaveAsItem->trigger();
+        De("FileSaveAsItem")->trigger();
         QCOMPARE(Leer(nombre), QByteArray("1\r\n1\r\n"));
     }
 
     void guardarHojaIncompleta()
     {
-        Poner(1, 1, QStringLiteral("1"));
-        ventana->NombreProblema = Ruta(QStringLiteral("incompleta.pcm"));
-        guion->guardar = QStringList{Ruta(QStringLiteral("incompleta.pcm"))};
-        ventana->FileSaveItem->trigger(); // runs Save As, which does nothing at all
+        const QString nombre = Ruta(QStringLiteral("incompleta.pcm"));
+        AbrirComo(nombre, "2\r\n1\t0\r\n0\t1\r\n");
+        Poner(1, 1, QString());
+        guion->guardar = QStringList{nombre};
+        De("FileSaveItem")->trigger(); // runs Save As, which does nothing at all
         QVERIFY(guion->sufijos.isEmpty());
-        QVERIFY(!QFile::exists(Ruta(QStringLiteral("incompleta.pcm"))));
+        QCOMPARE(Leer(nombre), QByteArray("2\r\n1\t0\r\n0\t1\r\n"));
     }
 
     void guardarComoFallido()
     {
         LlenarHoja({{"1"}});
-        ventana->FProblema->setText(QStringLiteral("antes.pcm"));
+        De<QLabel>("FProblema")->setText(QStringLiteral("antes.pcm"));
         const QString nombre = Ruta(QStringLiteral("no/existe/carpeta.pcm"));
         guion->guardar = QStringList{nombre};
-        ventana->FileSaveAsItem->trigger();
+        De("FileSaveAsItem")->trigger();
         QCOMPARE(guion->mensajes.size(), 1);
         QCOMPARE(guion->mensajes[0].titulo, QStringLiteral("Quenfor"));
         QVERIFY(guion->mensajes[0].texto.endsWith(QLatin1Char('.')));
         // The chosen name is already the problem's; the label still shows the old one.
-        QCOMPARE(ventana->NombreProblema, nombre);
-        QCOMPARE(ventana->FProblema->text(), QStringLiteral("antes.pcm"));
+        QCOMPARE(ventana->Documento().NombreProblema, nombre);
+        QCOMPARE(De<QLabel>("FProblema")->text(), QStringLiteral("antes.pcm"));
     }
 
     void guardarComoCancelado()
     {
-        LlenarHoja({{"1"}});
-        ventana->NombreProblema = QStringLiteral("antes.pcm");
-        ventana->FileSaveAsItem->trigger();
+        AbrirComo(Ruta(QStringLiteral("antes.pcm")), "1\r\n1\r\n");
+        De("FileSaveAsItem")->trigger();
         QCOMPARE(guion->sufijos.size(), 1);
-        QCOMPARE(ventana->NombreProblema, QStringLiteral("antes.pcm"));
+        QCOMPARE(ventana->Documento().NombreProblema, Ruta(QStringLiteral("antes.pcm")));
         QVERIFY(guion->mensajes.isEmpty());
     }
 
@@ -572,11 +575,11 @@ private slots:
         Destruir();
         Crear({nombre, QStringLiteral("ignorado")});
         QVERIFY(guion->mensajes.isEmpty());
-        QCOMPARE(ventana->NombreProblema, nombre);
-        QCOMPARE(ventana->FProblema->text(), nombre);
+        QCOMPARE(ventana->Documento().NombreProblema, nombre);
+        QCOMPARE(De<QLabel>("FProblema")->text(), nombre);
         QCOMPARE(ventana->Hoja().Estados(), 2);
         QVERIFY(ResolverHabilitado());
-        QVERIFY(!ventana->Tiemposesperadosdeprimerapasada1->isEnabled());
+        QVERIFY(!De("Tiemposesperadosdeprimerapasada1")->isEnabled());
     }
 
     void cargaAlArrancarFallida()
@@ -587,18 +590,18 @@ private slots:
         QCOMPARE(guion->mensajes[0].texto, QStringLiteral("File not found."));
         QVERIFY(!guion->mensajes[0].ventanaVisible);
         QCOMPARE(ventana->Hoja().Estados(), 3);
-        QVERIFY(ventana->NombreProblema.isEmpty());
-        QCOMPARE(ventana->FProblema->text(), QString());
+        QVERIFY(ventana->Documento().NombreProblema.isEmpty());
+        QCOMPARE(De<QLabel>("FProblema")->text(), QString());
         QVERIFY(!ResolverHabilitado());
     }
 
     void salir()
     {
         LlenarHoja({{"1"}});
-        ventana->Memo1->setPlainText(QStringLiteral("sin guardar"));
+        Memo()->setPlainText(QStringLiteral("sin guardar"));
         ventana->show();
         QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
-        ventana->TBSalir->trigger();
+        De("TBSalir")->trigger();
         QVERIFY(!ventana->isVisible());
         QVERIFY(guion->mensajes.isEmpty() && guion->sufijos.isEmpty());
     }

@@ -66,6 +66,8 @@ TEST_F(CliTest, UnaOrdenQueFallaConservaLasAnterioresYTermina)
     EXPECT_EQ(fuera.err, "El estado de destino 3 no existe: los estados van de 1 a 2.\n");
 }
 
+// Problems that load but cannot be solved; those that do not load are in
+// EntradaMalaCliTest.cpp.
 TEST_F(CliTest, ProblemasQueNoSePuedenResolver)
 {
     struct Caso {
@@ -79,10 +81,6 @@ TEST_F(CliTest, ProblemasQueNoSePuedenResolver)
         {"2\r\n1\t0\r\n0\t1\r\n", {"steady"},
          "La cadena no es irreductible: las probabilidades de estado estable y los tiempos esperados de "
          "primera pasada solo se calculan para cadenas irreductibles.\n"},
-        {"2\r\n0.5\t0.5\r\n0.5\r\n", {"classify"},
-         "El problema tiene celdas vacías: hay que rellenarlas todas antes de resolver.\n"},
-        {"3 \r\n", {"classify"}, "''3 '' is not a valid integer value.\n"},
-        {"101\r\n", {"classify"}, "Número de estados no válido: 101. Debe estar entre 1 y 100.\n"},
         {"2\r\n1/0\t1\r\n0\t1\r\n", {"matrix", "2"}, "Floating point division by zero.\n"},
     };
     for (const Caso& c : casos) {
@@ -93,33 +91,31 @@ TEST_F(CliTest, ProblemasQueNoSePuedenResolver)
         EXPECT_EQ(r.out, "") << c.bytes;
         EXPECT_EQ(r.err, c.err) << c.bytes;
     }
-    const Resultado falta = Ejecutar({(dir_ / "no-existe.pcm").string(), "classify"});
-    EXPECT_EQ(falta.estado, 1);
-    EXPECT_EQ(falta.err, "File not found.\n");
 }
 
-TEST_F(CliTest, ErroresDeUso)
+TEST_F(CliTest, AyudaConUnaLineaPorAnalisis)
 {
-    const std::string p = Problema("2\r\n0.5\t0.5\r\n0.25\t0.75\r\n", "dos.pcm");
-    const std::vector<std::vector<std::string>> casos = {
-        {},
-        {p},
-        {p, "bogus"},
-        {p, "matrix"},
-        {p, "prob", "1", "2"},
-        {"--separator", ";", p, "classify"},
-        {"--separator"},
-        {"-x", p, "classify"},
-    };
-    for (const auto& args : casos) {
-        const Resultado r = Ejecutar(args);
-        EXPECT_EQ(r.estado, 2);
-        EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("Uso: quenfor-cli"), std::string::npos);
-    }
     const Resultado ayuda = Ejecutar({"--help"});
     EXPECT_EQ(ayuda.estado, 0);
-    EXPECT_NE(ayuda.out.find("Probabilidades de transición de estado estable"), std::string::npos);
+    EXPECT_EQ(ayuda.err, "");
+    for (const char* linea : {"  classify               Clasificación de la Cadena de Markov\n",
+                              "  steady                 Probabilidades de transición de estado estable\n",
+                              "  prob I J N             Probabilidad de ir de eI a eJ en N pasos\n",
+                              "  matrix N               Matriz de probabilidades de transición de N etapas\n",
+                              "  first-passage I J N    Probabilidad de que el tiempo de primera pasada de eI a eJ sea N\n",
+                              "  mean-times             Tiempos esperados de primera pasada\n"})
+        EXPECT_NE(ayuda.out.find(linea), std::string::npos) << linea;
+}
+
+TEST_F(CliTest, LaClasificacionDeLaOrdenDecideSiHayEstadoEstable)
+{
+    // A reducible chain: the classification on the command line is the one
+    // the refusal reads, and the lines before the refused order stay.
+    const std::string p = Problema("2\r\n1\t0\r\n0\t1\r\n", "reducible.pcm");
+    const Resultado r = Ejecutar({p, "classify", "mean-times"});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_NE(r.out.find("Cadena de Markov NO irreductible\n"), std::string::npos);
+    EXPECT_EQ(r.err.rfind("La cadena no es irreductible", 0), 0u) << r.err;
 }
 
 TEST_F(CliTest, InformeEnFicheroSol)

@@ -4,7 +4,7 @@
 // Bad input through the batch tool: problem files that cannot be read or
 // converted, cell texts and typed numbers that fail, and command lines that
 // make no sense. Each ends with its exit status and one clear message, and a
-// report file named with -o survives a run that produced nothing.
+// report file named with -o survives a run that failed anywhere.
 #include "CliPrueba.h"
 
 #include <gtest/gtest.h>
@@ -122,40 +122,71 @@ TEST_F(EntradaMalaCli, CeldasYNumerosTecleadosQueFallan)
 
 TEST_F(EntradaMalaCli, LineasDeOrdenesSinSentido)
 {
+    // Each is a usage error: exit 2, nothing on the standard output, the
+    // reason (when given here) and then the usage text on the error stream.
     const std::string bueno = Problema(kBueno);
-    const std::vector<std::vector<std::string>> casos = {
-        {},
-        {bueno},
-        {bueno, "matrix"},
-        {bueno, "prob", "1", "2"},
-        {bueno, "borrar"},
-        {bueno, ""},
-        {"--separator"},
-        {"--separator", ";", bueno, "classify"},
-        {"--separator", "", bueno, "classify"},
-        {"-o"},
-        {"--nada", bueno, "classify"},
-        {"-x", bueno, "classify"},
+    struct Caso {
+        std::vector<std::string> args;
+        std::string motivo;
     };
-    for (const auto& args : casos) {
-        const Resultado r = Ejecutar(args);
-        EXPECT_EQ(r.estado, 2) << (args.empty() ? "(none)" : args.back());
-        EXPECT_EQ(r.err.rfind("quenfor-cli: ", 0), 0u) << r.err;
-        EXPECT_EQ(r.out, "");
+    const Caso casos[] = {
+        {{}, "falta el fichero del problema"},
+        {{bueno}, "falta al menos una orden"},
+        {{bueno, "matrix"}, "falta N (número de etapas) en la orden matrix"},
+        {{bueno, "matrix", ""}, "falta N (número de etapas) en la orden matrix"},
+        {{bueno, "prob", "1", "2"}, "falta N (número de pasos) en la orden prob"},
+        {{bueno, "first-passage", "1", "", "2"}, "falta J (estado de destino) en la orden first-passage"},
+        {{bueno, "prob", "", "1", "2"}, "falta I (estado de origen) en la orden prob"},
+        {{bueno, "borrar"}, "orden desconocida: 'borrar'"},
+        {{bueno, ""}, "orden desconocida: ''"},
+        // A word that names no analysis is never taken as one, even after
+        // good orders.
+        {{bueno, "classify", "mean-time"}, "orden desconocida: 'mean-time'"},
+        {{"--separator"}, "--separator necesita un valor"},
+        {{"--separator", ";", bueno, "classify"}, "el separador decimal debe ser '.' o ','"},
+        {{"--separator", "", bueno, "classify"}, "--separator necesita un valor"},
+        {{"-o"}, "-o necesita un valor"},
+        {{"-o", "", bueno, "classify"}, "-o necesita un valor"},
+        {{"--nada", bueno, "classify"}, "opción desconocida: --nada"},
+        {{"-x", bueno, "classify"}, "opción desconocida: -x"},
+    };
+    for (const Caso& c : casos) {
+        const Resultado r = Ejecutar(c.args);
+        const std::string donde = c.args.empty() ? "(none)" : c.args.back();
+        EXPECT_EQ(r.estado, 2) << donde;
+        EXPECT_EQ(r.err.rfind("quenfor-cli: " + c.motivo + "\n\nUso: quenfor-cli", 0), 0u) << r.err;
+        EXPECT_EQ(r.out, "") << donde;
     }
 }
 
-TEST_F(EntradaMalaCli, UnInformeAnteriorSobreviveSiNoHayNadaQueEscribir)
+TEST_F(EntradaMalaCli, ElInformeConOSoloSeEscribeSiTodoTerminaBien)
 {
-    // The problem fails before any analysis: the report named with -o was
-    // the user's earlier work and stays as it was.
+    // A run that fails anywhere leaves the report named with -o as it was:
+    // it may be the user's earlier work.
     const std::string sol = Problema("Informe anterior\r\n", "anterior.sol");
-    for (const std::string& problema : {Problema("101\r\n", "malo.pcm"), (dir_ / "no-existe.pcm").string()}) {
-        const Resultado r = Ejecutar({"-o", sol, problema, "classify"});
-        EXPECT_EQ(r.estado, 1);
-        EXPECT_FALSE(r.err.empty());
-        EXPECT_EQ(Leer(sol), "Informe anterior\r\n");
+    const std::string reducible = Problema("2\r\n1\t0\r\n0\t1\r\n", "reducible.pcm");
+    const std::vector<std::vector<std::string>> fallan = {
+        {Problema("101\r\n", "malo.pcm"), "classify"},
+        {(dir_ / "no-existe.pcm").string(), "classify"},
+        {Problema(kBueno), "classify", "matrix", "x"},
+        {Problema(kBueno), "matrix", "2", "prob", "1", "9", "2"},
+        {reducible, "classify", "steady"},
+    };
+    for (const auto& ordenes : fallan) {
+        std::vector<std::string> args{"-o", sol};
+        args.insert(args.end(), ordenes.begin(), ordenes.end());
+        const Resultado r = Ejecutar(args);
+        EXPECT_EQ(r.estado, 1) << ordenes.back();
+        EXPECT_FALSE(r.err.empty()) << ordenes.back();
+        EXPECT_EQ(r.out, "") << ordenes.back();
+        EXPECT_EQ(Leer(sol), "Informe anterior\r\n") << ordenes.back();
     }
+    // When every order succeeds the report replaces the earlier one.
+    const Resultado bien = Ejecutar({"-o", sol, reducible, "classify", "matrix", "2"});
+    EXPECT_EQ(bien.estado, 0) << bien.err;
+    EXPECT_EQ(Leer(sol).rfind("Accesibilidad de estados", 0), 0u);
+    EXPECT_NE(Leer(sol).find("Matriz de probabilidades de transici\xF3n de 2 etapas\r\n"), std::string::npos);
+
     // A report that cannot be written: a message, and no file appears.
     const std::string sinCarpeta = (dir_ / "falta" / "x.sol").string();
     const Resultado r = Ejecutar({"-o", sinCarpeta, Problema(kBueno), "classify"});

@@ -6,6 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen quenfor_captura PROBLEMA.pcm IMAGEN.png
 #include "Main.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPixmap>
 
@@ -29,10 +30,10 @@ int main(int argc, char** argv)
     PonerTituloAplicacion();
     ventana.resize(900, 400);
     ventana.show();
-    ventana.EjecutarComando(&TMainForm::ClasificacindelaCadenadeMarkov1Click);
-    ventana.EjecutarComando(&TMainForm::Probabilidadesdetransicindeestadoestable1Click);
+    for (const char* analisis : {"ClasificacindelaCadenadeMarkov1", "Probabilidadesdetransicindeestadoestable1"})
+        ventana.findChild<QAction*>(QString::fromLatin1(analisis))->trigger();
     QApplication::processEvents();
-    if (fallo || !ventana.HaySolucion) {
+    if (fallo || !ventana.Documento().HaySolucion) {
         std::fprintf(stderr, "quenfor_captura: the analyses did not run on %s\n", argv[1]);
         return 1;
     }

@@ -330,15 +330,10 @@ TEST(EntradaMalaCeldas, EntradasQueDesbordanEnLasPotencias)
         EXPECT_EQ(ErrorDe([&] { a.ComandoProbNPasos(hoja, "1", "1", "2"); }), desbordamiento) << grande;
         EXPECT_EQ(ErrorDe([&] { a.ComandoPrimeraPasada(hoja, "1", "2", "3"); }), desbordamiento) << grande;
         EXPECT_EQ(ErrorDe([&] { a.ComandoClasificacion(hoja); }), desbordamiento) << grande;
-        // The linear systems either solve or end in one of the program's
-        // errors; neither may crash.
-        for (int orden = 0; orden < 2; ++orden) {
-            try {
-                const Salida s = orden == 0 ? a.ComandoEstadoEstable(hoja) : a.ComandoTiemposPrimeraPasada(hoja);
-                EXPECT_EQ(s.estado, Salida::Estado::Hecho);
-            } catch (const Error&) {
-            }
-        }
+        // The linear systems end in the solver's own errors, never in a
+        // report of infinities.
+        EXPECT_EQ(ErrorDe([&] { a.ComandoEstadoEstable(hoja); }), "Invalid floating point operation") << grande;
+        EXPECT_EQ(ErrorDe([&] { a.ComandoTiemposPrimeraPasada(hoja); }), "Floating point division by zero") << grande;
     }
 }
 

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#include "markov/Absorcion.h"
+#include "markov/Estacionaria.h"
+#include "markov/Estructura.h"
+#include "markov/Evolucion.h"
+#include "markov/VarianzaPasada.h"
+#include "problem/Hoja.h"
+#include "problem/ProblemFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace quenfor {
+namespace {
+
+constexpr int m = 100;
+
+// The 100-state chains of examples/ (irreducible, dense and sparse) and two
+// with transient states: the dense one with e1 and e100 made absorbing (98
+// dense transient states) and a fair gambler's ruin from 0 to 99 euros.
+const Matriz100& Cadena(const std::string& nombre)
+{
+    static std::map<std::string, std::unique_ptr<Matriz100>> cadenas;
+    if (cadenas.empty()) {
+        for (const char* fichero : {"densa100", "dispersa100"}) {
+            Hoja hoja;
+            LeerProblema(std::string(QUENFOR_EXAMPLES) + "/" + fichero + ".pcm", hoja);
+            auto p = std::make_unique<Matriz100>();
+            std::string mensaje;
+            if (!ValidarEstocastica(hoja, *p, '.', mensaje))
+                throw std::runtime_error(std::string(fichero) + ": " + mensaje);
+            cadenas[fichero] = std::move(p);
+        }
+        auto absorbente = std::make_unique<Matriz100>(*cadenas["densa100"]);
+        for (const int s : {0, m - 1}) {
+            (*absorbente)[s].fill(0);
+            (*absorbente)[s][s] = 1;
+        }
+        cadenas["densa-absorbente"] = std::move(absorbente);
+        auto ruina = std::make_unique<Matriz100>();
+        (*ruina)[0][0] = (*ruina)[m - 1][m - 1] = 1;
+        for (int i = 1; i < m - 1; ++i)
+            (*ruina)[i][i - 1] = (*ruina)[i][i + 1] = 0.5;
+        cadenas["ruina"] = std::move(ruina);
+    }
+    return *cadenas.at(nombre);
+}
+
+void BM_Estructura(benchmark::State& state, const std::string& cadena)
+{
+    const Matriz100& p = Cadena(cadena);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AnalizarEstructura(p, m));
+}
+BENCHMARK_CAPTURE(BM_Estructura, densa, std::string("densa100"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Estructura, dispersa, std::string("dispersa100"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Estructura, ruina, std::string("ruina"))->Unit(benchmark::kMicrosecond);
+
+// Each of the following includes the structure it needs.
+void BM_Estacionarias(benchmark::State& state, const std::string& cadena)
+{
+    const Matriz100& p = Cadena(cadena);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalcularEstacionarias(p, AnalizarEstructura(p, m)));
+}
+BENCHMARK_CAPTURE(BM_Estacionarias, densa, std::string("densa100"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Estacionarias, dispersa, std::string("dispersa100"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Estacionarias, densa_absorbente, std::string("densa-absorbente"))->Unit(benchmark::kMicrosecond);
+
+void BM_Absorcion(benchmark::State& state, const std::string& cadena)
+{
+    const Matriz100& p = Cadena(cadena);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalcularAbsorcion(p, AnalizarEstructura(p, m)));
+}
+BENCHMARK_CAPTURE(BM_Absorcion, densa_absorbente, std::string("densa-absorbente"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Absorcion, ruina, std::string("ruina"))->Unit(benchmark::kMicrosecond);
+
+void BM_VarianzaPasada(benchmark::State& state, const std::string& cadena)
+{
+    const Matriz100& p = Cadena(cadena);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalcularVarianzaPasada(p, AnalizarEstructura(p, m)));
+}
+BENCHMARK_CAPTURE(BM_VarianzaPasada, densa, std::string("densa100"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_VarianzaPasada, dispersa, std::string("dispersa100"))->Unit(benchmark::kMicrosecond);
+
+void BM_Evolucion(benchmark::State& state, const std::string& cadena)
+{
+    const Matriz100& p = Cadena(cadena);
+    const std::vector<double> inicial = DistribucionDesdeEstado(1, m);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Evolucion(p, m, inicial, 1000));
+}
+BENCHMARK_CAPTURE(BM_Evolucion, densa_1000_pasos, std::string("densa100"))->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace quenfor

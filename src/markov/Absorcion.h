@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#pragma once
+
+#include "base/Matrices.h"
+#include "markov/Estructura.h"
+
+#include <vector>
+
+namespace quenfor {
+
+// A dense table of doubles, row-major, rows × columnas.
+struct Tabla2D {
+    int filas = 0, columnas = 0;
+    std::vector<double> v;
+    Tabla2D() = default;
+    Tabla2D(int f, int c) : filas(f), columnas(c), v(static_cast<std::size_t>(f) * c, 0.0) {}
+    double& operator()(int f, int c) { return v[static_cast<std::size_t>(f) * columnas + c]; }
+    double operator()(int f, int c) const { return v[static_cast<std::size_t>(f) * columnas + c]; }
+};
+
+// Raises EOverflow when a result left the double range or came out NaN: a
+// chain that almost never moves on has times beyond it.
+void ComprobarFinitos(const std::vector<double>& v);
+
+// Solves (I - Q) X = B, Q the block of P on the transient states (in the
+// order of e.transitorios), B's rows in that order and not negative. The
+// elimination keeps every quantity a sum of non-negative terms (each pivot is
+// what its row leaves to the closed classes and to the states not yet
+// eliminated, never 1 - Q(i, i)), so X is never negative and keeps its
+// relative accuracy however close to 1 the chain stays among its transient
+// states. Raises EZeroDivide if a pivot underflows to zero.
+Tabla2D ResolverTransitorios(const Matriz100& P, const Estructura& e, Tabla2D B);
+
+// The probability of ending in each closed class, for every state (m ×
+// e.cerradas): 1 or 0 for states in closed classes.
+Tabla2D ProbabilidadesFinales(const Matriz100& P, const Estructura& e);
+
+// Everything about the time spent among the transient states. Rows and
+// columns follow e.transitorios.
+struct Absorcion {
+    std::vector<int> transitorios;
+    Tabla2D N;                   // the fundamental matrix (I - Q)^-1: expected visits
+    std::vector<double> pasos;    // expected steps before entering a closed class
+    std::vector<double> varianza; // the variance of that number of steps
+    Tabla2D probabilidad;         // transitorios × e.cerradas: where the chain ends
+};
+
+// For a chain without transient states every table is empty.
+Absorcion CalcularAbsorcion(const Matriz100& P, const Estructura& e);
+
+} // namespace quenfor

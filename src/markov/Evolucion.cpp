@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#include "markov/Evolucion.h"
+
+#include "base/Errors.h"
+#include "problem/Conversion.h"
+#include "problem/Validacion.h"
+#include "report/NumberFormat.h"
+
+#include <Eigen/Dense>
+
+#include <cmath>
+
+namespace quenfor {
+
+std::vector<double> DistribucionDesdeEstado(int estado, int m)
+{
+    if (estado < 1 || estado > m)
+        throw EEntradaNoValida("El estado de origen " + std::to_string(estado) +
+                               " no existe: los estados van de 1 a " + std::to_string(m));
+    std::vector<double> p(m, 0.0);
+    p[estado - 1] = 1;
+    return p;
+}
+
+std::vector<double> LeerDistribucion(const std::vector<std::string>& textos, int m, char separador)
+{
+    if (static_cast<int>(textos.size()) != m)
+        throw EEntradaNoValida("La distribución inicial necesita " + std::to_string(m) +
+                               " probabilidades, una por estado, y tiene " + std::to_string(textos.size()));
+    std::vector<double> p(m);
+    double suma = 0;
+    for (int i = 0; i < m; ++i) {
+        p[i] = LeerCelda(textos[i], separador);
+        if (p[i] < 0)
+            throw EEntradaNoValida("La probabilidad inicial de e" + std::to_string(i + 1) + " es negativa (" +
+                                   textos[i] + ")");
+        suma += p[i];
+    }
+    // The same tolerance as a row of the sheet; NaN and infinities fail it.
+    if (!(std::fabs(suma - 1) <= 0.000001))
+        throw EEntradaNoValida("Las probabilidades iniciales suman " + FormatoValor(suma, separador) +
+                               " y deben sumar 1");
+    return p;
+}
+
+std::vector<double> LeerDistribucionTexto(const std::string& texto, int m, char separador)
+{
+    std::vector<std::string> partes;
+    std::string actual;
+    for (const char c : texto + " ") {
+        if (c == ' ' || c == '\t' || c == ';') {
+            if (!actual.empty())
+                partes.push_back(actual);
+            actual.clear();
+        } else {
+            actual += c;
+        }
+    }
+    if (partes.size() == 1 && partes.front().find_first_not_of("0123456789") == std::string::npos &&
+        m > 1)
+        return DistribucionDesdeEstado(StrToInt(partes.front()), m);
+    return LeerDistribucion(partes, m, separador);
+}
+
+Tabla2D Evolucion(const Matriz100& P, int m, const std::vector<double>& inicial, int n)
+{
+    if (n < 0 || n > kMaxPasosEvolucion)
+        throw EEntradaNoValida("El número de pasos debe estar entre 0 y " + std::to_string(kMaxPasosEvolucion));
+    Eigen::MatrixXd p(m, m);
+    for (int i = 0; i < m; ++i) {
+        double suma = 0;
+        for (int j = 0; j < m; ++j)
+            suma += P[i][j];
+        for (int j = 0; j < m; ++j)
+            p(i, j) = P[i][j] / suma;
+    }
+    Tabla2D res(n + 1, m);
+    Eigen::RowVectorXd x = Eigen::Map<const Eigen::RowVectorXd>(inicial.data(), m);
+    Eigen::RowVectorXd sig(m);
+    for (int k = 0;; ++k) {
+        Eigen::Map<Eigen::RowVectorXd>(&res(k, 0), m) = x;
+        if (k == n)
+            break;
+        sig.noalias() = x * p;
+        x.swap(sig);
+    }
+    ComprobarFinitos(res.v);
+    return res;
+}
+
+} // namespace quenfor

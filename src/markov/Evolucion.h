@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#pragma once
+
+#include "base/Matrices.h"
+#include "markov/Absorcion.h"
+
+#include <string>
+#include <vector>
+
+namespace quenfor {
+
+// The longest evolution shown: one report line per step.
+constexpr int kMaxPasosEvolucion = 10000;
+
+// All the probability on `estado` (counted from 1); raises EEntradaNoValida
+// for a state outside 1 … m.
+std::vector<double> DistribucionDesdeEstado(int estado, int m);
+
+// m probabilities typed like the sheet's cells (a/b fractions or decimals
+// with either separator). Raises the conversion's error for a text that is
+// not a number, EEntradaNoValida for a wrong count, a negative entry or a
+// total other than 1 (within the sheet's row tolerance).
+std::vector<double> LeerDistribucion(const std::vector<std::string>& textos, int m, char separador);
+
+// The script writer's form: one state number ("3"), or m probabilities
+// separated by spaces or ";" ("1/2 1/4 1/4", "0,5;0,25;0,25").
+std::vector<double> LeerDistribucionTexto(const std::string& texto, int m, char separador);
+
+// The distribution after 0, 1, …, n steps ((n + 1) × m), n in 0 …
+// kMaxPasosEvolucion (otherwise EEntradaNoValida). Each row of P is divided
+// by its sum first, so rows accepted within the validation's tolerance do not
+// make the total drift away from 1 over many steps.
+Tabla2D Evolucion(const Matriz100& P, int m, const std::vector<double>& inicial, int n);
+
+} // namespace quenfor

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#pragma once
+
+// The analyses as data: one entry per analysis holds everything the window
+// and the batch tool need to offer it (menu item, command word, what it
+// asks, when it may run) and the routine that runs it. Both programs build
+// their menus, usage text, argument reading and dispatch from this table, so
+// a new analysis is one entry here, its routine and its tests.
+
+#include "markov/Analisis.h"
+#include "problem/Hoja.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quenfor {
+
+// What an analysis asks before it runs, in the order its routine takes it.
+enum class Parametro {
+    EstadoOrigen,  // a state i, typed as text
+    EstadoDestino, // a state j, typed as text
+    Pasos,         // a number of steps n, typed as text
+    Etapas,        // a number of stages n, typed as text
+};
+
+// The CLI's placeholder for a parameter ("I", "J", "N") and the words that
+// name it for a person, as an input box asks it ("Número de etapas").
+const char* MarcadorParametro(Parametro parametro);
+const char* NombreParametro(Parametro parametro);
+
+// Which menu of the window holds the analysis.
+enum class MenuAnalisis {
+    Resolver,
+    Analisis, // "&Análisis", after "Resolver"
+};
+
+// How the window asks the parameters. The batch tool reads them from its
+// command line instead.
+enum class Dialogo {
+    Ninguno,       // asks nothing
+    CajaDeTexto,   // an input box for the one parameter, titled as the menu item
+    DeIaJ,         // the i, j, n dialog of "Probabilidad de ir de i a j en n pasos"
+    PrimeraPasada, // the i, j, n dialog of the first-passage probability
+};
+
+// When an analysis may run, besides a sheet with no empty cell (which every
+// analysis needs: the window's "Resolver" menu and the batch tool's loading
+// check it).
+enum class Requisito {
+    Ninguno,
+    // The last classification found the chain irreducible.
+    CadenaIrreductible,
+};
+
+// What the requirements are judged against. `irreductible` is what the last
+// classification found, or nothing when none has run on this problem.
+struct EstadoCadena {
+    std::optional<bool> irreductible;
+};
+
+// Whether an analysis with `requisito` may run now. Unknown counts as not
+// met: the window keeps such items disabled until a classification says so.
+bool Cumple(Requisito requisito, const EstadoCadena& estado);
+
+// The text that explains why an analysis with `requisito` was refused.
+std::string MotivoRechazo(Requisito requisito);
+
+struct EntradaAnalisis {
+    const char* objeto; // the action's objectName
+    const char* texto;  // the menu item's text, with its & accelerator
+    MenuAnalisis menu;
+    const char* palabra; // the batch tool's command word
+    const char* ayuda;   // the batch tool's one-line description
+    std::vector<Parametro> parametros;
+    Dialogo dialogo;
+    Requisito requisito;
+    // Runs the analysis; `valores` holds one text per parameter, in order.
+    Salida (*ejecutar)(Analisis& analisis, const Hoja& hoja, const std::vector<std::string>& valores);
+};
+
+// Every analysis, in menu order.
+const std::vector<EntradaAnalisis>& TablaAnalisis();
+
+// The entry with this command word, or null.
+const EntradaAnalisis* BuscarPorPalabra(const std::string& palabra);
+
+} // namespace quenfor
