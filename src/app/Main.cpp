@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QSplitter>
 #include <QStyle>
 #include <QTableView>
@@ -37,6 +38,12 @@
 namespace {
 
 const QString kFiltroProblema = QStringLiteral("Problema de Cadena de Markov (*.pcm)");
+
+// Where the window's options are remembered (the user's configuration folder;
+// tests turn on QStandardPaths' test mode so as not to touch it).
+const QString kFraccionesExactas = QStringLiteral("Analisis/FraccionesExactas");
+const QString kFraccionesCompletas = QStringLiteral("Analisis/FraccionesCompletas");
+const QString kAjustes = QStringLiteral("Quenfor");
 
 // The analyses are told the separator once; anything but a comma reads as a point.
 char SeparadorDecimal()
@@ -142,6 +149,19 @@ void TMainForm::CrearAcciones()
     }
     PonerEstadoCadena({});
 
+    FraccionesExactas1 = NuevaAccion("FraccionesExactas1", QStringLiteral("Fracciones exactas"), nullptr);
+    FraccionesExactas1->setCheckable(true);
+    FraccionesExactas1->setToolTip(
+        QStringLiteral("Añade a cada probabilidad y valor esperado su fracción exacta, p. ej. 0.444444 (4/9)"));
+    FraccionesCompletas1 =
+        NuevaAccion("FraccionesCompletas1", QStringLiteral("Fracciones largas completas"), nullptr);
+    FraccionesCompletas1->setCheckable(true);
+    FraccionesCompletas1->setToolTip(
+        QStringLiteral("Escribe enteras las fracciones largas en vez de resumirlas en sus cifras"));
+    LeerOpcionesExactas();
+    connect(FraccionesExactas1, &QAction::toggled, this, &TMainForm::PonerOpcionesExactas);
+    connect(FraccionesCompletas1, &QAction::toggled, this, &TMainForm::PonerOpcionesExactas);
+
     HelpAboutItem = NuevaAccion("HelpAboutItem", QStringLiteral("&Acerca de..."), &TMainForm::MostrarAcercaDe);
 
     // The buttons have actions of their own: their enabling follows other
@@ -183,6 +203,13 @@ void TMainForm::CrearMenus()
 
     ResolverMenu = NuevoMenuAnalisis(quenfor::MenuAnalisis::Resolver, QStringLiteral("&Resolver"), "ResolverMenu");
     AnalisisMenu = NuevoMenuAnalisis(quenfor::MenuAnalisis::Analisis, QStringLiteral("&Análisis"), "AnalisisMenu");
+    // The fraction options apply to every analysis, so they close the menu.
+    if (!AnalisisMenu) {
+        AnalisisMenu = menuBar()->addMenu(QStringLiteral("&Análisis"));
+        AnalisisMenu->setObjectName(QStringLiteral("AnalisisMenu"));
+    }
+    AnalisisMenu->addSeparator();
+    AnalisisMenu->addActions({FraccionesExactas1, FraccionesCompletas1});
     HabilitarResolver(false);
 
     HelpMenu = menuBar()->addMenu(QStringLiteral("&Ayuda"));
@@ -436,6 +463,24 @@ bool TMainForm::PedirParametros(const quenfor::EntradaAnalisis& entrada, std::ve
     }
     }
     return false;
+}
+
+void TMainForm::LeerOpcionesExactas()
+{
+    const QSettings ajustes(kAjustes, kAjustes);
+    FraccionesExactas1->setChecked(ajustes.value(kFraccionesExactas, false).toBool());
+    FraccionesCompletas1->setChecked(ajustes.value(kFraccionesCompletas, false).toBool());
+    PonerOpcionesExactas();
+}
+
+void TMainForm::PonerOpcionesExactas()
+{
+    const bool exactas = FraccionesExactas1->isChecked();
+    FraccionesCompletas1->setEnabled(exactas);
+    analisis_.setExacto(exactas, FraccionesCompletas1->isChecked());
+    QSettings ajustes(kAjustes, kAjustes);
+    ajustes.setValue(kFraccionesExactas, exactas);
+    ajustes.setValue(kFraccionesCompletas, FraccionesCompletas1->isChecked());
 }
 
 void TMainForm::EjecutarAnalisisLlamado(const char* objeto)

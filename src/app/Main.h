@@ -132,6 +132,9 @@ private:
     void EjecutarAnalisisLlamado(const char* objeto);
     void AnadirLineaMemo(const std::string& linea);
     void MostrarSalida(const quenfor::Salida& salida);
+    // The fraction options from the saved settings, and back when toggled.
+    void LeerOpcionesExactas();
+    void PonerOpcionesExactas();
 
     // Document state.
     QString NombreProblema;
@@ -177,6 +180,11 @@ private:
     QAction* FilePrintItem = nullptr;
     QAction* FilePrintSetupItem = nullptr;
     QAction* FileExitItem = nullptr;
+
+    // Checkable: the analyses add exact fractions; the second writes long
+    // ones in full. Both are remembered from one run to the next.
+    QAction* FraccionesExactas1 = nullptr;
+    QAction* FraccionesCompletas1 = nullptr;
 
     QAction* HelpAboutItem = nullptr;
 

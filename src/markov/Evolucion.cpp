@@ -44,7 +44,7 @@ std::vector<double> LeerDistribucion(const std::vector<std::string>& textos, int
     return p;
 }
 
-std::vector<double> LeerDistribucionTexto(const std::string& texto, int m, char separador)
+std::vector<std::string> PartesDistribucion(const std::string& texto)
 {
     std::vector<std::string> partes;
     std::string actual;
@@ -57,8 +57,18 @@ std::vector<double> LeerDistribucionTexto(const std::string& texto, int m, char 
             actual += c;
         }
     }
-    if (partes.size() == 1 && partes.front().find_first_not_of("0123456789") == std::string::npos &&
-        m > 1)
+    return partes;
+}
+
+bool EsUnEstado(const std::vector<std::string>& partes, int m)
+{
+    return partes.size() == 1 && partes.front().find_first_not_of("0123456789") == std::string::npos && m > 1;
+}
+
+std::vector<double> LeerDistribucionTexto(const std::string& texto, int m, char separador)
+{
+    const std::vector<std::string> partes = PartesDistribucion(texto);
+    if (EsUnEstado(partes, m))
         return DistribucionDesdeEstado(StrToInt(partes.front()), m);
     return LeerDistribucion(partes, m, separador);
 }
