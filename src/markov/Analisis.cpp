@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "markov/Analisis.h"
 
-#include "markov/Fracciones.h"
+#include "markov/FraccionesInforme.h"
 #include "markov/LUUnit.h"
 #include "markov/Producto.h"
 #include "base/Aritmetica.h"

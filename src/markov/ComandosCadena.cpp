@@ -7,7 +7,7 @@
 #include "markov/Estacionaria.h"
 #include "markov/Estructura.h"
 #include "markov/Evolucion.h"
-#include "markov/Fracciones.h"
+#include "markov/FraccionesInforme.h"
 #include "markov/TextosCadena.h"
 #include "markov/VarianzaPasada.h"
 #include "problem/Conversion.h"

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "markov/TextosCadena.h"
 
-#include "markov/Fracciones.h"
+#include "markov/FraccionesInforme.h"
 #include "report/NumberFormat.h"
 #include "report/Tabla.h"
 

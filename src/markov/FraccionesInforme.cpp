@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
-#include "markov/Fracciones.h"
+#include "markov/FraccionesInforme.h"
 
 #include "exacto/TextoFraccion.h"
 #include "report/Tabla.h"
