@@ -470,16 +470,21 @@ void TMainForm::LeerOpcionesExactas()
     const QSettings ajustes(kAjustes, kAjustes);
     FraccionesExactas1->setChecked(ajustes.value(kFraccionesExactas, false).toBool());
     FraccionesCompletas1->setChecked(ajustes.value(kFraccionesCompletas, false).toBool());
-    PonerOpcionesExactas();
+    AplicarOpcionesExactas();
 }
 
-void TMainForm::PonerOpcionesExactas()
+void TMainForm::AplicarOpcionesExactas()
 {
     const bool exactas = FraccionesExactas1->isChecked();
     FraccionesCompletas1->setEnabled(exactas);
     analisis_.setExacto(exactas, FraccionesCompletas1->isChecked());
+}
+
+void TMainForm::PonerOpcionesExactas()
+{
+    AplicarOpcionesExactas();
     QSettings ajustes(kAjustes, kAjustes);
-    ajustes.setValue(kFraccionesExactas, exactas);
+    ajustes.setValue(kFraccionesExactas, FraccionesExactas1->isChecked());
     ajustes.setValue(kFraccionesCompletas, FraccionesCompletas1->isChecked());
 }
 

@@ -132,8 +132,10 @@ private:
     void EjecutarAnalisisLlamado(const char* objeto);
     void AnadirLineaMemo(const std::string& linea);
     void MostrarSalida(const quenfor::Salida& salida);
-    // The fraction options from the saved settings, and back when toggled.
+    // The fraction options from the saved settings; a toggle applies them
+    // and saves them.
     void LeerOpcionesExactas();
+    void AplicarOpcionesExactas();
     void PonerOpcionesExactas();
 
     // Document state.

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QSettings>
 
 using Filas = QList<QStringList>;
 Q_DECLARE_METATYPE(Filas)
@@ -132,6 +133,47 @@ private slots:
         QCOMPARE(guion->mensajes.size(), 0);
         QCOMPARE(Memo()->toPlainText(), "nota\n" + anadido);
         QVERIFY(SolucionHabilitada());
+    }
+
+    // "Fracciones exactas" adds each value's fraction to the lines the
+    // analyses append; the choice outlives the window, and is kept in the
+    // test location of QSettings.
+    void fraccionesExactas()
+    {
+        QAction* exactas = Accion("FraccionesExactas1");
+        QAction* completas = Accion("FraccionesCompletas1");
+        QVERIFY(exactas && completas && exactas->isCheckable() && completas->isCheckable());
+        QVERIFY(!exactas->isChecked() && !completas->isEnabled());
+        QVERIFY(QSettings(QStringLiteral("Quenfor"), QStringLiteral("Quenfor")).fileName().contains(".qttest"));
+
+        const Filas marcas = {{"3/4", "1/8", "1/8"}, {"1/6", "2/3", "1/6"}, {"1/4", "1/4", "1/2"}};
+        const QString decimales = "Probabilidades de transición de estado estable\np1 = 0.444444\n"
+                                  "p2 = 0.333333\np3 = 0.222222\n";
+        const QString fracciones = "Probabilidades de transición de estado estable\np1 = 0.444444 (4/9)\n"
+                                   "p2 = 0.333333 (1/3)\np3 = 0.222222 (2/9)\n";
+        const auto estadoEstable = [&] {
+            LlenarHoja(marcas);
+            Clasificar();
+            Memo()->clear();
+            Accion("Probabilidadesdetransicindeestadoestable1")->trigger();
+            return Memo()->toPlainText();
+        };
+        QCOMPARE(estadoEstable(), decimales);
+        exactas->trigger();
+        QVERIFY(exactas->isChecked() && completas->isEnabled());
+        QCOMPARE(estadoEstable(), fracciones);
+
+        // A new window, as at the next start of the program.
+        QVERIFY(Destruir().isEmpty());
+        conservarAjustes = true;
+        Crear();
+        exactas = Accion("FraccionesExactas1");
+        QVERIFY(exactas->isChecked() && Accion("FraccionesCompletas1")->isEnabled());
+        QCOMPARE(estadoEstable(), fracciones);
+        exactas->trigger();
+        QVERIFY(!Accion("FraccionesCompletas1")->isEnabled());
+        QCOMPARE(estadoEstable(), decimales);
+        conservarAjustes = false;
     }
 
     void lineaTrasTextoSinFinDeLinea()

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTableView>
 #include <QTest>
@@ -115,8 +117,16 @@ protected:
     std::unique_ptr<TMainForm> ventana;
     std::unique_ptr<Vigilante> vigilante;
 
+    // The window remembers its options with QSettings: tests keep them in
+    // Qt's test location, never the user's, emptied for every new window
+    // unless a test sets this to see what an earlier window left.
+    bool conservarAjustes = false;
+
     void Crear(const QStringList& argumentos = {})
     {
+        QStandardPaths::setTestModeEnabled(true);
+        if (!conservarAjustes)
+            QSettings(QStringLiteral("Quenfor"), QStringLiteral("Quenfor")).clear();
         guion = std::make_unique<Guion>();
         vigilante = std::make_unique<Vigilante>();
         ventana = std::make_unique<TMainForm>(guion->interaccion(), argumentos);

@@ -162,12 +162,15 @@ private slots:
                               "primera pasada de i a j sea n ...",
                               "Tiemposesperadosdeprimerapasada1 &Tiempos esperados de primera pasada"}));
         QCOMPARE(lista(De<QMenu>("HelpMenu")), QStringList({"&Ayuda", "HelpAboutItem &Acerca de..."}));
-        // The menu bar in order; "&Análisis" appears once the table has an
-        // analysis for it.
+        // The options that apply to every analysis close the "&Análisis" menu.
+        const QStringList analisis = lista(De<QMenu>("AnalisisMenu"));
+        QCOMPARE(analisis.mid(analisis.size() - 3),
+                 QStringList({"|", "FraccionesExactas1 Fracciones exactas",
+                              "FraccionesCompletas1 Fracciones largas completas"}));
         QStringList barra;
         for (QAction* a : ventana->menuBar()->actions())
             barra << a->text();
-        QCOMPARE(barra, QStringList({"&Archivo", "&Resolver", "&Ayuda"}));
+        QCOMPARE(barra, QStringList({"&Archivo", "&Resolver", "&Análisis", "&Ayuda"}));
     }
 
     void rejillaEditableConRotulosFijos()
