@@ -136,15 +136,15 @@ private slots:
     }
 
     // "Fracciones exactas" adds each value's fraction to the lines the
-    // analyses append; the choice outlives the window, and is kept in the
-    // test location of QSettings.
+    // analyses append; the choice outlives the window, kept by QSettings in
+    // the tests' own folder.
     void fraccionesExactas()
     {
         QAction* exactas = Accion("FraccionesExactas1");
         QAction* completas = Accion("FraccionesCompletas1");
         QVERIFY(exactas && completas && exactas->isCheckable() && completas->isCheckable());
         QVERIFY(!exactas->isChecked() && !completas->isEnabled());
-        QVERIFY(QSettings(QStringLiteral("Quenfor"), QStringLiteral("Quenfor")).fileName().contains(".qttest"));
+        QVERIFY(QSettings(QStringLiteral("Quenfor"), QStringLiteral("Quenfor")).fileName().startsWith(CarpetaAjustes()));
 
         const Filas marcas = {{"3/4", "1/8", "1/8"}, {"1/6", "2/3", "1/6"}, {"1/4", "1/4", "1/2"}};
         const QString decimales = "Probabilidades de transición de estado estable\np1 = 0.444444\n"

@@ -18,7 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSettings>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <QTableView>
 #include <QTest>
@@ -117,14 +117,25 @@ protected:
     std::unique_ptr<TMainForm> ventana;
     std::unique_ptr<Vigilante> vigilante;
 
-    // The window remembers its options with QSettings: tests keep them in
-    // Qt's test location, never the user's, emptied for every new window
-    // unless a test sets this to see what an earlier window left.
+    // The window remembers its options with QSettings: tests keep them in a
+    // folder of their own process, never the user's (nor another test's
+    // running alongside), emptied for every new window unless a test sets
+    // this to see what an earlier window left.
     bool conservarAjustes = false;
+
+    static const QString& CarpetaAjustes()
+    {
+        static const QTemporaryDir carpeta;
+        static const QString ruta = [] {
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, carpeta.path());
+            return carpeta.path();
+        }();
+        return ruta;
+    }
 
     void Crear(const QStringList& argumentos = {})
     {
-        QStandardPaths::setTestModeEnabled(true);
+        CarpetaAjustes();
         if (!conservarAjustes)
             QSettings(QStringLiteral("Quenfor"), QStringLiteral("Quenfor")).clear();
         guion = std::make_unique<Guion>();
