@@ -128,13 +128,10 @@ TEST(CruceCadenaTest, EstacionariasAbsorcionVarianzasYEvolucion)
     }
 }
 
-// Off until the floating-point variances are mended, because this finds two
-// faults in them: on paseo10.pcm the variances from e1 to e2 … e4 are off by
-// up to 1.6e-10 relative (1.9999999996862 for 2), lost to the cancellation
-// of zw(i, j) − zw(j, j) and of the mean-time differences in w, which grow
-// with the spread of π; on periodica.pcm the variance from e4 to e1, exactly
-// 0 (the first passage always takes one step), comes out as 1.1e-16.
-TEST(CruceCadenaTest, DISABLED_VarianzasDePrimeraPasada)
+// The variances, which this once caught: on paseo10.pcm, whose stationary
+// probabilities spread over a factor of 512, they were off by up to 1.6e-10
+// relative, and on periodica.pcm a variance of exactly 0 came out as 1.1e-16.
+TEST(CruceCadenaTest, VarianzasDePrimeraPasada)
 {
     for (const Cadena& c : Cadenas()) {
         auto p = std::make_unique<Matriz100>();
