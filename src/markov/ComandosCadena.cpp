@@ -87,8 +87,8 @@ Salida Evolucionar(const Hoja& hoja, char separador, const std::string& pasos, c
                 f.evolucion.push_back(TextosQ(fila, exacta));
             f.notaEvolucion = r.nota;
         });
-        return ConNota(TextoEvolucion(e, CalcularEstacionarias(p, e), inicial, estado, evolucion, separador, Puntero(q)),
-                       q);
+        return ConNota(
+            TextoEvolucion(e, CalcularEstacionarias(p, e), inicial, estado, evolucion, separador, Puntero(q)), q);
     });
 }
 

@@ -35,8 +35,8 @@ struct Cadena {
 std::vector<Cadena> Cadenas()
 {
     std::vector<Cadena> cadenas;
-    for (const char* f : {"tiempo.pcm", "marcas.pcm", "marcas3.pcm", "periodica.pcm", "paseo10.pcm", "ruina.pcm",
-                          "dispersa100.pcm"}) {
+    for (const char* f :
+         {"tiempo.pcm", "marcas.pcm", "marcas3.pcm", "periodica.pcm", "paseo10.pcm", "ruina.pcm", "dispersa100.pcm"}) {
         Hoja hoja;
         LeerProblema(std::string(QUENFOR_EXAMPLES) + "/" + f, hoja);
         cadenas.push_back({f, hoja});
@@ -71,7 +71,8 @@ void Cerca(const Tabla2D& flotante, const MatrizQ& exacto, const std::string& do
     ASSERT_EQ(flotante.columnas, exacto.columnas) << donde;
     for (int i = 0; i < exacto.filas; ++i)
         for (int j = 0; j < exacto.columnas; ++j)
-            Cerca(flotante(i, j), exacto(i, j), donde + " (" + std::to_string(i + 1) + "," + std::to_string(j + 1) + ")");
+            Cerca(flotante(i, j), exacto(i, j),
+                  donde + " (" + std::to_string(i + 1) + "," + std::to_string(j + 1) + ")");
 }
 
 void Cerca(const std::vector<double>& flotante, const VectorQ& exacto, const std::string& donde)

@@ -100,7 +100,8 @@ bool SoloAnade(const Lineas& antes, const Lineas& despues, int* conFraccion = nu
 TEST(FraccionesExactasTest, LaOpcionSoloAnadeYApagadaNoCambiaNada)
 {
     const std::vector<Orden> ordenes = Ordenes();
-    for (const char* ejemplo : {"marcas.pcm", "marcas3.pcm", "tiempo.pcm", "periodica.pcm", "ruina.pcm", "paseo10.pcm"}) {
+    for (const char* ejemplo :
+         {"marcas.pcm", "marcas3.pcm", "tiempo.pcm", "periodica.pcm", "ruina.pcm", "paseo10.pcm"}) {
         const Hoja hoja = Ejemplo(ejemplo);
         for (const Orden& o : ordenes) {
             const std::string donde = std::string(ejemplo) + " " + o.nombre;
@@ -171,17 +172,20 @@ TEST(FraccionesExactasTest, SinFraccionesUnaNotaYLosDecimalesIntactos)
     const Hoja cuatroDecimales = HojaDe({{"0.1234", "0.8766"}, {"0.5071", "0.4929"}});
     const Hoja casi = HojaDe({{"0.3333333", "0.6666666"}, {"0.5", "0.5"}});
     const std::vector<Caso> casos = {
-        {"potencia enorme", cuatroDecimales,
+        {"potencia enorme",
+         cuatroDecimales,
          {"matrix", [](Analisis& a, const Hoja& h) { return a.ComandoMatrizNEtapas(h, "100000"); }},
          "Las fracciones exactas no se dan para 100000 pasos"},
-        {"p_ij enorme", cuatroDecimales,
+        {"p_ij enorme",
+         cuatroDecimales,
          {"prob", [](Analisis& a, const Hoja& h) { return a.ComandoProbNPasos(h, "1", "2", "1000000"); }},
          "Las fracciones exactas no se dan para 1000000 pasos"},
-        {"fila que no suma 1", casi,
-         {"estacionarias",
-          [](Analisis& a, const Hoja& h) { return ComandoEstacionarias(h, '.', a.opcionExacta()); }},
+        {"fila que no suma 1",
+         casi,
+         {"estacionarias", [](Analisis& a, const Hoja& h) { return ComandoEstacionarias(h, '.', a.opcionExacta()); }},
          "Las fracciones exactas no se dan: la fila de e1 suma"},
-        {"evolución larga", cuatroDecimales,
+        {"evolución larga",
+         cuatroDecimales,
          {"evolucion",
           [](Analisis& a, const Hoja& h) {
               return ComandoEvolucion(h, '.', std::string("1"), "10000", a.opcionExacta());
@@ -207,7 +211,7 @@ TEST(FraccionesExactasTest, FraccionesLargasResumidasOCompletas)
     a.setExacto(true);
     const std::string corta = a.ComandoProbNPasos(hoja, "1", "2", "20").lineas.back();
     EXPECT_NE(corta.find(" (fracción larga: "), std::string::npos) << corta;
-    EXPECT_EQ(corta.find("((") , std::string::npos) << corta;
+    EXPECT_EQ(corta.find("(("), std::string::npos) << corta;
     a.setExacto(true, true);
     const std::string larga = a.ComandoProbNPasos(hoja, "1", "2", "20").lineas.back();
     // 10000^20 as denominator at most: the full fraction, digits and all.
