@@ -39,11 +39,14 @@ namespace {
 
 const QString kFiltroProblema = QStringLiteral("Problema de Cadena de Markov (*.pcm)");
 
-// Where the window's options are remembered (the user's configuration folder;
-// tests turn on QStandardPaths' test mode so as not to touch it).
+// Where the window's options are remembered: quenfor.ini in the user's
+// configuration folder (tests point QSettings at a folder of their own).
 const QString kFraccionesExactas = QStringLiteral("Analisis/FraccionesExactas");
 const QString kFraccionesCompletas = QStringLiteral("Analisis/FraccionesCompletas");
-const QString kAjustes = QStringLiteral("Quenfor");
+QSettings Ajustes()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenfor"), QStringLiteral("quenfor"));
+}
 
 // The analyses are told the separator once; anything but a comma reads as a point.
 char SeparadorDecimal()
@@ -467,7 +470,7 @@ bool TMainForm::PedirParametros(const quenfor::EntradaAnalisis& entrada, std::ve
 
 void TMainForm::LeerOpcionesExactas()
 {
-    const QSettings ajustes(kAjustes, kAjustes);
+    const QSettings ajustes = Ajustes();
     FraccionesExactas1->setChecked(ajustes.value(kFraccionesExactas, false).toBool());
     FraccionesCompletas1->setChecked(ajustes.value(kFraccionesCompletas, false).toBool());
     AplicarOpcionesExactas();
@@ -483,7 +486,7 @@ void TMainForm::AplicarOpcionesExactas()
 void TMainForm::PonerOpcionesExactas()
 {
     AplicarOpcionesExactas();
-    QSettings ajustes(kAjustes, kAjustes);
+    QSettings ajustes = Ajustes();
     ajustes.setValue(kFraccionesExactas, FraccionesExactas1->isChecked());
     ajustes.setValue(kFraccionesCompletas, FraccionesCompletas1->isChecked());
 }

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QStandardPaths>
 
 using Filas = QList<QStringList>;
 Q_DECLARE_METATYPE(Filas)
@@ -144,7 +145,7 @@ private slots:
         QAction* completas = Accion("FraccionesCompletas1");
         QVERIFY(exactas && completas && exactas->isCheckable() && completas->isCheckable());
         QVERIFY(!exactas->isChecked() && !completas->isEnabled());
-        QVERIFY(QSettings(QStringLiteral("Quenfor"), QStringLiteral("Quenfor")).fileName().startsWith(CarpetaAjustes()));
+        QVERIFY(!AjustesDePrueba().fileName().startsWith(QStandardPaths::writableLocation(QStandardPaths::ConfigLocation)));
 
         const Filas marcas = {{"3/4", "1/8", "1/8"}, {"1/6", "2/3", "1/6"}, {"1/4", "1/4", "1/2"}};
         const QString decimales = "Probabilidades de transición de estado estable\np1 = 0.444444\n"

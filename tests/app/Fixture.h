@@ -123,21 +123,17 @@ protected:
     // this to see what an earlier window left.
     bool conservarAjustes = false;
 
-    static const QString& CarpetaAjustes()
+    static QSettings AjustesDePrueba()
     {
-        static const QTemporaryDir carpeta;
-        static const QString ruta = [] {
-            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, carpeta.path());
-            return carpeta.path();
-        }();
-        return ruta;
+        return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenfor"), QStringLiteral("quenfor"));
     }
 
     void Crear(const QStringList& argumentos = {})
     {
-        CarpetaAjustes();
+        static QTemporaryDir ajustes;
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ajustes.path());
         if (!conservarAjustes)
-            QSettings(QStringLiteral("Quenfor"), QStringLiteral("Quenfor")).clear();
+            AjustesDePrueba().clear();
         guion = std::make_unique<Guion>();
         vigilante = std::make_unique<Vigilante>();
         ventana = std::make_unique<TMainForm>(guion->interaccion(), argumentos);
