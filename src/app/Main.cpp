@@ -28,6 +28,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QSplitter>
 #include <QStyle>
 #include <QTableView>
@@ -42,6 +43,15 @@
 namespace {
 
 const QString kFiltroProblema = QStringLiteral("Problema de Cadena de Markov (*.pcm)");
+
+// Where the window's options are remembered: quenfor.ini in the user's
+// configuration folder (tests point QSettings at a folder of their own).
+const QString kFraccionesExactas = QStringLiteral("Analisis/FraccionesExactas");
+const QString kFraccionesCompletas = QStringLiteral("Analisis/FraccionesCompletas");
+QSettings Ajustes()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenfor"), QStringLiteral("quenfor"));
+}
 
 // The analyses are told the separator once; anything but a comma reads as a point.
 char SeparadorDecimal()
@@ -154,6 +164,19 @@ void TMainForm::CrearAcciones()
     }
     PonerEstadoCadena({});
 
+    FraccionesExactas1 = NuevaAccion("FraccionesExactas1", QStringLiteral("Fracciones exactas"), nullptr);
+    FraccionesExactas1->setCheckable(true);
+    FraccionesExactas1->setToolTip(
+        QStringLiteral("Añade a cada probabilidad y valor esperado su fracción exacta, p. ej. 0.444444 (4/9)"));
+    FraccionesCompletas1 =
+        NuevaAccion("FraccionesCompletas1", QStringLiteral("Fracciones largas completas"), nullptr);
+    FraccionesCompletas1->setCheckable(true);
+    FraccionesCompletas1->setToolTip(
+        QStringLiteral("Escribe enteras las fracciones largas en vez de resumirlas en sus cifras"));
+    LeerOpcionesExactas();
+    connect(FraccionesExactas1, &QAction::toggled, this, &TMainForm::PonerOpcionesExactas);
+    connect(FraccionesCompletas1, &QAction::toggled, this, &TMainForm::PonerOpcionesExactas);
+
     HelpAboutItem = NuevaAccion("HelpAboutItem", QStringLiteral("&Acerca de..."), &TMainForm::MostrarAcercaDe);
 
     // The buttons have actions of their own: their enabling follows other
@@ -192,6 +215,13 @@ void TMainForm::CrearMenus()
 
     ResolverMenu = NuevoMenuAnalisis(quenfor::MenuAnalisis::Resolver, QStringLiteral("&Resolver"), "ResolverMenu");
     AnalisisMenu = NuevoMenuAnalisis(quenfor::MenuAnalisis::Analisis, QStringLiteral("&Análisis"), "AnalisisMenu");
+    // The fraction options apply to every analysis, so they close the menu.
+    if (!AnalisisMenu) {
+        AnalisisMenu = menuBar()->addMenu(QStringLiteral("&Análisis"));
+        AnalisisMenu->setObjectName(QStringLiteral("AnalisisMenu"));
+    }
+    AnalisisMenu->addSeparator();
+    AnalisisMenu->addActions({FraccionesExactas1, FraccionesCompletas1});
     HabilitarResolver(false);
     Figuras = new DockFiguras(*this, hoja_, interaccion_, SeparadorDecimal());
     VerMenu = Figuras->CrearMenu(*menuBar());
@@ -470,6 +500,29 @@ bool TMainForm::PedirParametros(const quenfor::EntradaAnalisis& entrada, std::ve
         return true;
     }
     return false;
+}
+
+void TMainForm::LeerOpcionesExactas()
+{
+    const QSettings ajustes = Ajustes();
+    FraccionesExactas1->setChecked(ajustes.value(kFraccionesExactas, false).toBool());
+    FraccionesCompletas1->setChecked(ajustes.value(kFraccionesCompletas, false).toBool());
+    AplicarOpcionesExactas();
+}
+
+void TMainForm::AplicarOpcionesExactas()
+{
+    const bool exactas = FraccionesExactas1->isChecked();
+    FraccionesCompletas1->setEnabled(exactas);
+    analisis_.setExacto(exactas, FraccionesCompletas1->isChecked());
+}
+
+void TMainForm::PonerOpcionesExactas()
+{
+    AplicarOpcionesExactas();
+    QSettings ajustes = Ajustes();
+    ajustes.setValue(kFraccionesExactas, FraccionesExactas1->isChecked());
+    ajustes.setValue(kFraccionesCompletas, FraccionesCompletas1->isChecked());
 }
 
 void TMainForm::EjecutarAnalisisLlamado(const char* objeto)

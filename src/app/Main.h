@@ -137,6 +137,11 @@ private:
     void EjecutarAnalisisLlamado(const char* objeto);
     void AnadirLineaMemo(const std::string& linea);
     void MostrarSalida(const quenfor::Salida& salida);
+    // The fraction options from the saved settings; a toggle applies them
+    // and saves them.
+    void LeerOpcionesExactas();
+    void AplicarOpcionesExactas();
+    void PonerOpcionesExactas();
 
     // Document state.
     QString NombreProblema;
@@ -185,6 +190,11 @@ private:
     QAction* FilePrintPreviewItem = nullptr;
     QAction* FilePrintSetupItem = nullptr;
     QAction* FileExitItem = nullptr;
+
+    // Checkable: the analyses add exact fractions; the second writes long
+    // ones in full. Both are remembered from one run to the next.
+    QAction* FraccionesExactas1 = nullptr;
+    QAction* FraccionesCompletas1 = nullptr;
 
     QAction* HelpAboutItem = nullptr;
 

@@ -20,7 +20,7 @@ namespace quenfor {
 namespace {
 
 const char kCabeceraUso[] =
-    "Uso: quenfor-cli [--separator C] [-o FICHERO] PROBLEMA.pcm ORDEN...\n"
+    "Uso: quenfor-cli [--separator C] [--exact[=full]] [-o FICHERO] PROBLEMA.pcm ORDEN...\n"
     "\n"
     "Resuelve el problema de cadena de Markov guardado en PROBLEMA.pcm y escribe\n"
     "el informe en la salida estándar (o, con -o, en un fichero .sol).\n"
@@ -41,6 +41,12 @@ const char kOpcionesUso[] =
     "                         (por omisión, el de la configuración regional)\n"
     "  -o FICHERO             escribe el informe en FICHERO (CR LF, Windows-1252), solo\n"
     "                         si todas las órdenes terminan bien\n"
+    "  --exact                añade a cada probabilidad y valor esperado su fracción\n"
+    "                         exacta (0.444444 (4/9)) y a cada tabla la misma en\n"
+    "                         fracciones; una fracción muy larga se resume en sus\n"
+    "                         cifras, y un cálculo exacto demasiado largo se deja con\n"
+    "                         una nota (las cifras decimales no cambian)\n"
+    "  --exact=full           igual, con las fracciones largas escritas enteras\n"
     "  --help                 muestra esta ayuda\n"
     "  --version              muestra la versión\n";
 
@@ -126,6 +132,7 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
     char separador = separadorLocal;
     std::string salidaSol;
     bool conSalida = false;
+    bool exacto = false, completas = false;
     std::string problema;
     std::vector<Orden> ordenes;
     try {
@@ -139,6 +146,11 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
             if (a == "--version") {
                 out << "quenfor-cli " << QUENFOR_VERSION << "\n";
                 return 0;
+            }
+            if (a == "--exact" || a == "--exact=full") {
+                exacto = true;
+                completas = completas || a == "--exact=full";
+                continue;
             }
             if (a == "--separator" || a == "-o") {
                 if (i + 1 >= args.size() || args[i + 1].empty())
@@ -186,6 +198,7 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         if (!hoja.MatrizCompleta())
             throw EEntradaNoValida("El problema tiene celdas vacías: hay que rellenarlas todas antes de resolver");
         Analisis analisis(separador);
+        analisis.setExacto(exacto, completas);
         EstadoCadena cadena;
         for (const Orden& orden : ordenes) {
             if (orden.archivo) {

@@ -3,6 +3,7 @@
 #include "markov/Analisis.h"
 
 #include "markov/Clasificacion.h"
+#include "markov/FraccionesInforme.h"
 #include "markov/LUUnit.h"
 #include "markov/PrimeraPasada.h"
 #include "markov/Producto.h"
@@ -10,6 +11,7 @@
 #include "base/Aritmetica.h"
 #include "problem/Conversion.h"
 #include "base/Errors.h"
+#include "exacto/AnalisisExacto.h"
 #include "problem/Validacion.h"
 #include "report/NumberFormat.h"
 #include "report/Tabla.h"
@@ -46,6 +48,38 @@ Trayecto LeerTrayecto(const std::string& ei, const std::string& ej, const std::s
     ComprobarEstado(t.i, m, "de origen");
     ComprobarEstado(t.j, m, "de destino");
     return t;
+}
+
+// The exact part of a command whose answer is one value on the last line:
+// its fraction goes after the decimal, or a note follows when it cannot.
+void ValorExacto(const OpcionExacta& opcion, const Hoja& hoja, char separador, Salida& salida,
+                 const std::function<mpq_class(const MatrizQ&)>& calculo)
+{
+    if (!opcion.activa)
+        return;
+    mpq_class q;
+    const std::string nota = IntentarExacto([&] { q = calculo(LeerMatrizExacta(hoja, separador)); });
+    if (nota.empty())
+        salida.lineas.back() = ConFraccion(salida.lineas.back(), TextoQ(q, opcion));
+    else
+        salida.lineas.push_back(nota);
+}
+
+// The exact part of a command whose answer is a table: the same table in
+// fractions below it, or a note.
+void TablaExacta(const OpcionExacta& opcion, const Hoja& hoja, char separador, Salida& salida,
+                 const std::function<MatrizQ(const MatrizQ&)>& calculo)
+{
+    if (!opcion.activa)
+        return;
+    MatrizQ q;
+    const std::string nota = IntentarExacto([&] { q = calculo(LeerMatrizExacta(hoja, separador)); });
+    if (!nota.empty()) {
+        salida.lineas.push_back(nota);
+        return;
+    }
+    const std::vector<std::string> tabla = LineasTablaFracciones(q, opcion);
+    salida.lineas.insert(salida.lineas.end(), tabla.begin(), tabla.end());
 }
 
 } // namespace
@@ -314,6 +348,7 @@ Salida Analisis::ComandoMatrizNEtapas(const Hoja& hoja, const std::string& etapa
     salida.lineas.push_back("Matriz de probabilidades de transición de " + etapas + " etapas");
     const std::vector<std::string> tabla = LineasMatriz(m_->N, m, separador_);
     salida.lineas.insert(salida.lineas.end(), tabla.begin(), tabla.end());
+    TablaExacta(opcionExacta(), hoja, separador_, salida, [&](const MatrizQ& P) { return PotenciaExacta(P, n, cancelar_); });
     salida.estado = Salida::Estado::Hecho;
     return salida;
 }
@@ -329,6 +364,7 @@ Salida Analisis::ComandoProbNPasos(const Hoja& hoja, const std::string& ei, cons
     const double p = ProbNPasos(m, t.i, t.j, t.n);
     salida.lineas.push_back("Probabilidad de ir de e" + ei + " a e" + ej + " en " + npasos +
                             " pasos = " + FormatoValor(p, separador_));
+    ValorExacto(opcionExacta(), hoja, separador_, salida, [&](const MatrizQ& P) { return ProbNPasosExacta(P, t.i, t.j, t.n, cancelar_); });
     salida.estado = Salida::Estado::Hecho;
     return salida;
 }
@@ -344,6 +380,8 @@ Salida Analisis::ComandoPrimeraPasada(const Hoja& hoja, const std::string& ei, c
     const double f = ProbPrimeraPasada(m, t.i, t.j, t.n);
     salida.lineas.push_back("Probabilidad de que el tiempo de primera pasada de e" + ei + " a e" + ej +
                             " sean " + npasos + " pasos = " + FormatoValor(f, separador_));
+    ValorExacto(opcionExacta(), hoja, separador_, salida,
+                [&](const MatrizQ& P) { return ProbPrimeraPasadaExacta(P, t.i, t.j, t.n, cancelar_); });
     salida.estado = Salida::Estado::Hecho;
     return salida;
 }
@@ -379,8 +417,17 @@ Salida Analisis::ComandoEstadoEstable(const Hoja& hoja)
         return salida;
     const std::vector<double> p = EstadoEstable(hoja.Estados());
     salida.lineas.push_back("Probabilidades de transición de estado estable");
+    const std::size_t primera = salida.lineas.size();
     for (std::size_t i = 0; i < p.size(); ++i)
         salida.lineas.push_back("p" + std::to_string(i + 1) + " = " + FormatoValor(p[i], separador_));
+    if (exacto_) {
+        VectorQ q;
+        const std::string nota = IntentarExacto([&] { q = EstadoEstableExacto(LeerMatrizExacta(hoja, separador_)); });
+        for (std::size_t i = 0; i < q.size() && i < p.size(); ++i)
+            salida.lineas[primera + i] = ConFraccion(salida.lineas[primera + i], TextoQ(q[i], opcionExacta()));
+        if (!nota.empty())
+            salida.lineas.push_back(nota);
+    }
     salida.estado = Salida::Estado::Hecho;
     return salida;
 }
@@ -395,6 +442,7 @@ Salida Analisis::ComandoTiemposPrimeraPasada(const Hoja& hoja)
     salida.lineas.push_back("Tiempos esperados de primera pasada");
     const std::vector<std::string> tabla = LineasMatriz(m_->N, m, separador_);
     salida.lineas.insert(salida.lineas.end(), tabla.begin(), tabla.end());
+    TablaExacta(opcionExacta(), hoja, separador_, salida, [&](const MatrizQ& P) { return TiemposPrimeraPasadaExactos(P, cancelar_); });
     salida.estado = Salida::Estado::Hecho;
     return salida;
 }

@@ -5,6 +5,7 @@
 #include "problem/Hoja.h"
 #include "base/Matrices.h"
 #include "markov/Producto.h"
+#include "markov/OpcionExacta.h"
 
 #include <atomic>
 #include <memory>
@@ -44,6 +45,18 @@ public:
     // Checked between matrix products; when it becomes true the running
     // command throws ECancelado. May be null.
     void setCancelar(const std::atomic<bool>* cancelar) { cancelar_ = cancelar; }
+
+    // With it on, the commands add the exact fractions after their decimals
+    // (which stay as they are); `completas` writes long fractions in full.
+    void setExacto(bool exacto, bool completas = false)
+    {
+        exacto_ = exacto;
+        completas_ = completas;
+    }
+    bool exacto() const { return exacto_; }
+    bool fraccionesCompletas() const { return completas_; }
+    // The option as the chain's commands take it, with the Cancel flag.
+    OpcionExacta opcionExacta() const { return {exacto_, completas_, cancelar_}; }
 
     Salida ComandoClasificacion(const Hoja& hoja);
     Salida ComandoEstadoEstable(const Hoja& hoja);
@@ -85,6 +98,8 @@ private:
     std::unique_ptr<Matrices> m_;
     char separador_;
     const std::atomic<bool>* cancelar_ = nullptr;
+    bool exacto_ = false;
+    bool completas_ = false;
 };
 
 } // namespace quenfor

@@ -44,7 +44,7 @@ std::vector<double> LeerDistribucion(const std::vector<std::string>& textos, int
     return p;
 }
 
-std::vector<double> LeerDistribucionTexto(const std::string& texto, int m, char separador)
+std::vector<std::string> PartesDistribucion(const std::string& texto)
 {
     std::vector<std::string> partes;
     std::string actual;
@@ -57,9 +57,20 @@ std::vector<double> LeerDistribucionTexto(const std::string& texto, int m, char 
             actual += c;
         }
     }
-    // One probability cannot share out m > 1 states, so one text is a state,
-    // and a mistyped one is reported as the state it was meant to be.
-    if (partes.size() == 1 && m > 1)
+    return partes;
+}
+
+// One probability cannot share out m > 1 states, so one text is a state,
+// and a mistyped one is reported as the state it was meant to be.
+bool EsUnEstado(const std::vector<std::string>& partes, int m)
+{
+    return partes.size() == 1 && m > 1;
+}
+
+std::vector<double> LeerDistribucionTexto(const std::string& texto, int m, char separador)
+{
+    const std::vector<std::string> partes = PartesDistribucion(texto);
+    if (EsUnEstado(partes, m))
         return DistribucionDesdeEstado(StrToInt(partes.front()), m);
     return LeerDistribucion(partes, m, separador);
 }

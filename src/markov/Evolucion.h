@@ -27,6 +27,9 @@ std::vector<double> LeerDistribucion(const std::vector<std::string>& textos, int
 // separated by spaces or ";" ("1/2 1/4 1/4", "0,5;0,25;0,25"). With m > 1,
 // one text is always read as a state (StrToInt's error when it is not one).
 std::vector<double> LeerDistribucionTexto(const std::string& texto, int m, char separador);
+// That form's parts, and whether they name one state.
+std::vector<std::string> PartesDistribucion(const std::string& texto);
+bool EsUnEstado(const std::vector<std::string>& partes, int m);
 
 // The distribution after 0, 1, …, n steps ((n + 1) × m), n in 0 …
 // kMaxPasosEvolucion (otherwise EEntradaNoValida). Each row of P is divided

@@ -72,8 +72,9 @@ Salida EjecutarEvolucion(Analisis& a, const Hoja& h, const std::vector<std::stri
     if (v.size() < 2)
         return {};
     if (v.size() == 2)
-        return ComandoEvolucion(h, a.separador(), v[0], v[1]);
-    return ComandoEvolucion(h, a.separador(), std::vector<std::string>(v.begin(), v.end() - 1), v.back());
+        return ComandoEvolucion(h, a.separador(), v[0], v[1], a.opcionExacta());
+    return ComandoEvolucion(h, a.separador(), std::vector<std::string>(v.begin(), v.end() - 1), v.back(),
+                            a.opcionExacta());
 }
 
 } // namespace
@@ -170,7 +171,7 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .parametros = {},
             .dialogo = Dialogo::Ninguno,
             .requisito = Requisito::Ninguno,
-            .ejecutar = [](Analisis& a, const Hoja& h, const V&) { return ComandoEstacionarias(h, a.separador()); },
+            .ejecutar = [](Analisis& a, const Hoja& h, const V&) { return ComandoEstacionarias(h, a.separador(), a.opcionExacta()); },
         },
         {
             .objeto = "Anlisisdeabsorcin1",
@@ -181,7 +182,7 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .parametros = {},
             .dialogo = Dialogo::Ninguno,
             .requisito = Requisito::Ninguno,
-            .ejecutar = [](Analisis& a, const Hoja& h, const V&) { return ComandoAbsorcion(h, a.separador()); },
+            .ejecutar = [](Analisis& a, const Hoja& h, const V&) { return ComandoAbsorcion(h, a.separador(), a.opcionExacta()); },
         },
         {
             .objeto = "Varianzadelostiemposdeprimerapasada1",
@@ -192,7 +193,7 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .parametros = {},
             .dialogo = Dialogo::Ninguno,
             .requisito = Requisito::Ninguno,
-            .ejecutar = [](Analisis& a, const Hoja& h, const V&) { return ComandoVarianzaPasada(h, a.separador()); },
+            .ejecutar = [](Analisis& a, const Hoja& h, const V&) { return ComandoVarianzaPasada(h, a.separador(), a.opcionExacta()); },
         },
         {
             .objeto = "Evolucindeladistribucin1",

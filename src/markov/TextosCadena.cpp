@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "markov/TextosCadena.h"
 
+#include "markov/FraccionesInforme.h"
 #include "report/NumberFormat.h"
 #include "report/Tabla.h"
 
@@ -93,6 +94,34 @@ std::vector<std::string> RotulosCerradas(const Estructura& e)
     return r;
 }
 
+// The decimal with its fraction after it, when the option gave fractions.
+std::string ConQ(const std::string& decimal, const FraccionesCadena* q, const std::vector<std::string>& textos,
+                 std::size_t i)
+{
+    if (!q || !q->nota.empty() || i >= textos.size())
+        return decimal;
+    return ConFraccion(decimal, textos[i]);
+}
+
+// The same table in fractions after a table of decimals: its heading, the
+// decimal table's header, then `fila` builds each row from its texts.
+template <typename Fila>
+void TablaQ(Lineas& l, const FraccionesCadena* q, const std::string& cabecera, const CeldasTexto& celdas, Fila fila)
+{
+    if (!q || !q->nota.empty() || celdas.empty())
+        return;
+    l.push_back(kTituloFracciones);
+    l.push_back(cabecera);
+    for (std::size_t r = 0; r < celdas.size(); ++r)
+        l.push_back(fila(static_cast<int>(r), celdas[r]));
+}
+
+const std::vector<std::string>& FilaDe(const CeldasTexto& c, std::size_t i)
+{
+    static const std::vector<std::string> vacia;
+    return i < c.size() ? c[i] : vacia;
+}
+
 } // namespace
 
 Lineas TextoEstructura(const Estructura& e)
@@ -136,7 +165,7 @@ Lineas TextoEstructura(const Estructura& e)
     return l;
 }
 
-Lineas TextoEstacionarias(const Estructura& e, const Estacionarias& s, char sep)
+Lineas TextoEstacionarias(const Estructura& e, const Estacionarias& s, char sep, const FraccionesCadena* q)
 {
     Lineas l{"Distribuciones estacionarias",
              "Una distribución estacionaria reparte la probabilidad entre los estados de modo que no cambia al "
@@ -146,7 +175,8 @@ Lineas TextoEstacionarias(const Estructura& e, const Estacionarias& s, char sep)
         l.push_back(NombreClase(c) + " (cerrada): " +
                     (e.irreductible && e.m > 1 ? std::string("todos los estados") : ListaEstados(e.clases[c].estados)));
         for (const int j : e.clases[c].estados)
-            l.push_back("p" + std::to_string(j + 1) + " = " + FormatoValor(s.porClase[c][j], sep));
+            l.push_back(ConQ("p" + std::to_string(j + 1) + " = " + FormatoValor(s.porClase[c][j], sep), q,
+                             q ? FilaDe(q->porClase, c) : std::vector<std::string>{}, j));
     }
 
     // Every row of the long-run table of an irreducible chain is its one
@@ -160,6 +190,8 @@ Lineas TextoEstacionarias(const Estructura& e, const Estacionarias& s, char sep)
         l.push_back(LineaCabecera(e.m));
         for (int i = 0; i < e.m; ++i)
             l.push_back(LineaFila(i + 1, Celdas(s.limite, i, sep)));
+        TablaQ(l, q, LineaCabecera(e.m), q ? q->limite : CeldasTexto{},
+               [](int i, const std::vector<std::string>& c) { return LineaFila(i + 1, c); });
     }
     const std::string tabla = e.irreductible ? "esa distribución" : "esta tabla";
 
@@ -188,7 +220,7 @@ Lineas TextoEstacionarias(const Estructura& e, const Estacionarias& s, char sep)
     return l;
 }
 
-Lineas TextoAbsorcion(const Estructura& e, const Absorcion& a, char sep)
+Lineas TextoAbsorcion(const Estructura& e, const Absorcion& a, char sep, const FraccionesCadena* q)
 {
     Lineas l{"Análisis de absorción"};
     if (a.transitorios.empty()) {
@@ -205,11 +237,17 @@ Lineas TextoAbsorcion(const Estructura& e, const Absorcion& a, char sep)
     l.push_back(Cabecera("", columnas));
     for (int r = 0; r < t; ++r)
         l.push_back(LineaFila(a.transitorios[r] + 1, Celdas(a.N, r, sep)));
+    const auto filaTransitorio = [&](int r, const std::vector<std::string>& c) {
+        return LineaFila(a.transitorios[r] + 1, c);
+    };
+    TablaQ(l, q, Cabecera("", columnas), q ? q->N : CeldasTexto{}, filaTransitorio);
 
     l.push_back("Número de pasos hasta entrar en una clase cerrada: media y varianza según el estado de partida");
     for (int r = 0; r < t; ++r)
-        l.push_back("Desde " + Estado(a.transitorios[r]) + ": media = " + FormatoValor(a.pasos[r], sep) +
-                    ", varianza = " + FormatoValor(a.varianza[r], sep));
+        l.push_back("Desde " + Estado(a.transitorios[r]) + ": media = " +
+                    ConQ(FormatoValor(a.pasos[r], sep), q, q ? q->pasos : std::vector<std::string>{}, r) +
+                    ", varianza = " +
+                    ConQ(FormatoValor(a.varianza[r], sep), q, q ? q->varianzaPasos : std::vector<std::string>{}, r));
 
     l.push_back("Probabilidad de acabar en cada clase cerrada (columna) según el estado de partida (fila)");
     for (const std::string& ley : LeyendaCerradas(e))
@@ -217,10 +255,12 @@ Lineas TextoAbsorcion(const Estructura& e, const Absorcion& a, char sep)
     l.push_back(Cabecera("", RotulosCerradas(e)));
     for (int r = 0; r < t; ++r)
         l.push_back(LineaFila(a.transitorios[r] + 1, Celdas(a.probabilidad, r, sep)));
+    TablaQ(l, q, Cabecera("", RotulosCerradas(e)), q ? q->absorcion : CeldasTexto{}, filaTransitorio);
     return l;
 }
 
-Lineas TextoVarianzaPasada(const Estructura& e, const std::optional<VarianzaPasada>& v, char sep)
+Lineas TextoVarianzaPasada(const Estructura& e, const std::optional<VarianzaPasada>& v, char sep,
+                           const FraccionesCadena* q)
 {
     Lineas l{"Varianza de los tiempos de primera pasada"};
     if (!v) {
@@ -235,24 +275,31 @@ Lineas TextoVarianzaPasada(const Estructura& e, const std::optional<VarianzaPasa
     l.push_back(LineaCabecera(e.m));
     for (int i = 0; i < e.m; ++i)
         l.push_back(LineaFila(i + 1, Celdas(v->varianza, i, sep)));
+    TablaQ(l, q, LineaCabecera(e.m), q ? q->varianza : CeldasTexto{},
+           [](int i, const std::vector<std::string>& c) { return LineaFila(i + 1, c); });
     return l;
 }
 
 Lineas TextoEvolucion(const Estructura& e, const Estacionarias& s, const std::vector<double>& inicial,
-                      int estadoInicial, const Tabla2D& evolucion, char sep)
+                      int estadoInicial, const Tabla2D& evolucion, char sep, const FraccionesCadena* q)
 {
     Lineas l{"Evolución de la distribución"};
     l.push_back(std::string("Probabilidad de estar en cada estado (columna) tras cada número de pasos (fila), ") +
                 (estadoInicial > 0 ? "partiendo de e" + std::to_string(estadoInicial)
                                    : std::string("partiendo de la distribución inicial dada")));
-    l.push_back(Cabecera("Pasos", RotulosEstados([&] {
+    const std::string cabecera = Cabecera("Pasos", RotulosEstados([&] {
         std::vector<int> todos(e.m);
         for (int j = 0; j < e.m; ++j)
             todos[j] = j;
         return todos;
-    }())));
+    }()));
+    l.push_back(cabecera);
     for (int k = 0; k < evolucion.filas; ++k)
         l.push_back(Fila(std::to_string(k), Celdas(evolucion, k, sep)));
+    TablaQ(l, q, cabecera, q ? q->evolucion : CeldasTexto{},
+           [](int k, const std::vector<std::string>& c) { return Fila(std::to_string(k), c); });
+    if (q && q->nota.empty() && !q->notaEvolucion.empty())
+        l.push_back(q->notaEvolucion);
 
     // Where the averages over time settle from this start: the start's mix
     // of the rows of the long-run table.

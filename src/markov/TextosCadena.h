@@ -13,23 +13,43 @@
 
 namespace quenfor {
 
+// The exact fractions of a chain analysis as report texts, laid out like its
+// numbers; each text goes after its decimal, and each table is followed by
+// the same table in fractions. Only the parts the analysis reports are set.
+struct FraccionesCadena {
+    // When set, the fractions could not be given: this note is shown instead.
+    std::string nota;
+    std::vector<std::vector<std::string>> porClase; // stationary distributions: [class][state]
+    std::vector<std::vector<std::string>> limite;   // long-run fractions: [from][to]
+    std::vector<std::vector<std::string>> N;        // absorption: [transient][transient]
+    std::vector<std::string> pasos, varianzaPasos;  // absorption: [transient]
+    std::vector<std::vector<std::string>> absorcion; // [transient][closed class]
+    std::vector<std::vector<std::string>> varianza; // first-passage variances: [from][to]
+    std::vector<std::vector<std::string>> evolucion; // [step][state], may stop short
+    std::string notaEvolucion;                      // why the exact steps stop short
+};
+
 // The report lines of the chain's analyses, each starting with its title.
 // Single values use the report's value format, table cells its cell format;
+// with `q` (the exact option on) the fractions follow;
 // every text stays within Windows-1252, as solution files are written.
 
 std::vector<std::string> TextoEstructura(const Estructura& e);
 
-std::vector<std::string> TextoEstacionarias(const Estructura& e, const Estacionarias& s, char separador);
+std::vector<std::string> TextoEstacionarias(const Estructura& e, const Estacionarias& s, char separador,
+                                            const FraccionesCadena* q = nullptr);
 
-std::vector<std::string> TextoAbsorcion(const Estructura& e, const Absorcion& a, char separador);
+std::vector<std::string> TextoAbsorcion(const Estructura& e, const Absorcion& a, char separador,
+                                        const FraccionesCadena* q = nullptr);
 
 std::vector<std::string> TextoVarianzaPasada(const Estructura& e, const std::optional<VarianzaPasada>& v,
-                                             char separador);
+                                             char separador, const FraccionesCadena* q = nullptr);
 
 // `estadoInicial` counted from 1 when the chain starts from one state, 0 when
 // the initial distribution was typed; `evolucion` as Evolucion returns it.
 std::vector<std::string> TextoEvolucion(const Estructura& e, const Estacionarias& s,
                                         const std::vector<double>& inicial, int estadoInicial,
-                                        const Tabla2D& evolucion, char separador);
+                                        const Tabla2D& evolucion, char separador,
+                                        const FraccionesCadena* q = nullptr);
 
 } // namespace quenfor

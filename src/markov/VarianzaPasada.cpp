@@ -27,64 +27,45 @@ std::optional<VarianzaPasada> CalcularVarianzaPasada(const Matriz100& P, const E
     using Matriz = Eigen::MatrixXd;
     VarianzaPasada res;
     res.estacionaria = EstacionariaGTH(P, e.clases.front().estados);
-    const Eigen::Map<const Eigen::RowVectorXd> pi(res.estacionaria.data(), m);
 
+    // Per target j, the times to reach j solve x(i) = c(i) + sum over k != j
+    // of P(i, k) x(k): the means with c = 1, and, by the law of total
+    // variance (the time is 1 + the time from where the first step lands, 0
+    // when it lands on j), the variances with c(i) = w(i) = sum over k of
+    // P(i, k) (m'(k) - m(i) + 1)^2, m' = m but 0 at k = j. Row j of the same
+    // system gives the return time and its variance. One factorisation of
+    // I - P with column j replaced by the identity's serves both; every term
+    // is of the size of the answer, where Kemeny and Snell's Z mixes in the
+    // stationary probabilities and loses digits to cancellation when they
+    // spread widely.
+    res.media = Tabla2D(m, m);
+    res.varianza = Tabla2D(m, m);
     Matriz a(m, m);
-    for (int i = 0; i < m; ++i)
-        for (int j = 0; j < m; ++j)
-            a(i, j) = (i == j ? 1.0 : 0.0) - P[i][j] + pi(j);
-    const Matriz z = a.partialPivLu().inverse();
-
-    // Kemeny and Snell: M = (I - Z + E Z_dg) D, D = diag(1/pi), E all ones.
-    Matriz media(m, m);
-    for (int i = 0; i < m; ++i)
-        for (int j = 0; j < m; ++j)
-            media(i, j) = i == j ? 1 / pi(j) : (z(j, j) - z(i, j)) / pi(j);
-
-    // The time T from i to j is 1 + the time from where the first step lands
-    // (0 when it lands on j), so by the law of total variance the variances
-    // to j solve x(i) = w(i, j) + sum over k != j of P(i, k) x(k), with
-    // w(i, j) = sum over k of P(i, k) (m'(k, j) - m(i, j) + 1)^2 (m' = m, but 0
-    // at k = j). The rows i != j of that system do not involve w(j, j), which
-    // is set to 0 there (it is large: the squared return time), and then
-    // x = Z w_j - (Z w_j)(j) + (pi w_j) M_j solves them with terms of the
-    // size of the variance itself. The textbook second moment minus the
-    // squared mean loses digits to cancellation.
-    Matriz w(m, m);
-    std::vector<double> wRetorno(m);
-    for (int i = 0; i < m; ++i)
-        for (int j = 0; j < m; ++j) {
+    Eigen::VectorXd w(m);
+    for (int j = 0; j < m; ++j) {
+        for (int i = 0; i < m; ++i)
+            for (int k = 0; k < m; ++k)
+                a(i, k) = k == j ? (i == j ? 1.0 : 0.0) : (i == k ? 1.0 : 0.0) - P[i][k];
+        const Eigen::PartialPivLU<Matriz> lu(a);
+        const Eigen::VectorXd media = lu.solve(Eigen::VectorXd::Ones(m));
+        ComprobarFinitos(std::vector<double>(media.data(), media.data() + m));
+        for (int i = 0; i < m; ++i) {
             double suma = 0;
             for (int k = 0; k < m; ++k) {
                 const double p = P[i][k];
                 if (p == 0)
                     continue;
-                const double d = (k == j ? 0.0 : media(k, j)) - media(i, j) + 1;
+                const double d = (k == j ? 0.0 : media(k)) - media(i) + 1;
                 suma += p * d * d;
             }
-            if (i == j)
-                wRetorno[j] = suma;
-            w(i, j) = i == j ? 0 : suma;
+            w(i) = suma;
         }
-    const Matriz zw = z * w;
-    const Eigen::RowVectorXd piw = pi * w;
-
-    ComprobarFinitos(std::vector<double>(media.data(), media.data() + media.size()));
-    ComprobarFinitos(std::vector<double>(zw.data(), zw.data() + zw.size()));
-    ComprobarFinitos(wRetorno);
-    res.media = Tabla2D(m, m);
-    res.varianza = Tabla2D(m, m);
-    for (int i = 0; i < m; ++i)
-        for (int j = 0; j < m; ++j) {
-            res.media(i, j) = media(i, j);
-            if (i == j)
-                continue;
-            const double positivo = piw(j) * media(i, j);
-            double v = zw(i, j) - zw(j, j) + positivo;
+        const Eigen::VectorXd varianza = lu.solve(w);
+        for (int i = 0; i < m; ++i) {
+            res.media(i, j) = media(i);
+            double v = varianza(i);
             if (v < 0) {
-                const double escala = positivo + std::fabs(zw(i, j)) + std::fabs(zw(j, j)) +
-                                      media(i, j) * media(i, j);
-                if (-v > kRedondeo * escala)
+                if (-v > kRedondeo * (w(i) + media(i) * media(i)))
                     throw EEntradaNoValida("Los cálculos perdieron precisión con esta matriz: "
                                            "la varianza de ir de e" + std::to_string(i + 1) + " a e" +
                                            std::to_string(j + 1) + " saldría negativa");
@@ -92,13 +73,6 @@ std::optional<VarianzaPasada> CalcularVarianzaPasada(const Matriz100& P, const E
             }
             res.varianza(i, j) = v;
         }
-    // The return's variance from its own row of the system: only additions.
-    for (int j = 0; j < m; ++j) {
-        double v = wRetorno[j];
-        for (int k = 0; k < m; ++k)
-            if (k != j)
-                v += P[j][k] * res.varianza(k, j);
-        res.varianza(j, j) = v;
     }
     ComprobarFinitos(res.varianza.v);
     return res;

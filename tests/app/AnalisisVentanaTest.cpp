@@ -17,6 +17,8 @@
 #include <QRadioButton>
 
 #include "markov/ComandosCadena.h"
+#include <QSettings>
+#include <QStandardPaths>
 
 using Filas = QList<QStringList>;
 Q_DECLARE_METATYPE(Filas)
@@ -136,6 +138,47 @@ private slots:
         QCOMPARE(guion->mensajes.size(), 0);
         QCOMPARE(Memo()->toPlainText(), "nota\n" + anadido);
         QVERIFY(SolucionHabilitada());
+    }
+
+    // "Fracciones exactas" adds each value's fraction to the lines the
+    // analyses append; the choice outlives the window, kept by QSettings in
+    // the tests' own folder.
+    void fraccionesExactas()
+    {
+        QAction* exactas = Accion("FraccionesExactas1");
+        QAction* completas = Accion("FraccionesCompletas1");
+        QVERIFY(exactas && completas && exactas->isCheckable() && completas->isCheckable());
+        QVERIFY(!exactas->isChecked() && !completas->isEnabled());
+        QVERIFY(!AjustesDePrueba().fileName().startsWith(QStandardPaths::writableLocation(QStandardPaths::ConfigLocation)));
+
+        const Filas marcas = {{"3/4", "1/8", "1/8"}, {"1/6", "2/3", "1/6"}, {"1/4", "1/4", "1/2"}};
+        const QString decimales = "Probabilidades de transición de estado estable\np1 = 0.444444\n"
+                                  "p2 = 0.333333\np3 = 0.222222\n";
+        const QString fracciones = "Probabilidades de transición de estado estable\np1 = 0.444444 (4/9)\n"
+                                   "p2 = 0.333333 (1/3)\np3 = 0.222222 (2/9)\n";
+        const auto estadoEstable = [&] {
+            LlenarHoja(marcas);
+            Clasificar();
+            Memo()->clear();
+            Accion("Probabilidadesdetransicindeestadoestable1")->trigger();
+            return Memo()->toPlainText();
+        };
+        QCOMPARE(estadoEstable(), decimales);
+        exactas->trigger();
+        QVERIFY(exactas->isChecked() && completas->isEnabled());
+        QCOMPARE(estadoEstable(), fracciones);
+
+        // A new window, as at the next start of the program.
+        QVERIFY(Destruir().isEmpty());
+        conservarAjustes = true;
+        Crear();
+        exactas = Accion("FraccionesExactas1");
+        QVERIFY(exactas->isChecked() && Accion("FraccionesCompletas1")->isEnabled());
+        QCOMPARE(estadoEstable(), fracciones);
+        exactas->trigger();
+        QVERIFY(!Accion("FraccionesCompletas1")->isEnabled());
+        QCOMPARE(estadoEstable(), decimales);
+        conservarAjustes = false;
     }
 
     void lineaTrasTextoSinFinDeLinea()
@@ -372,8 +415,10 @@ private slots:
         QVERIFY(!menu->menuAction()->isEnabled());
         Poner(2, 2, QStringLiteral("1/2"));
         QVERIFY(menu->menuAction()->isEnabled());
-        QCOMPARE(menu->actions().size(), 5);
-        for (QAction* accion : menu->actions())
+        // Five analyses, then a separator and the two fraction options (the
+        // second waits for the first).
+        QCOMPARE(menu->actions().size(), 8);
+        for (QAction* accion : menu->actions().mid(0, 5))
             QVERIFY2(accion->isEnabled(), qPrintable(accion->objectName()));
 
         // Each appends its report, the same lines as the core's command.

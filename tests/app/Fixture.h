@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -125,14 +126,26 @@ protected:
     std::unique_ptr<TMainForm> ventana;
     std::unique_ptr<Vigilante> vigilante;
 
+    // The window remembers its options with QSettings: tests keep them in a
+    // folder of their own process, never the user's (nor another test's
+    // running alongside), emptied for every new window unless a test sets
+    // this to see what an earlier window left.
+    bool conservarAjustes = false;
+
+    static QSettings AjustesDePrueba()
+    {
+        return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenfor"), QStringLiteral("quenfor"));
+    }
+
     void Crear(const QStringList& argumentos = {})
     {
-        // The user's own settings (the recent files) stay out of the tests:
-        // each window starts from empty settings in a folder of the test's.
+        // The user's own settings (the recent files, the options) stay out of
+        // the tests: each window starts from empty settings in a folder of the
+        // test's, unless the test checks what a window remembers.
         static QTemporaryDir ajustes;
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, ajustes.path());
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenfor"), QStringLiteral("quenfor"))
-            .clear();
+        if (!conservarAjustes)
+            AjustesDePrueba().clear();
         guion = std::make_unique<Guion>();
         vigilante = std::make_unique<Vigilante>();
         ventana = std::make_unique<TMainForm>(guion->interaccion(), argumentos);

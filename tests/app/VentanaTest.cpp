@@ -193,8 +193,15 @@ private slots:
                               "Distribucionesestacionarias1 &Distribuciones estacionarias",
                               "Anlisisdeabsorcin1 &Análisis de absorción",
                               "Varianzadelostiemposdeprimerapasada1 &Varianza de los tiempos de primera pasada",
-                              "Evolucindeladistribucin1 Ev&olución de la distribución..."}));
+                              "Evolucindeladistribucin1 Ev&olución de la distribución...", "|",
+                              "FraccionesExactas1 Fracciones exactas",
+                              "FraccionesCompletas1 Fracciones largas completas"}));
         QCOMPARE(lista(De<QMenu>("HelpMenu")), QStringList({"&Ayuda", "HelpAboutItem &Acerca de..."}));
+        // The options that apply to every analysis close the "&Análisis" menu.
+        const QStringList analisis = lista(De<QMenu>("AnalisisMenu"));
+        QCOMPARE(analisis.mid(analisis.size() - 3),
+                 QStringList({"|", "FraccionesExactas1 Fracciones exactas",
+                              "FraccionesCompletas1 Fracciones largas completas"}));
         QStringList barra;
         for (QAction* a : ventana->menuBar()->actions())
             barra << a->text();

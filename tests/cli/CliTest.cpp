@@ -179,5 +179,37 @@ TEST_F(CliTest, InformeEnFicheroSol)
     EXPECT_EQ(bytes, "Probabilidades de transici\xF3n de estado estable\r\np1 = 0.333333\r\np2 = 0.666667\r\n");
 }
 
+// --exact adds the fractions, --exact=full writes long ones whole, and an
+// exact part given up is a note line in a run that still succeeds.
+TEST_F(CliTest, FraccionesExactas)
+{
+    const std::string marcas = std::string(QUENFOR_EXAMPLES) + "/marcas3.pcm";
+    const Resultado r = Ejecutar({"--exact", marcas, "steady"});
+    EXPECT_EQ(r.estado, 0) << r.err;
+    EXPECT_EQ(r.out, "Probabilidades de transición de estado estable\n"
+                     "p1 = 0.444444 (4/9)\n"
+                     "p2 = 0.333333 (1/3)\n"
+                     "p3 = 0.222222 (2/9)\n");
+    EXPECT_EQ(Ejecutar({marcas, "steady"}).out.find(" ("), std::string::npos);
+
+    const std::string p = Problema("2\r\n0.1234\t0.8766\r\n0.5071\t0.4929\r\n", "cuatro.pcm");
+    const Resultado corta = Ejecutar({"--exact", p, "prob", "1", "2", "20"});
+    const Resultado completa = Ejecutar({"--exact=full", p, "prob", "1", "2", "20"});
+    EXPECT_NE(corta.out.find("(fracción larga: "), std::string::npos) << corta.out;
+    EXPECT_EQ(completa.out.find("fracción larga"), std::string::npos) << completa.out;
+    EXPECT_EQ(completa.out.rfind(corta.out.substr(0, corta.out.find(" (") + 2), 0), 0u) << completa.out;
+
+    const Resultado largo = Ejecutar({"--exact", p, "prob", "1", "2", "1000000", "steady"});
+    EXPECT_EQ(largo.estado, 0) << largo.err;
+    EXPECT_NE(largo.out.find(" pasos = 0.633519\nLas fracciones exactas no se dan para 1000000 pasos"),
+              std::string::npos)
+        << largo.out;
+    EXPECT_NE(largo.out.find("p1 = 0.366481 (5071/13837)\n"), std::string::npos) << largo.out;
+
+    const std::string ayuda = Ejecutar({"--help"}).out;
+    EXPECT_NE(ayuda.find("[--exact[=full]]"), std::string::npos);
+    EXPECT_NE(ayuda.find("\n  --exact=full "), std::string::npos);
+}
+
 } // namespace
 } // namespace quenfor

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -451,10 +453,15 @@ TEST(ComandosCadenaTest, NumerosExtremosDanUnErrorNuncaInfinitos)
 
     const Hoja hojas[] = {casi, diminuta, HojaDe({{"1", "4.9e-324"}, {"4.9e-324", "1"}}),
                           HojaDe({{"0.9999995", "0"}, {"0", "1.0000005"}}), HojaDe({{"1"}})};
+    const std::function<Salida(const Hoja&)> comandos[] = {
+        [](const Hoja& h) { return ComandoEstructura(h, '.'); },
+        [](const Hoja& h) { return ComandoEstacionarias(h, '.'); },
+        [](const Hoja& h) { return ComandoAbsorcion(h, '.'); },
+        [](const Hoja& h) { return ComandoVarianzaPasada(h, '.'); }};
     for (const Hoja& h : hojas)
-        for (const auto& comando : {ComandoEstructura, ComandoEstacionarias, ComandoAbsorcion, ComandoVarianzaPasada})
+        for (const auto& comando : comandos)
             try {
-                const Salida s = comando(h, '.');
+                const Salida s = comando(h);
                 ASSERT_EQ(s.estado, Salida::Estado::Hecho);
                 for (const std::string& l : s.lineas) {
                     EXPECT_EQ(l.find("INF"), std::string::npos) << l;

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#include "exacto/CadenaExacta.h"
+
+#include "exacto/Flint.h"
+
+#include <string>
+
+namespace quenfor {
+
+namespace {
+
+const char* const kSinSolucionUnica =
+    "Las fracciones exactas no se dan: las ecuaciones no tienen una solución única";
+
+// Bits the rows of EvolucionExacta may hold together, counting each
+// fraction's own storage (about 16 MB).
+constexpr double kBitsEvolucion = 1.28e8;
+
+// These analyses read P as a chain: a row that passed the validation's
+// tolerance without summing to exactly 1 gets the note instead of fractions
+// that would disagree with the decimals in their sixth digit.
+void ExigirCadena(const MatrizQ& P)
+{
+    if (std::string nota = NotaFilaQueNoSumaUno(P); !nota.empty())
+        throw ENoExacto(nota);
+}
+
+} // namespace
+
+std::vector<VectorQ> EstacionariasExactas(const MatrizQ& P, const Clases& cerradas,
+                                          const std::atomic<bool>* cancelar)
+{
+    ExigirCadena(P);
+    std::vector<VectorQ> pis;
+    for (const std::vector<int>& clase : cerradas) {
+        ComprobarCancelarExacto(cancelar);
+        const int k = static_cast<int>(clase.size());
+        MatrizF sub(k, k), pi(1, k);
+        for (int a = 0; a < k; ++a)
+            for (int b = 0; b < k; ++b)
+                AFmpq(sub(a, b), P(clase[a], clase[b]));
+        if (!Estacionaria(sub, pi))
+            throw ENoExacto(kSinSolucionUnica);
+        VectorQ v(P.filas);
+        for (int a = 0; a < k; ++a)
+            v[clase[a]] = AMpq(pi(0, a));
+        pis.push_back(std::move(v));
+    }
+    return pis;
+}
+
+AbsorcionQ AbsorcionExacta(const MatrizQ& P, const Clases& cerradas, const std::vector<int>& transitorios,
+                           const std::atomic<bool>* cancelar)
+{
+    ExigirCadena(P);
+    AbsorcionQ r;
+    const int t = static_cast<int>(transitorios.size()), k = static_cast<int>(cerradas.size());
+    if (t == 0)
+        return r;
+    MatrizF a(t, t), N(t, t), salida(t, k + 1), x(t, k + 1);
+    for (int i = 0; i < t; ++i) {
+        for (int j = 0; j < t; ++j) {
+            AFmpq(a(i, j), P(transitorios[i], transitorios[j]));
+            fmpq_neg(a(i, j), a(i, j));
+            if (i == j)
+                fmpq_add_si(a(i, j), a(i, j), 1);
+        }
+        // Column 0 counts steps; column 1 + c is the one step into class c.
+        fmpq_one(salida(i, 0));
+        for (int c = 0; c < k; ++c) {
+            mpq_class suma = 0;
+            for (const int s : cerradas[c])
+                suma += P(transitorios[i], s);
+            AFmpq(salida(i, c + 1), suma);
+        }
+    }
+    ComprobarCancelarExacto(cancelar);
+    if (!fmpq_mat_inv(N.get(), a.get()))
+        throw ENoExacto(kSinSolucionUnica);
+    ComprobarCancelarExacto(cancelar);
+    fmpq_mat_mul(x.get(), N.get(), salida.get());
+
+    // Var = 2·N·pasos − pasos − pasos².
+    MatrizF pasos(t, 1), Npasos(t, 1);
+    for (int i = 0; i < t; ++i)
+        fmpq_set(pasos(i, 0), x(i, 0));
+    fmpq_mat_mul(Npasos.get(), N.get(), pasos.get());
+    r.N = N.AQ();
+    r.pasos.resize(t);
+    r.varianza.resize(t);
+    r.probabilidades = MatrizQ(t, k);
+    for (int i = 0; i < t; ++i) {
+        r.pasos[i] = AMpq(x(i, 0));
+        r.varianza[i] = 2 * AMpq(Npasos(i, 0)) - r.pasos[i] - r.pasos[i] * r.pasos[i];
+        for (int c = 0; c < k; ++c)
+            r.probabilidades(i, c) = AMpq(x(i, c + 1));
+    }
+    return r;
+}
+
+MatrizQ LimiteCesaroExacto(const MatrizQ& P, const Clases& cerradas, const std::vector<int>& transitorios,
+                           const std::atomic<bool>* cancelar)
+{
+    const int m = P.filas;
+    const std::vector<VectorQ> pis = EstacionariasExactas(P, cerradas, cancelar);
+    const AbsorcionQ abs = AbsorcionExacta(P, cerradas, transitorios, cancelar);
+    MatrizQ L(m, m);
+    for (std::size_t c = 0; c < cerradas.size(); ++c) {
+        ComprobarCancelarExacto(cancelar);
+        for (const int i : cerradas[c])
+            for (const int j : cerradas[c])
+                L(i, j) = pis[c][j];
+        for (std::size_t a = 0; a < transitorios.size(); ++a)
+            for (const int j : cerradas[c])
+                L(transitorios[a], j) = abs.probabilidades(static_cast<int>(a), static_cast<int>(c)) * pis[c][j];
+    }
+    return L;
+}
+
+// The second moments s_ij of the first-passage times satisfy
+// s_ij = 1 + Σ_{k≠j} p_ik (2 m_kj + s_kj). With G of InversaG written as
+// N / d (N integer), π_j = N_0j / d and K = G·P = G + 1·e1ᵀ − I, their
+// solution is s_jj = σ_j / N_0j², σ_j = d·N_0j + 2(d·N_jj − Q_0j), Q = N², and
+// off the diagonal s_ij = s_jj + 2((K·M̃)_ij − (K·M̃)_jj) − (K_ij − K_jj)·s_jj,
+// M̃ the mean times with a zero diagonal. Written in N and Q, the variance
+// s − m² is, with u = N_ij − N_jj and w = Q_ij − Q_jj,
+//   (−u·σ_j + 2·N_0j·(d·u − w) − d·u²) / (d·N_0j²)   off the diagonal,
+//   (σ_j − d²) / N_0j²                                on it.
+// These are the answers Z = (I − P + W)⁻¹ gives, from one integer product
+// of matrices with P's own small denominators instead of Z's long ones.
+PasadaQ VarianzaPasadaExacta(const MatrizQ& P, const std::atomic<bool>* cancelar)
+{
+    const int m = P.filas;
+    const MatrizF p(P);
+    MatrizF G(m, m), M(m, m);
+    ExigirCadena(P);
+    ComprobarCancelarExacto(cancelar);
+    if (!InversaG(p, G) || !MediasDesdeG(G, M))
+        throw ENoExacto(kSinSolucionUnica);
+    MatrizZ N(m, m), Q(m, m);
+    fmpz_t d, d2, sigma, u, w, num, den, t;
+    for (fmpz* x : {d, d2, sigma, u, w, num, den, t})
+        fmpz_init(x);
+    fmpq_mat_get_fmpz_mat_matwise(N.get(), d, G.get());
+    ComprobarCancelarExacto(cancelar);
+    fmpz_mat_mul(Q.get(), N.get(), N.get());
+    ComprobarCancelarExacto(cancelar);
+
+    PasadaQ r{M.AQ(), MatrizQ(m, m)};
+    fmpq_t v;
+    fmpq_init(v);
+    fmpz_mul(d2, d, d);
+    for (int j = 0; j < m; ++j) {
+        const fmpz* n0j = N(0, j);
+        fmpz_mul(sigma, d, N(j, j));
+        fmpz_sub(sigma, sigma, Q(0, j));
+        fmpz_mul_2exp(sigma, sigma, 1);
+        fmpz_addmul(sigma, d, n0j);
+        fmpz_mul(den, n0j, n0j);
+        for (int i = 0; i < m; ++i) {
+            if (i == j) {
+                fmpz_sub(num, sigma, d2);
+                fmpq_set_fmpz_frac(v, num, den);
+            } else {
+                fmpz_sub(u, N(i, j), N(j, j));
+                fmpz_sub(w, Q(i, j), Q(j, j));
+                fmpz_mul(t, d, u);
+                fmpz_sub(t, t, w);
+                fmpz_mul(num, t, n0j);
+                fmpz_mul_2exp(num, num, 1);
+                fmpz_submul(num, u, sigma);
+                fmpz_mul(t, u, u);
+                fmpz_submul(num, t, d);
+                fmpz_mul(t, d, den);
+                fmpq_set_fmpz_frac(v, num, t);
+            }
+            r.varianza(i, j) = AMpq(v);
+        }
+    }
+    fmpq_clear(v);
+    for (fmpz* x : {d, d2, sigma, u, w, num, den, t})
+        fmpz_clear(x);
+    return r;
+}
+
+EvolucionQ EvolucionExacta(const MatrizQ& P, const VectorQ& inicial, long n, const std::atomic<bool>* cancelar)
+{
+    const int m = P.filas;
+    if (static_cast<int>(inicial.size()) != m)
+        throw EEntradaNoValida("La distribución inicial tiene " + std::to_string(inicial.size()) +
+                               " valores y la cadena " + std::to_string(m) + " estados");
+    MatrizZ A(m, m), w(1, m), sig(1, m);
+    mpz_class D;
+    Entera(P, A, D);
+    // The row as integers over one denominator, so a step is one integer
+    // product and the fractions are reduced only when written out.
+    mpz_class den = 1;
+    for (const mpq_class& q : inicial)
+        mpz_lcm(den.get_mpz_t(), den.get_mpz_t(), q.get_den_mpz_t());
+    for (int j = 0; j < m; ++j) {
+        const mpz_class a = inicial[j].get_num() * (den / inicial[j].get_den());
+        fmpz_set_mpz(w(0, j), a.get_mpz_t());
+    }
+    EvolucionQ r;
+    double bits = 0;
+    for (long k = 0; k <= n; ++k) {
+        ComprobarCancelarExacto(cancelar);
+        if (k > 0) {
+            fmpz_mat_mul(sig.get(), w.get(), A.get());
+            fmpz_mat_swap(sig.get(), w.get());
+            den *= D;
+        }
+        VectorQ fila(m);
+        for (int j = 0; j < m; ++j) {
+            mpz_class num;
+            fmpz_get_mpz(num.get_mpz_t(), w(0, j));
+            fila[j] = mpq_class(num, den);
+            fila[j].canonicalize();
+            bits += 256 + double(mpz_sizeinbase(fila[j].get_num_mpz_t(), 2)) +
+                    double(mpz_sizeinbase(fila[j].get_den_mpz_t(), 2));
+        }
+        r.filas.push_back(std::move(fila));
+        if (bits > kBitsEvolucion && k < n) {
+            r.nota = "Las fracciones exactas se dan hasta el paso " + std::to_string(k) +
+                     ": después crecen demasiado para calcularlas a tiempo";
+            break;
+        }
+    }
+    return r;
+}
+
+} // namespace quenfor
