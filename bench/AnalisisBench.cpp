@@ -50,9 +50,9 @@ Analisis& Cadena(const std::string& nombre)
 constexpr int m = 100;
 
 #define CUATRO_CADENAS(bm)                                                                                             \
-    BENCHMARK_CAPTURE(bm, densa, std::string("densa"))->Unit(benchmark::kMillisecond);                               \
-    BENCHMARK_CAPTURE(bm, dispersa, std::string("dispersa"))->Unit(benchmark::kMillisecond);                         \
-    BENCHMARK_CAPTURE(bm, generada_densa, std::string("generada_densa"))->Unit(benchmark::kMillisecond);             \
+    BENCHMARK_CAPTURE(bm, densa, std::string("densa"))->Unit(benchmark::kMillisecond);                                 \
+    BENCHMARK_CAPTURE(bm, dispersa, std::string("dispersa"))->Unit(benchmark::kMillisecond);                           \
+    BENCHMARK_CAPTURE(bm, generada_densa, std::string("generada_densa"))->Unit(benchmark::kMillisecond);               \
     BENCHMARK_CAPTURE(bm, generada_dispersa, std::string("generada_dispersa"))->Unit(benchmark::kMillisecond)
 
 // This CPU's rate for the step every analysis is made of: s = double(s + a·b)
@@ -75,9 +75,8 @@ void BM_TasaX87(benchmark::State& state)
                     s[t] = static_cast<double>(s[t] + static_cast<long double>(a[k + t]) * b[k + t]);
         benchmark::DoNotOptimize(s);
     }
-    state.counters["ns_por_paso"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 100 * 1024,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_por_paso"] = benchmark::Counter(static_cast<double>(state.iterations()) * 100 * 1024,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TasaX87)->Unit(benchmark::kMicrosecond);
 
@@ -148,8 +147,7 @@ void BM_FormatoCeldas(benchmark::State& state, const std::string& cadena)
                 benchmark::DoNotOptimize(FormatoCelda(a.MatrizN()[r][c], '.'));
 }
 BENCHMARK_CAPTURE(BM_FormatoCeldas, densa, std::string("densa"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FormatoCeldas, generada_dispersa, std::string("generada_dispersa"))
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FormatoCeldas, generada_dispersa, std::string("generada_dispersa"))->Unit(benchmark::kMillisecond);
 
 // Where the chain's powers repeat, found as the analysis finds it: the
 // power at which it sees the repeat, and the period (1: a fixed point).
@@ -189,13 +187,21 @@ void BM_MatrizNEtapas(benchmark::State& state, const std::string& cadena)
     state.counters["periodo"] = static_cast<double>(r.periodo);
 }
 BENCHMARK_CAPTURE(BM_MatrizNEtapas, densa, std::string("densa"))
-    ->Arg(1000)->Arg(1000000)->Arg(1000000000)->Unit(benchmark::kMillisecond);
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Arg(1000000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MatrizNEtapas, dispersa, std::string("dispersa"))
-    ->Arg(1000)->Arg(1000000)->Arg(1000000000)->Unit(benchmark::kMillisecond);
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Arg(1000000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MatrizNEtapas, generada_densa, std::string("generada_densa"))
-    ->Arg(1000)->Unit(benchmark::kMillisecond);
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MatrizNEtapas, generada_dispersa, std::string("generada_dispersa"))
-    ->Arg(1000)->Unit(benchmark::kMillisecond);
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PrimeraPasada(benchmark::State& state, const std::string& cadena)
 {
@@ -205,19 +211,35 @@ void BM_PrimeraPasada(benchmark::State& state, const std::string& cadena)
         benchmark::DoNotOptimize(a.ProbPrimeraPasada(m, 1, 2, n));
 }
 BENCHMARK_CAPTURE(BM_PrimeraPasada, densa, std::string("densa"))
-    ->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+    ->Arg(200)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PrimeraPasada, dispersa, std::string("dispersa"))
-    ->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+    ->Arg(200)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PrimeraPasada, generada_densa, std::string("generada_densa"))
-    ->Arg(200)->Unit(benchmark::kMillisecond);
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PrimeraPasada, generada_dispersa, std::string("generada_dispersa"))
-    ->Arg(200)->Unit(benchmark::kMillisecond);
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond);
 // Large N: the f(k) of these chains fall to zero after some tens of
 // thousands of steps, from where the sum repeats.
 BENCHMARK_CAPTURE(BM_PrimeraPasada, densa_grande, std::string("densa"))
-    ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_PrimeraPasada, dispersa_grande, std::string("dispersa"))
-    ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 } // namespace quenfor

@@ -131,16 +131,36 @@ void BM_Exacto(benchmark::State& state, int cual)
     inicial[0] = 1;
     for (auto _ : state) {
         switch (cual) {
-        case 0: benchmark::DoNotOptimize(EstadoEstableExacto(P)); break;
-        case 1: benchmark::DoNotOptimize(TiemposPrimeraPasadaExactos(P)); break;
-        case 2: benchmark::DoNotOptimize(PotenciaExacta(P, 20)); break;
-        case 3: benchmark::DoNotOptimize(ProbNPasosExacta(P, 1, 2, 20)); break;
-        case 4: benchmark::DoNotOptimize(ProbPrimeraPasadaExacta(P, 1, 2, 20)); break;
-        case 5: benchmark::DoNotOptimize(LimiteCesaroExacto(absorbente, {{0}, {m - 1}}, transitorios)); break;
-        case 6: benchmark::DoNotOptimize(AbsorcionExacta(absorbente, {{0}, {m - 1}}, transitorios)); break;
-        case 7: benchmark::DoNotOptimize(VarianzaPasadaExacta(P)); break;
-        case 8: benchmark::DoNotOptimize(EvolucionExacta(P, inicial, 20)); break;
-        case 9: benchmark::DoNotOptimize(EstacionariasExactas(P, {todos})); break;
+        case 0:
+            benchmark::DoNotOptimize(EstadoEstableExacto(P));
+            break;
+        case 1:
+            benchmark::DoNotOptimize(TiemposPrimeraPasadaExactos(P));
+            break;
+        case 2:
+            benchmark::DoNotOptimize(PotenciaExacta(P, 20));
+            break;
+        case 3:
+            benchmark::DoNotOptimize(ProbNPasosExacta(P, 1, 2, 20));
+            break;
+        case 4:
+            benchmark::DoNotOptimize(ProbPrimeraPasadaExacta(P, 1, 2, 20));
+            break;
+        case 5:
+            benchmark::DoNotOptimize(LimiteCesaroExacto(absorbente, {{0}, {m - 1}}, transitorios));
+            break;
+        case 6:
+            benchmark::DoNotOptimize(AbsorcionExacta(absorbente, {{0}, {m - 1}}, transitorios));
+            break;
+        case 7:
+            benchmark::DoNotOptimize(VarianzaPasadaExacta(P));
+            break;
+        case 8:
+            benchmark::DoNotOptimize(EvolucionExacta(P, inicial, 20));
+            break;
+        case 9:
+            benchmark::DoNotOptimize(EstacionariasExactas(P, {todos}));
+            break;
         }
     }
 }
@@ -163,7 +183,11 @@ void BM_PotenciaExacta(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(PotenciaExacta(P, n));
 }
-BENCHMARK(BM_PotenciaExacta)->Args({20, 100})->Args({20, 1000})->Args({100, 10})->Args({100, 100})
+BENCHMARK(BM_PotenciaExacta)
+    ->Args({20, 100})
+    ->Args({20, 1000})
+    ->Args({100, 10})
+    ->Args({100, 100})
     ->Unit(benchmark::kMillisecond);
 
 void BM_PrimeraPasadaExacta(benchmark::State& state)
@@ -173,8 +197,7 @@ void BM_PrimeraPasadaExacta(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(ProbPrimeraPasadaExacta(P, 1, 2, n));
 }
-BENCHMARK(BM_PrimeraPasadaExacta)->Args({20, 200})->Args({20, 2000})->Args({100, 200})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrimeraPasadaExacta)->Args({20, 200})->Args({20, 2000})->Args({100, 200})->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quenfor

@@ -29,7 +29,8 @@ DatosDiagrama Ejemplo(const std::string& fichero)
     LeerProblema(std::string(QUENFOR_EXAMPLES) + "/" + fichero, hoja);
     Matriz100 P{};
     std::string mensaje;
-    if (!ValidarMatriz(hoja, P, '.', mensaje)) throw std::runtime_error(fichero + ": " + mensaje);
+    if (!ValidarMatriz(hoja, P, '.', mensaje))
+        throw std::runtime_error(fichero + ": " + mensaje);
     DatosDiagrama datos = DatosDeHoja(hoja, P);
     ClaseDiagrama todos;
     todos.cerrada = true;
@@ -56,8 +57,7 @@ void BM_Diagrama(benchmark::State& state, const std::string& fichero, int maximo
         Dibujar(diagrama, state);
     }
 }
-BENCHMARK_CAPTURE(BM_Diagrama, paseo10, std::string("paseo10.pcm"), 0)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Diagrama, paseo10, std::string("paseo10.pcm"), 0)->Unit(benchmark::kMillisecond);
 // The worst 10-state chain for dot: every one of its 100 arrows shown.
 void BM_DiagramaLleno10(benchmark::State& state)
 {
@@ -75,10 +75,8 @@ void BM_DiagramaLleno10(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DiagramaLleno10)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Diagrama, dispersa100, std::string("dispersa100.pcm"), 0)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Diagrama, densa100_3, std::string("densa100.pcm"), 3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Diagrama, dispersa100, std::string("dispersa100.pcm"), 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Diagrama, densa100_3, std::string("densa100.pcm"), 3)->Unit(benchmark::kMillisecond);
 
 // The distribution over 1,000 steps of 100 states, each line settling on its
 // stationary value.
@@ -91,9 +89,8 @@ void BM_Grafica1000x100(benchmark::State& state)
         serie.nombre = QStringLiteral("e%1").arg(i + 1);
         serie.estacionario = (i + 1) / 5050.0;
         for (int n = 0; n <= 1000; ++n)
-            serie.valores.push_back(serie.estacionario +
-                                    (i == 0 ? 1 - serie.estacionario : -serie.estacionario) *
-                                        std::pow(0.99, n) * std::cos(0.3 * n * (i % 3)));
+            serie.valores.push_back(serie.estacionario + (i == 0 ? 1 - serie.estacionario : -serie.estacionario) *
+                                                             std::pow(0.99, n) * std::cos(0.3 * n * (i % 3)));
         datos.series.push_back(std::move(serie));
     }
     for (auto _ : state) {
@@ -135,10 +132,12 @@ BENCHMARK_CAPTURE(BM_DistribucionDeHoja, densa100, std::string("densa100.pcm"))-
 int main(int argc, char** argv)
 {
     // Fonts need a GUI application; no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -180,9 +180,9 @@ TAboutBox::TAboutBox(QWidget* parent, AbridorUrl abrir, AvisoError avisar)
     Image1->setPixmap(InsigniaLicencia());
     Label7 = Rotulo(Panel1, "Label7", QStringLiteral("Licencia MIT"), 197, 204, enlace, Qt::blue);
 
-    BitBtn1 = new QPushButton(
-        QIcon::fromTheme(QStringLiteral("dialog-ok"), style()->standardIcon(QStyle::SP_DialogOkButton)),
-        QStringLiteral("Aceptar"), Panel1);
+    BitBtn1 =
+        new QPushButton(QIcon::fromTheme(QStringLiteral("dialog-ok"), style()->standardIcon(QStyle::SP_DialogOkButton)),
+                        QStringLiteral("Aceptar"), Panel1);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(Escalar(249), Escalar(297), Escalar(92), Escalar(31));
     BitBtn1->setDefault(true);

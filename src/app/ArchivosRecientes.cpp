@@ -17,8 +17,7 @@ const QString kClave = QStringLiteral("archivosRecientes");
 
 QSettings Ajustes()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenfor"),
-                     QStringLiteral("quenfor"));
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenfor"), QStringLiteral("quenfor"));
 }
 
 // The first local .pcm file among the dropped ones, or an empty text.

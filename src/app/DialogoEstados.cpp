@@ -43,8 +43,7 @@ QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, con
 
 } // namespace
 
-DialogoEstados::DialogoEstados(QWidget* parent, const QString& titulo, const QStringList& rotulos,
-                               const Disposicion& d)
+DialogoEstados::DialogoEstados(QWidget* parent, const QString& titulo, const QStringList& rotulos, const Disposicion& d)
     : QDialog(parent), disposicion_(d)
 {
     setWindowTitle(titulo);

@@ -33,8 +33,7 @@ protected:
         QPoint label1, label2, label3, label4;
         QRect ei, ej, npasos, aceptar, cancelar;
     };
-    DialogoEstados(QWidget* parent, const QString& titulo, const QStringList& rotulos,
-                   const Disposicion& disposicion);
+    DialogoEstados(QWidget* parent, const QString& titulo, const QStringList& rotulos, const Disposicion& disposicion);
     // A fixed border: the dialog keeps the size its texts need.
     void FijarTamano();
     void changeEvent(QEvent* evento) override;

@@ -20,7 +20,7 @@ namespace {
 
 // The papers a report is likely printed on; the printer's own size is added
 // when it is another.
-const QPageSize::PageSizeId kPapeles[] = {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::A3,
+const QPageSize::PageSizeId kPapeles[] = {QPageSize::A4, QPageSize::Letter,    QPageSize::Legal, QPageSize::A3,
                                           QPageSize::A5, QPageSize::Executive, QPageSize::B5};
 
 } // namespace

@@ -25,8 +25,7 @@ public:
                QList<TextoCelda> antes, QList<TextoCelda> despues, bool yaHecho)
         : QUndoCommand(texto), edicion_(edicion), estadosAntes_(estadosAntes), estadosDespues_(estadosDespues),
           antes_(std::move(antes)), despues_(std::move(despues)), yaHecho_(yaHecho)
-    {
-    }
+    {}
     void redo() override
     {
         // A cell typed in is in the sheet already when it enters the history.
@@ -109,10 +108,10 @@ EdicionHoja::EdicionHoja(QTableView& vista, ModeloHoja& modelo, std::function<vo
     separador->setSeparator(true);
     vista.addAction(separador);
 
-    connect(Accion(vista, "HojaCopiar", QStringLiteral("Copiar celdas"), QKeySequence::Copy), &QAction::triggered,
-            this, [this] { QGuiApplication::clipboard()->setText(TextoSeleccion()); });
-    connect(Accion(vista, "HojaPegar", QStringLiteral("Pegar celdas"), QKeySequence::Paste), &QAction::triggered,
-            this, [this] { Pegar(QGuiApplication::clipboard()->text()); });
+    connect(Accion(vista, "HojaCopiar", QStringLiteral("Copiar celdas"), QKeySequence::Copy), &QAction::triggered, this,
+            [this] { QGuiApplication::clipboard()->setText(TextoSeleccion()); });
+    connect(Accion(vista, "HojaPegar", QStringLiteral("Pegar celdas"), QKeySequence::Paste), &QAction::triggered, this,
+            [this] { Pegar(QGuiApplication::clipboard()->text()); });
     connect(Accion(vista, "HojaVaciar", QStringLiteral("Vaciar celdas"), QKeySequence::Delete), &QAction::triggered,
             this, &EdicionHoja::Vaciar);
     vista.setContextMenuPolicy(Qt::ActionsContextMenu);

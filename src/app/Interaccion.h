@@ -18,15 +18,13 @@ class QWidget;
 // fills every member with the real dialog.
 struct Interaccion {
     // The input box: the edited text on OK, the default text on Cancel or close.
-    std::function<QString(QWidget* padre, const QString& titulo, const QString& indicacion,
-                          const QString& defecto)>
+    std::function<QString(QWidget* padre, const QString& titulo, const QString& indicacion, const QString& defecto)>
         InputBox;
     // The open-file dialog: the chosen name, or an empty text on Cancel.
     std::function<QString(QWidget* padre, const QString& filtro)> AbrirArchivo;
     // A save-file dialog that never asks before replacing: the chosen name, or
     // an empty text on Cancel.
-    std::function<QString(QWidget* padre, const QString& filtro, const QString& sufijo,
-                          const QString& propuesto)>
+    std::function<QString(QWidget* padre, const QString& filtro, const QString& sufijo, const QString& propuesto)>
         GuardarArchivo;
     // A message box with an error icon and a single OK button.
     std::function<void(QWidget* padre, const QString& titulo, const QString& texto)> MostrarError;

@@ -54,10 +54,7 @@ QSettings Ajustes()
 }
 
 // The analyses are told the separator once; anything but a comma reads as a point.
-char SeparadorDecimal()
-{
-    return QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.';
-}
+char SeparadorDecimal() { return QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.'; }
 
 QFrame* PanelHundido(const char* nombre, QWidget* padre)
 {
@@ -89,7 +86,8 @@ TMainForm::TMainForm(Interaccion interaccion, const QStringList& argumentos, QWi
     CrearMenus();
     CrearBarra();
     CrearAreaTrabajo();
-    Recientes = new ArchivosRecientes(*FileMenu, FileExitItem, [this](const QString& n) { AbrirNombrado(n); }, this);
+    Recientes = new ArchivosRecientes(
+        *FileMenu, FileExitItem, [this](const QString& n) { AbrirNombrado(n); }, this);
     new SoltarProblema(*this, {Memo1->viewport()}, [this](const QString& n) { AbrirNombrado(n); });
     // 971 × 645 is the client area, below the menu bar.
     resize(Escalar(971), Escalar(645) + menuBar()->sizeHint().height());
@@ -168,8 +166,7 @@ void TMainForm::CrearAcciones()
     FraccionesExactas1->setCheckable(true);
     FraccionesExactas1->setToolTip(
         QStringLiteral("Añade a cada probabilidad y valor esperado su fracción exacta, p. ej. 0.444444 (4/9)"));
-    FraccionesCompletas1 =
-        NuevaAccion("FraccionesCompletas1", QStringLiteral("Fracciones largas completas"), nullptr);
+    FraccionesCompletas1 = NuevaAccion("FraccionesCompletas1", QStringLiteral("Fracciones largas completas"), nullptr);
     FraccionesCompletas1->setCheckable(true);
     FraccionesCompletas1->setToolTip(
         QStringLiteral("Escribe enteras las fracciones largas en vez de resumirlas en sus cifras"));
@@ -181,8 +178,8 @@ void TMainForm::CrearAcciones()
 
     // The buttons have actions of their own: their enabling follows other
     // rules than that of the menu items running the same routine.
-    TBNuevo = NuevoBoton("TBNuevo", QStringLiteral("Nuevo"), QStringLiteral("Nuevo problema"),
-                         IconoBarra("nuevo"), &TMainForm::NuevoProblema);
+    TBNuevo = NuevoBoton("TBNuevo", QStringLiteral("Nuevo"), QStringLiteral("Nuevo problema"), IconoBarra("nuevo"),
+                         &TMainForm::NuevoProblema);
     ToolButton3 = NuevoBoton("ToolButton3", QStringLiteral("Abrir"), QStringLiteral("Abrir un problema de carga"),
                              IconoBarra("abrir"), &TMainForm::AbrirProblema);
     TBGuardar = NuevoBoton("TBGuardar", QStringLiteral("Guardar"), QStringLiteral("Guardar el problema actual"),
@@ -196,16 +193,16 @@ void TMainForm::CrearAcciones()
                            IconoBarra("estados"), &TMainForm::PedirEstados);
     TBBorrar = NuevoBoton("TBBorrar", QStringLiteral("Borrar"), QStringLiteral("Borrar el cuadro de texto"),
                           IconoBarra("borrar"), &TMainForm::BorrarSolucion);
-    TBSalir = NuevoBoton("TBSalir", QStringLiteral("Salir"), QStringLiteral("Salir de Quenfor"),
-                         IconoBarra("salir"), &TMainForm::Salir);
+    TBSalir = NuevoBoton("TBSalir", QStringLiteral("Salir"), QStringLiteral("Salir de Quenfor"), IconoBarra("salir"),
+                         &TMainForm::Salir);
 }
 
 void TMainForm::CrearMenus()
 {
     FileMenu = menuBar()->addMenu(QStringLiteral("&Archivo"));
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
-    FileMenu->addActions({FileNewItem, FileOpenItem, FileSaveItem, FileSaveAsItem, Grabarsolucion1,
-                          Grabarsolucioncomo1});
+    FileMenu->addActions(
+        {FileNewItem, FileOpenItem, FileSaveItem, FileSaveAsItem, Grabarsolucion1, Grabarsolucioncomo1});
     FileMenu->addSeparator();
     FileMenu->addAction(Fuente1);
     FileMenu->addSeparator();
@@ -317,7 +314,8 @@ void TMainForm::CrearAreaTrabajo()
     Matriz->verticalHeader()->setHighlightSections(false);
     Matriz->horizontalHeader()->setFont(Matriz->font());
     Matriz->verticalHeader()->setFont(Matriz->font());
-    new EdicionHoja(*Matriz, *Modelo, [this](const std::string& texto) { MostrarExcepcion(texto); }, Matriz);
+    new EdicionHoja(
+        *Matriz, *Modelo, [this](const std::string& texto) { MostrarExcepcion(texto); }, Matriz);
     enPanel1->addWidget(Matriz);
 
     Panel3 = PanelHundido("Panel3", Splitter1);
@@ -577,7 +575,7 @@ void TMainForm::AnadirLineaMemo(const std::string& linea)
     std::string cola;
     if (documento->characterCount() > 1)
         cola.push_back(documento->characterAt(documento->characterCount() - 2) == QChar::ParagraphSeparator ? '\n'
-                                                                                                           : 'x');
+                                                                                                            : 'x');
     const std::size_t antes = cola.size();
     quenfor::AnadirLinea(cola, linea);
     QTextCursor cursor(documento);

@@ -87,8 +87,7 @@ Qt::ItemFlags ModeloHoja::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
-QWidget* EditorCelda::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                                   const QModelIndex& index) const
+QWidget* EditorCelda::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     auto* linea = qobject_cast<QLineEdit*>(editor);

@@ -10,10 +10,7 @@ namespace quenfor {
 
 namespace {
 
-bool EsHueco(unsigned char b)
-{
-    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
-}
+bool EsHueco(unsigned char b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
 
 // Runs iconv over the whole text; an input sequence it cannot take is
 // replaced by "?" and skipped (`saltar` bytes: one for an 8-bit source, one
@@ -61,8 +58,7 @@ std::string Convertir(const char* hacia, const char* desde, const std::string& t
             const std::size_t largo = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
             // Skip a whole character only when its continuation bytes are there.
             saltar = 1;
-            while (saltar < largo && saltar < quedan &&
-                   (static_cast<unsigned char>(entrada[saltar]) & 0xC0) == 0x80)
+            while (saltar < largo && saltar < quedan && (static_cast<unsigned char>(entrada[saltar]) & 0xC0) == 0x80)
                 ++saltar;
         }
         entrada += saltar;
@@ -75,14 +71,8 @@ std::string Convertir(const char* hacia, const char* desde, const std::string& t
 
 } // namespace
 
-std::string Utf8ACp1252(const std::string& utf8)
-{
-    return Convertir("WINDOWS-1252", "UTF-8", utf8, true);
-}
+std::string Utf8ACp1252(const std::string& utf8) { return Convertir("WINDOWS-1252", "UTF-8", utf8, true); }
 
-std::string Cp1252AUtf8(const std::string& cp1252)
-{
-    return Convertir("UTF-8", "WINDOWS-1252", cp1252, false);
-}
+std::string Cp1252AUtf8(const std::string& cp1252) { return Convertir("UTF-8", "WINDOWS-1252", cp1252, false); }
 
 } // namespace quenfor

@@ -25,7 +25,7 @@ int Resolver(const std::string& ruta, std::string& destino)
 {
     std::string actual = ruta;
     for (int vuelta = 0; vuelta < 40; ++vuelta) {
-        struct stat st{};
+        struct stat st {};
         if (::lstat(actual.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
             destino = actual;
             return 0;
@@ -145,10 +145,7 @@ int AbrirConNombre(const std::string& carpeta, std::string& nombre, int& fd)
     return 0;
 }
 
-bool SinArchivosAnonimos(int codigo)
-{
-    return codigo == EOPNOTSUPP || codigo == EISDIR || codigo == EINVAL;
-}
+bool SinArchivosAnonimos(int codigo) { return codigo == EOPNOTSUPP || codigo == EISDIR || codigo == EINVAL; }
 
 } // namespace
 
@@ -178,7 +175,7 @@ int EscribirArchivoSeguro(const std::string& ruta, const std::string& bytes)
     if (const int codigo = Resolver(ruta, destino))
         return codigo;
 
-    struct stat st{};
+    struct stat st {};
     const bool existe = ::stat(destino.c_str(), &st) == 0;
     if (existe) {
         if (S_ISDIR(st.st_mode))

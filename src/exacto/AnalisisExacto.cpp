@@ -21,8 +21,7 @@ constexpr double kBitsPorFraccion = 65536;
 // Bits the whole answer may hold (about 16 MB of fractions).
 constexpr double kBitsMaximos = 1.28e8;
 
-const char* const kSinSolucionUnica =
-    "Las fracciones exactas no se dan: las ecuaciones no tienen una solución única";
+const char* const kSinSolucionUnica = "Las fracciones exactas no se dan: las ecuaciones no tienen una solución única";
 
 // How fast the entries of Aⁿ grow, in bits per step: log2 of the largest row
 // sum of |A|. A 0/1 matrix does not grow at all.
@@ -49,10 +48,7 @@ double BitsPorPaso(const MatrizZ& A)
 
 // The estimated cost, in word operations, of n steps by vector products and
 // by repeated squaring, for entries that grow by g bits a step.
-double TrabajoVector(int m, long n, double g)
-{
-    return double(m) * m * double(n) * (1 + double(n) * g / 128);
-}
+double TrabajoVector(int m, long n, double g) { return double(m) * m * double(n) * (1 + double(n) * g / 128); }
 
 double TrabajoMatriz(int m, long n, double g)
 {
@@ -127,8 +123,8 @@ void Entera(const MatrizQ& P, MatrizZ& A, mpz_class& D)
 
 [[noreturn]] void FueraDePresupuesto(long n, double cifras)
 {
-    throw ENoExacto("Las fracciones exactas no se dan para " + std::to_string(n) +
-                    " pasos: tendrían unas " + std::to_string(static_cast<long long>(cifras)) +
+    throw ENoExacto("Las fracciones exactas no se dan para " + std::to_string(n) + " pasos: tendrían unas " +
+                    std::to_string(static_cast<long long>(cifras)) +
                     " cifras y se tardaría demasiado en calcularlas; con menos pasos sí se dan");
 }
 

@@ -28,12 +28,10 @@ MatrizQ TiemposPrimeraPasadaExactos(const MatrizQ& P, const std::atomic<bool>* c
 MatrizQ PotenciaExacta(const MatrizQ& P, long n, const std::atomic<bool>* cancelar = nullptr);
 
 // p_ij(n), states numbered from 1 like ProbNPasos; P's entry for n ≤ 1.
-mpq_class ProbNPasosExacta(const MatrizQ& P, int i, int j, long n,
-                           const std::atomic<bool>* cancelar = nullptr);
+mpq_class ProbNPasosExacta(const MatrizQ& P, int i, int j, long n, const std::atomic<bool>* cancelar = nullptr);
 
 // f_ij(n), the probability that the first visit to j from i takes exactly n
 // steps; states from 1 like ProbPrimeraPasada, P's entry for n ≤ 1.
-mpq_class ProbPrimeraPasadaExacta(const MatrizQ& P, int i, int j, long n,
-                                  const std::atomic<bool>* cancelar = nullptr);
+mpq_class ProbPrimeraPasadaExacta(const MatrizQ& P, int i, int j, long n, const std::atomic<bool>* cancelar = nullptr);
 
 } // namespace quenfor

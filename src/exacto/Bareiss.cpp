@@ -7,8 +7,7 @@
 
 namespace quenfor {
 
-std::optional<MatrizQ> ResolverBareiss(const MatrizQ& A, const MatrizQ& B,
-                                       const std::atomic<bool>* cancelar)
+std::optional<MatrizQ> ResolverBareiss(const MatrizQ& A, const MatrizQ& B, const std::atomic<bool>* cancelar)
 {
     const int n = A.filas, k = B.columnas, ancho = n + k;
     if (n == 0)
@@ -19,8 +18,7 @@ std::optional<MatrizQ> ResolverBareiss(const MatrizQ& A, const MatrizQ& B,
     for (int i = 0; i < n; ++i) {
         mpz_class mcm = 1;
         for (int j = 0; j < ancho; ++j)
-            mpz_lcm(mcm.get_mpz_t(), mcm.get_mpz_t(),
-                    (j < n ? A(i, j) : B(i, j - n)).get_den_mpz_t());
+            mpz_lcm(mcm.get_mpz_t(), mcm.get_mpz_t(), (j < n ? A(i, j) : B(i, j - n)).get_den_mpz_t());
         for (int j = 0; j < ancho; ++j) {
             const mpq_class& q = j < n ? A(i, j) : B(i, j - n);
             M[i][j] = q.get_num() * (mcm / q.get_den());

@@ -10,8 +10,7 @@ namespace quenfor {
 
 namespace {
 
-const char* const kSinSolucionUnica =
-    "Las fracciones exactas no se dan: las ecuaciones no tienen una solución única";
+const char* const kSinSolucionUnica = "Las fracciones exactas no se dan: las ecuaciones no tienen una solución única";
 
 // Bits the rows of EvolucionExacta may hold together, counting each
 // fraction's own storage (about 16 MB).
@@ -28,8 +27,7 @@ void ExigirCadena(const MatrizQ& P)
 
 } // namespace
 
-std::vector<VectorQ> EstacionariasExactas(const MatrizQ& P, const Clases& cerradas,
-                                          const std::atomic<bool>* cancelar)
+std::vector<VectorQ> EstacionariasExactas(const MatrizQ& P, const Clases& cerradas, const std::atomic<bool>* cancelar)
 {
     ExigirCadena(P);
     std::vector<VectorQ> pis;

@@ -148,8 +148,8 @@ std::string NotaFilaQueNoSumaUno(const MatrizQ& P)
     mpq_class suma = 0;
     for (int j = 0; j < P.columnas; ++j)
         suma += P(fila, j);
-    return "Las fracciones exactas no se dan: la fila de e" + std::to_string(fila + 1) + " suma " +
-           suma.get_str() + " y no exactamente 1";
+    return "Las fracciones exactas no se dan: la fila de e" + std::to_string(fila + 1) + " suma " + suma.get_str() +
+           " y no exactamente 1";
 }
 
 } // namespace quenfor

@@ -33,10 +33,7 @@ struct MatrizQ {
     MatrizQ(int f, int c) : filas(f), columnas(c), v(static_cast<std::size_t>(f) * c) {}
 
     mpq_class& operator()(int i, int j) { return v[static_cast<std::size_t>(i) * columnas + j]; }
-    const mpq_class& operator()(int i, int j) const
-    {
-        return v[static_cast<std::size_t>(i) * columnas + j];
-    }
+    const mpq_class& operator()(int i, int j) const { return v[static_cast<std::size_t>(i) * columnas + j]; }
     bool operator==(const MatrizQ& o) const = default;
 };
 

@@ -25,7 +25,6 @@ MatrizQ ProductoExacto(const MatrizQ& A, const MatrizQ& B);
 // The same solve by fraction-free (Bareiss) elimination in GMP integers,
 // polling `cancelar` at every pivot: kept as the independent second method
 // the tests and benchmarks compare against.
-std::optional<MatrizQ> ResolverBareiss(const MatrizQ& A, const MatrizQ& B,
-                                       const std::atomic<bool>* cancelar = nullptr);
+std::optional<MatrizQ> ResolverBareiss(const MatrizQ& A, const MatrizQ& B, const std::atomic<bool>* cancelar = nullptr);
 
 } // namespace quenfor

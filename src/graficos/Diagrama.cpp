@@ -48,23 +48,24 @@ const QColor kBordesCerradas[] = {
 };
 constexpr int kNumColores = static_cast<int>(std::size(kColoresCerradas));
 
-QString Recortado(const std::string& texto)
-{
-    return QString::fromStdString(texto).trimmed();
-}
+QString Recortado(const std::string& texto) { return QString::fromStdString(texto).trimmed(); }
 
 QString Numero(double valor, char separador)
 {
     QString s = QString::number(valor, 'g', 6);
-    if (separador != '.') s.replace(QLatin1Char('.'), QLatin1Char(separador));
+    if (separador != '.')
+        s.replace(QLatin1Char('.'), QLatin1Char(separador));
     return s;
 }
 
 QString TituloClase(const ClaseDiagrama& clase, bool absorbente)
 {
-    if (!clase.cerrada) return QStringLiteral("Transitoria");
-    if (absorbente) return QStringLiteral("Absorbente");
-    if (clase.periodo > 1) return QStringLiteral("Cerrada, de período %1").arg(clase.periodo);
+    if (!clase.cerrada)
+        return QStringLiteral("Transitoria");
+    if (absorbente)
+        return QStringLiteral("Absorbente");
+    if (clase.periodo > 1)
+        return QStringLiteral("Cerrada, de período %1").arg(clase.periodo);
     return QStringLiteral("Cerrada");
 }
 
@@ -85,25 +86,17 @@ Reserva ReservaPara(const QFontMetricsF& metricas, const QString& texto)
     return {std::string(static_cast<std::size_t>(letras), 'x'), std::to_string(tamano)};
 }
 
-char* C(const char* s)
-{
-    return const_cast<char*>(s);
-}
-char* C(const std::string& s)
-{
-    return const_cast<char*>(s.c_str());
-}
+char* C(const char* s) { return const_cast<char*>(s); }
+char* C(const std::string& s) { return const_cast<char*>(s.c_str()); }
 
-QPointF Punto(pointf p, const boxf& bb)
-{
-    return {p.x - bb.LL.x + kMargen, bb.UR.y - p.y + kMargen};
-}
+QPointF Punto(pointf p, const boxf& bb) { return {p.x - bb.LL.x + kMargen, bb.UR.y - p.y + kMargen}; }
 
 QPolygonF Punta(QPointF base, QPointF punta)
 {
     const QPointF d = punta - base;
     const double largo = std::hypot(d.x(), d.y());
-    if (largo < 1e-9) return {};
+    if (largo < 1e-9)
+        return {};
     const QPointF normal(-d.y() / largo, d.x() / largo);
     const double media = 0.38 * largo;
     return QPolygonF({punta, base + normal * media, base - normal * media});
@@ -134,15 +127,13 @@ DatosDiagrama DatosDeHoja(const Hoja& hoja, const Matriz100& P)
     return datos;
 }
 
-std::vector<FlechaElegida> ElegirFlechas(const std::vector<std::vector<double>>& P,
-                                         const OpcionesDiagrama& opciones, int& ocultas,
-                                         int& maximo)
+std::vector<FlechaElegida> ElegirFlechas(const std::vector<std::vector<double>>& P, const OpcionesDiagrama& opciones,
+                                         int& ocultas, int& maximo)
 {
     const int n = static_cast<int>(P.size());
     int total = 0;
     for (const auto& fila : P)
-        total += static_cast<int>(
-            std::count_if(fila.begin(), fila.end(), [](double p) { return p > 0; }));
+        total += static_cast<int>(std::count_if(fila.begin(), fila.end(), [](double p) { return p > 0; }));
     maximo = opciones.maximoPorEstado;
     if (maximo <= 0 && opciones.umbral <= 0 && total > opciones.limiteAutomatico && n > 0)
         maximo = std::max(1, opciones.limiteAutomatico / n);
@@ -153,12 +144,13 @@ std::vector<FlechaElegida> ElegirFlechas(const std::vector<std::vector<double>>&
         const auto& fila = P[i];
         std::iota(orden.begin(), orden.end(), 0);
         // Strongest first; equal ones in column order, so the choice is stable.
-        std::stable_sort(orden.begin(), orden.end(),
-                         [&](int a, int b) { return fila[a] > fila[b]; });
+        std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) { return fila[a] > fila[b]; });
         std::vector<int> fila_elegida;
         for (int j : orden) {
-            if (!(fila[j] > 0) || fila[j] < opciones.umbral) break;
-            if (maximo > 0 && static_cast<int>(fila_elegida.size()) >= maximo) break;
+            if (!(fila[j] > 0) || fila[j] < opciones.umbral)
+                break;
+            if (maximo > 0 && static_cast<int>(fila_elegida.size()) >= maximo)
+                break;
             fila_elegida.push_back(j);
         }
         std::sort(fila_elegida.begin(), fila_elegida.end());
@@ -187,9 +179,12 @@ struct Contexto {
     std::vector<Agnode_t*> nodos;
     ~Contexto()
     {
-        if (colocado) gvFreeLayout(gvc, g);
-        if (g) agclose(g);
-        if (gvc) gvFreeContext(gvc);
+        if (colocado)
+            gvFreeLayout(gvc, g);
+        if (g)
+            agclose(g);
+        if (gvc)
+            gvFreeContext(gvc);
     }
 };
 
@@ -199,7 +194,8 @@ void AbrirGrafo(Contexto& ctx, const std::vector<EstadoColocado>& estados)
     agseterr(AGMAX); // Graphviz's warnings would go to the terminal
     ctx.gvc = gvContextPlugins(kPluginsGraphviz, 0);
     ctx.g = agopen(C("cadena"), Agdirected, nullptr);
-    if (!ctx.gvc || !ctx.g) throw Error("No se pudo dibujar el diagrama");
+    if (!ctx.gvc || !ctx.g)
+        throw Error("No se pudo dibujar el diagrama");
     agattr(ctx.g, AGNODE, C("shape"), C("circle"));
     agattr(ctx.g, AGNODE, C("fixedsize"), C("true"));
     agattr(ctx.g, AGNODE, C("label"), C(""));
@@ -216,7 +212,8 @@ void AbrirGrafo(Contexto& ctx, const std::vector<EstadoColocado>& estados)
 
 void Colocar(Contexto& ctx, const char* motor)
 {
-    if (gvLayout(ctx.gvc, ctx.g, motor) != 0) throw Error("No se pudo dibujar el diagrama");
+    if (gvLayout(ctx.gvc, ctx.g, motor) != 0)
+        throw Error("No se pudo dibujar el diagrama");
     ctx.colocado = true;
 }
 
@@ -255,8 +252,10 @@ QSizeF ColocarConDot(Colocacion& c)
     for (std::size_t k = 0; k < c.clases.size(); ++k) {
         std::vector<Agnode_t*> miembros;
         for (int i = 0; i < n; ++i)
-            if (c.estados[i].clase == static_cast<int>(k)) miembros.push_back(ctx.nodos[i]);
-        if (miembros.empty()) continue;
+            if (c.estados[i].clase == static_cast<int>(k))
+                miembros.push_back(ctx.nodos[i]);
+        if (miembros.empty())
+            continue;
         Agraph_t* sg = agsubg(g, C("cluster_" + std::to_string(k)), 1);
         const Reserva r = ReservaPara(c.metricas, c.clases[k].titulo);
         agxset(sg, gEtiqueta, C(r.texto));
@@ -289,8 +288,8 @@ QSizeF ColocarConDot(Colocacion& c)
         if (const textlabel_t* titulo = GD_label(sg)) {
             const QPointF centro = Punto(titulo->pos, bb);
             const double alto = c.metricas.height();
-            clase.cajaTitulo = QRectF(clase.caja.left() + 4, centro.y() - alto / 2,
-                                      c.metricas.horizontalAdvance(clase.titulo), alto);
+            clase.cajaTitulo =
+                QRectF(clase.caja.left() + 4, centro.y() - alto / 2, c.metricas.horizontalAdvance(clase.titulo), alto);
         }
     }
 
@@ -304,8 +303,7 @@ QSizeF ColocarConDot(Colocacion& c)
             const bezier& bz = spl->list[0];
             flecha.trazo.moveTo(Punto(bz.list[0], bb));
             for (int p = 1; p + 2 < bz.size; p += 3)
-                flecha.trazo.cubicTo(Punto(bz.list[p], bb), Punto(bz.list[p + 1], bb),
-                                     Punto(bz.list[p + 2], bb));
+                flecha.trazo.cubicTo(Punto(bz.list[p], bb), Punto(bz.list[p + 1], bb), Punto(bz.list[p + 2], bb));
             const QPointF fin = Punto(bz.list[bz.size - 1], bb);
             if (bz.eflag) {
                 flecha.punta = Punta(fin, Punto(bz.ep, bb));
@@ -365,8 +363,7 @@ bool TrazarFlechas(Colocacion& c)
         if (flecha.desde == flecha.hasta) {
             // A loop above, right of, below or left of the circle, its text beyond it.
             const double r = a.radio;
-            for (const QPointF& fuera :
-                 {QPointF(0, -1), QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0)}) {
+            for (const QPointF& fuera : {QPointF(0, -1), QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0)}) {
                 const QPointF lado(-fuera.y(), fuera.x());
                 const QPointF o = a.centro;
                 const QPointF fin = o + fuera * (0.8 * r) + lado * (0.6 * r);
@@ -376,8 +373,7 @@ bool TrazarFlechas(Colocacion& c)
                 opcion.trazo.moveTo(o + fuera * (0.8 * r) - lado * (0.6 * r));
                 opcion.trazo.cubicTo(o + fuera * (2.6 * r) - lado * (1.4 * r), c2, antes);
                 opcion.punta = Punta(antes, fin);
-                const double aparte =
-                    std::abs(fuera.x()) * ancho / 2 + std::abs(fuera.y()) * alto / 2;
+                const double aparte = std::abs(fuera.x()) * ancho / 2 + std::abs(fuera.y()) * alto / 2;
                 opcion.texto = o + fuera * (2.3 * r + aparte);
                 opciones.push_back(opcion);
             }
@@ -394,8 +390,7 @@ bool TrazarFlechas(Colocacion& c)
             opcion.trazo.moveTo(desde);
             opcion.trazo.quadTo(control, antes);
             opcion.punta = Punta(antes, tip);
-            const double aparte =
-                (std::abs(normal.x()) * ancho + std::abs(normal.y()) * alto) / 2 + 1;
+            const double aparte = (std::abs(normal.x()) * ancho + std::abs(normal.y()) * alto) / 2 + 1;
             for (double t : {0.5, 0.42, 0.58, 0.34, 0.66, 0.26, 0.74, 0.18, 0.82})
                 for (double lado : {1.0, -1.0}) {
                     opcion.texto = opcion.trazo.pointAtPercent(t) + normal * (lado * aparte);
@@ -408,8 +403,7 @@ bool TrazarFlechas(Colocacion& c)
             const bool libre =
                 std::none_of(c.estados.begin(), c.estados.end(),
                              [&](const EstadoColocado& e) { return ChocaConCirculo(caja, e); }) &&
-                std::none_of(textos.begin(), textos.end(),
-                             [&](const QRectF& t) { return t.intersects(caja); });
+                std::none_of(textos.begin(), textos.end(), [&](const QRectF& t) { return t.intersects(caja); });
             if (libre) {
                 elegida = &opcion;
                 break;
@@ -452,7 +446,8 @@ QSizeF ColocarConNeato(Colocacion& c)
     for (int intento = 0; intento < 10; ++intento, escala *= 1.25) {
         for (std::size_t i = 0; i < posiciones.size(); ++i)
             c.estados[i].centro = posiciones[i] * escala;
-        if (TrazarFlechas(c)) break;
+        if (TrazarFlechas(c))
+            break;
     }
     QRectF todo;
     for (const EstadoColocado& e : c.estados)
@@ -472,18 +467,14 @@ QSizeF ColocarConNeato(Colocacion& c)
 
 } // namespace
 
-Diagrama::Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones)
-    : fuente_(opciones.fuente)
+Diagrama::Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones) : fuente_(opciones.fuente)
 {
     const int n = static_cast<int>(datos.etiquetas.size());
-    if (n < 1 || static_cast<int>(datos.P.size()) != n ||
-        static_cast<int>(datos.textos.size()) != n ||
-        std::any_of(datos.P.begin(), datos.P.end(),
-                    [n](const auto& f) { return static_cast<int>(f.size()) != n; }) ||
+    if (n < 1 || static_cast<int>(datos.P.size()) != n || static_cast<int>(datos.textos.size()) != n ||
+        std::any_of(datos.P.begin(), datos.P.end(), [n](const auto& f) { return static_cast<int>(f.size()) != n; }) ||
         std::any_of(datos.textos.begin(), datos.textos.end(),
                     [n](const auto& f) { return static_cast<int>(f.size()) != n; }))
-        throw EEntradaNoValida(
-            "El diagrama necesita una matriz cuadrada con una etiqueta por estado");
+        throw EEntradaNoValida("El diagrama necesita una matriz cuadrada con una etiqueta por estado");
 
     int maximo = 0;
     const std::vector<FlechaElegida> elegidas = ElegirFlechas(datos.P, opciones, ocultas_, maximo);
@@ -491,7 +482,8 @@ Diagrama::Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones)
 
     std::vector<bool> absorbente(static_cast<std::size_t>(n), false);
     for (int a : datos.absorbentes)
-        if (a >= 0 && a < n) absorbente[a] = true;
+        if (a >= 0 && a < n)
+            absorbente[a] = true;
 
     estados_.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -514,7 +506,8 @@ Diagrama::Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones)
         colocada.color = clase.cerrada ? colorSiguiente++ % kNumColores : 0;
         clases_.push_back(colocada);
         for (int s : clase.estados)
-            if (s >= 0 && s < n && estados_[s].clase < 0) estados_[s].clase = static_cast<int>(k);
+            if (s >= 0 && s < n && estados_[s].clase < 0)
+                estados_[s].clase = static_cast<int>(k);
     }
 
     flechas_.reserve(elegidas.size());
@@ -536,20 +529,16 @@ Diagrama::Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones)
 
     QStringList notas;
     if (!enCajas_ && !clases_.empty())
-        notas << QStringLiteral(
-            "Cada clase cerrada lleva su color; los estados transitorios van en blanco.");
+        notas << QStringLiteral("Cada clase cerrada lleva su color; los estados transitorios van en blanco.");
     if (ocultas_ > 0) {
         QString filtro;
         if (maximo > 0)
-            filtro = QStringLiteral("Se muestran las %1 flechas más probables de cada estado")
-                         .arg(maximo);
+            filtro = QStringLiteral("Se muestran las %1 flechas más probables de cada estado").arg(maximo);
         if (opciones.umbral > 0)
             filtro += (filtro.isEmpty() ? QStringLiteral("Se muestran las flechas") : QString()) +
-                      QStringLiteral(" de probabilidad %1 o mayor")
-                          .arg(Numero(opciones.umbral, opciones.separador));
+                      QStringLiteral(" de probabilidad %1 o mayor").arg(Numero(opciones.umbral, opciones.separador));
         const int total = ocultas_ + static_cast<int>(flechas_.size());
-        notas
-            << QStringLiteral("%1; se ocultan %2 de las %3.").arg(filtro).arg(ocultas_).arg(total);
+        notas << QStringLiteral("%1; se ocultan %2 de las %3.").arg(filtro).arg(ocultas_).arg(total);
     }
     nota_ = notas.join(QLatin1Char(' '));
     if (!nota_.isEmpty()) {
@@ -569,7 +558,8 @@ void Diagrama::Dibujar(QPainter& painter) const
     const QFontMetricsF metricas(fuente_);
 
     for (const ClaseColocada& clase : clases_) {
-        if (clase.caja.isEmpty()) continue;
+        if (clase.caja.isEmpty())
+            continue;
         if (clase.cerrada) {
             painter.setPen(QPen(kBordesCerradas[clase.color], 1.2));
             painter.setBrush(kColoresCerradas[clase.color]);
@@ -600,8 +590,7 @@ void Diagrama::Dibujar(QPainter& painter) const
     for (const EstadoColocado& estado : estados_) {
         painter.setPen(QPen(Qt::black, 1.2));
         const bool coloreado = !enCajas_ && estado.clase >= 0 && clases_[estado.clase].cerrada;
-        painter.setBrush(coloreado ? kColoresCerradas[clases_[estado.clase].color]
-                                   : QColor(Qt::white));
+        painter.setBrush(coloreado ? kColoresCerradas[clases_[estado.clase].color] : QColor(Qt::white));
         painter.drawEllipse(estado.centro, estado.radio, estado.radio);
         if (estado.absorbente) {
             // The inner ring marks the state the chain never leaves.
@@ -610,8 +599,8 @@ void Diagrama::Dibujar(QPainter& painter) const
             painter.setBrush(Qt::NoBrush);
             painter.drawPath(anillo);
         }
-        const QRectF caja(estado.centro.x() - estado.radio, estado.centro.y() - estado.radio,
-                          2 * estado.radio, 2 * estado.radio);
+        const QRectF caja(estado.centro.x() - estado.radio, estado.centro.y() - estado.radio, 2 * estado.radio,
+                          2 * estado.radio);
         painter.drawText(caja, Qt::AlignCenter, estado.etiqueta);
     }
 

@@ -58,9 +58,8 @@ struct FlechaElegida {
 // The arrows the options show, row by row and left to right; `ocultas` gets
 // how many arrows with p_ij > 0 are left out. `maximo` gets the per-state
 // limit in force (0: none).
-std::vector<FlechaElegida> ElegirFlechas(const std::vector<std::vector<double>>& P,
-                                         const OpcionesDiagrama& opciones, int& ocultas,
-                                         int& maximo);
+std::vector<FlechaElegida> ElegirFlechas(const std::vector<std::vector<double>>& P, const OpcionesDiagrama& opciones,
+                                         int& ocultas, int& maximo);
 
 struct EstadoColocado {
     QPointF centro;

@@ -23,9 +23,9 @@ namespace quenfor {
 void DibujarAjustada(const Figura& figura, QPainter& painter, const QRectF& destino)
 {
     const QSizeF natural = figura.TamanoNatural();
-    if (natural.isEmpty() || destino.isEmpty()) return;
-    const double escala =
-        std::min(destino.width() / natural.width(), destino.height() / natural.height());
+    if (natural.isEmpty() || destino.isEmpty())
+        return;
+    const double escala = std::min(destino.width() / natural.width(), destino.height() / natural.height());
     painter.save();
     painter.translate(destino.center().x() - natural.width() * escala / 2,
                       destino.center().y() - natural.height() * escala / 2);
@@ -61,8 +61,7 @@ std::string BytesPdf(const Figura& figura, const QString& titulo)
     QPdfWriter pdf(&buffer);
     pdf.setTitle(titulo);
     pdf.setCreator(QStringLiteral("Quenfor"));
-    pdf.setPageLayout(QPageLayout(QPageSize(natural, QPageSize::Point), QPageLayout::Portrait,
-                                  QMarginsF(0, 0, 0, 0)));
+    pdf.setPageLayout(QPageLayout(QPageSize(natural, QPageSize::Point), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     pdf.setResolution(600);
     {
         QPainter painter(&pdf);
@@ -95,9 +94,7 @@ std::string BytesPng(const Figura& figura, double escala)
 
 void GuardarFigura(const Figura& figura, const QString& nombre, const QString& titulo)
 {
-    const QString fin = nombre.contains(QLatin1Char('.'))
-                            ? nombre.section(QLatin1Char('.'), -1).toLower()
-                            : QString();
+    const QString fin = nombre.contains(QLatin1Char('.')) ? nombre.section(QLatin1Char('.'), -1).toLower() : QString();
     std::string bytes;
     if (fin == QLatin1String("svg"))
         bytes = BytesSvg(figura, titulo);
@@ -119,7 +116,8 @@ void ImprimirFigura(const Figura& figura, QPrinter& printer)
     // The painter's origin is the printable area's top-left corner.
     const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
     DibujarAjustada(figura, painter, QRectF(0, 0, area.width(), area.height()));
-    if (!painter.end()) throw Error("No se pudo imprimir: la impresora no terminó el trabajo");
+    if (!painter.end())
+        throw Error("No se pudo imprimir: la impresora no terminó el trabajo");
 }
 
 void CopiarFigura(const Figura& figura)

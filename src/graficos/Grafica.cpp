@@ -16,10 +16,9 @@ namespace {
 
 // Colours told apart by most readers, colour-blind ones included.
 const QColor kColores[] = {
-    QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e), QColor(0x2c, 0xa0, 0x2c),
-    QColor(0xd6, 0x27, 0x28), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
-    QColor(0xe3, 0x77, 0xc2), QColor(0x17, 0xbe, 0xcf), QColor(0xbc, 0xbd, 0x22),
-    QColor(0x7f, 0x7f, 0x7f),
+    QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e), QColor(0x2c, 0xa0, 0x2c), QColor(0xd6, 0x27, 0x28),
+    QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2), QColor(0x17, 0xbe, 0xcf),
+    QColor(0xbc, 0xbd, 0x22), QColor(0x7f, 0x7f, 0x7f),
 };
 constexpr int kNumColores = static_cast<int>(std::size(kColores));
 const QColor kGris(0xc8, 0xc8, 0xc8);
@@ -38,8 +37,7 @@ double PasoRedondo(double bruto)
 int Decimales(double paso)
 {
     int d = 0;
-    for (double escalado = paso;
-         d < 8 && std::abs(escalado - std::round(escalado)) > 1e-9 * escalado; escalado *= 10)
+    for (double escalado = paso; d < 8 && std::abs(escalado - std::round(escalado)) > 1e-9 * escalado; escalado *= 10)
         ++d;
     return d;
 }
@@ -47,8 +45,7 @@ int Decimales(double paso)
 // The points of a series as lines broken where a value is not finite, a
 // long stretch reduced to the first, lowest, highest and last value of each
 // column it spans: the same line on the page, drawn far faster.
-std::vector<QPolygonF> Tramos(const Grafica& g, int primerN, const std::vector<double>& v,
-                              double columnasPorPunto)
+std::vector<QPolygonF> Tramos(const Grafica& g, int primerN, const std::vector<double>& v, double columnasPorPunto)
 {
     std::vector<QPolygonF> tramos;
     const int cuenta = static_cast<int>(v.size());
@@ -69,13 +66,14 @@ std::vector<QPolygonF> Tramos(const Grafica& g, int primerN, const std::vector<d
         } else {
             const int desde = k;
             for (int c = 0; c < columnas && k < fin; ++c) {
-                const int hasta =
-                    desde + static_cast<int>((static_cast<long long>(largo) * (c + 1)) / columnas);
+                const int hasta = desde + static_cast<int>((static_cast<long long>(largo) * (c + 1)) / columnas);
                 const int inicio = k;
                 int menor = k, mayor = k;
                 for (; k < hasta; ++k) {
-                    if (v[k] < v[menor]) menor = k;
-                    if (v[k] > v[mayor]) mayor = k;
+                    if (v[k] < v[menor])
+                        menor = k;
+                    if (v[k] > v[mayor])
+                        mayor = k;
                 }
                 for (int i : {inicio, std::min(menor, mayor), std::max(menor, mayor), hasta - 1})
                     linea.append(g.Punto(primerN + i, v[i]));
@@ -91,9 +89,11 @@ std::vector<QPolygonF> Tramos(const Grafica& g, int primerN, const std::vector<d
 
 Escala EscalaRedonda(double minimo, double maximo, int marcas, bool enteros)
 {
-    if (!(maximo > minimo)) maximo = minimo + 1;
+    if (!(maximo > minimo))
+        maximo = minimo + 1;
     double paso = PasoRedondo((maximo - minimo) / std::max(1, marcas));
-    if (enteros) paso = std::max(1.0, std::round(paso));
+    if (enteros)
+        paso = std::max(1.0, std::round(paso));
     Escala e;
     e.paso = paso;
     e.desde = std::floor(minimo / paso + 1e-9) * paso;
@@ -109,12 +109,14 @@ Grafica::Grafica(DatosGrafica datos) : datos_(std::move(datos))
     for (const SerieGrafica& s : datos_.series) {
         largo = std::max(largo, s.valores.size());
         for (double v : s.valores)
-            if (std::isfinite(v)) menor = std::min(menor, v), mayor = std::max(mayor, v);
+            if (std::isfinite(v))
+                menor = std::min(menor, v), mayor = std::max(mayor, v);
         if (std::isfinite(s.estacionario))
             menor = std::min(menor, s.estacionario), mayor = std::max(mayor, s.estacionario);
     }
     // Probabilities near 1 get the whole unit interval, the usual picture.
-    if (menor >= 0 && mayor > 0.8 && mayor <= 1) mayor = 1;
+    if (menor >= 0 && mayor > 0.8 && mayor <= 1)
+        mayor = 1;
     const int ultimoN = datos_.primerN + std::max<int>(1, static_cast<int>(largo) - 1);
     x_ = EscalaRedonda(datos_.primerN, ultimoN, 8, true);
     x_.desde = datos_.primerN;
@@ -128,20 +130,21 @@ Grafica::Grafica(DatosGrafica datos) : datos_(std::move(datos))
         const auto& v = datos_.series[k].valores;
         return v.empty() ? -INFINITY : v.back();
     };
-    std::stable_sort(orden.begin(), orden.end(),
-                     [&](int a, int b) { return ultimo(a) > ultimo(b); });
+    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) { return ultimo(a) > ultimo(b); });
     const bool todas = nSeries <= datos_.maximoLeyenda;
     color_.assign(static_cast<std::size_t>(nSeries), -1);
     for (int i = 0; i < nSeries; ++i) {
         const int k = todas ? i : orden[i];
-        if (!todas && i >= datos_.maximoLeyenda) break;
+        if (!todas && i >= datos_.maximoLeyenda)
+            break;
         color_[k] = static_cast<int>(leyenda_.size()) % kNumColores;
         if (!datos_.series[k].nombre.isEmpty())
             leyenda_.push_back(k);
         else
             color_[k] = 0;
     }
-    if (todas) std::sort(leyenda_.begin(), leyenda_.end());
+    if (todas)
+        std::sort(leyenda_.begin(), leyenda_.end());
 
     const QFontMetricsF m(datos_.fuente);
     double anchoLeyenda = 0;
@@ -149,18 +152,18 @@ Grafica::Grafica(DatosGrafica datos) : datos_(std::move(datos))
         anchoLeyenda = std::max(anchoLeyenda, m.horizontalAdvance(datos_.series[k].nombre));
     const int resto = nSeries - static_cast<int>(leyenda_.size());
     const QString otras = QStringLiteral("y otras %1 en gris").arg(resto);
-    if (!todas) anchoLeyenda = std::max(anchoLeyenda, m.horizontalAdvance(otras) - kMuestra - 6);
-    if (!leyenda_.empty()) anchoLeyenda += kMuestra + 6 + kMargen;
+    if (!todas)
+        anchoLeyenda = std::max(anchoLeyenda, m.horizontalAdvance(otras) - kMuestra - 6);
+    if (!leyenda_.empty())
+        anchoLeyenda += kMuestra + 6 + kMargen;
 
     double anchoMarcas = 0;
     for (double v = y_.desde; v <= y_.hasta + y_.paso / 2; v += y_.paso)
         anchoMarcas = std::max(anchoMarcas, m.horizontalAdvance(Marca(v, y_.paso)));
-    const double izquierda =
-        kMargen + (datos_.ejeY.isEmpty() ? 0 : m.height() + 4) + anchoMarcas + 6;
+    const double izquierda = kMargen + (datos_.ejeY.isEmpty() ? 0 : m.height() + 4) + anchoMarcas + 6;
     const double arriba = kMargen + (datos_.titulo.isEmpty() ? m.height() / 2 : m.height() + 6);
     const double abajo = kMargen + 2 * m.height() + 8;
-    area_ = QRectF(izquierda, arriba,
-                   std::max(40.0, datos_.tamano.width() - izquierda - kMargen - anchoLeyenda),
+    area_ = QRectF(izquierda, arriba, std::max(40.0, datos_.tamano.width() - izquierda - kMargen - anchoLeyenda),
                    std::max(40.0, datos_.tamano.height() - arriba - abajo));
     cajaLeyenda_ = QRectF(area_.right() + kMargen, area_.top(), anchoLeyenda - kMargen,
                           (leyenda_.size() + (todas ? 0 : 1)) * m.height());
@@ -173,15 +176,13 @@ QPointF Grafica::Punto(double n, double valor) const
     return {area_.left() + fx * area_.width(), area_.bottom() - fy * area_.height()};
 }
 
-QColor Grafica::ColorDe(int k) const
-{
-    return color_[k] < 0 ? kGris : kColores[color_[k]];
-}
+QColor Grafica::ColorDe(int k) const { return color_[k] < 0 ? kGris : kColores[color_[k]]; }
 
 QString Grafica::Marca(double valor, double paso) const
 {
     QString s = QString::number(std::abs(valor) < paso * 1e-6 ? 0.0 : valor, 'f', Decimales(paso));
-    if (datos_.separador != '.') s.replace(QLatin1Char('.'), QLatin1Char(datos_.separador));
+    if (datos_.separador != '.')
+        s.replace(QLatin1Char('.'), QLatin1Char(datos_.separador));
     return s;
 }
 
@@ -194,8 +195,8 @@ void Grafica::Dibujar(QPainter& painter) const
 
     if (!datos_.titulo.isEmpty()) {
         painter.setPen(tinta);
-        painter.drawText(QRectF(area_.left(), kMargen, area_.width(), m.height()),
-                         Qt::AlignHCenter | Qt::AlignVCenter, datos_.titulo);
+        painter.drawText(QRectF(area_.left(), kMargen, area_.width(), m.height()), Qt::AlignHCenter | Qt::AlignVCenter,
+                         datos_.titulo);
     }
 
     // Grid and ticks.
@@ -204,8 +205,8 @@ void Grafica::Dibujar(QPainter& painter) const
         painter.setPen(QPen(QColor(0xe6, 0xe6, 0xe6), 0.8));
         painter.drawLine(QPointF(area_.left(), y), QPointF(area_.right(), y));
         painter.setPen(tinta);
-        painter.drawText(QRectF(0, y - m.height() / 2, area_.left() - 6, m.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, Marca(v, y_.paso));
+        painter.drawText(QRectF(0, y - m.height() / 2, area_.left() - 6, m.height()), Qt::AlignRight | Qt::AlignVCenter,
+                         Marca(v, y_.paso));
     }
     const double primeraX = std::ceil(x_.desde / x_.paso - 1e-9) * x_.paso;
     for (double v = primeraX; v <= x_.hasta + x_.paso / 2; v += x_.paso) {
@@ -214,13 +215,11 @@ void Grafica::Dibujar(QPainter& painter) const
         painter.drawLine(QPointF(x, area_.bottom()), QPointF(x, area_.bottom() + 4));
         const QString texto = Marca(v, x_.paso);
         const double ancho = m.horizontalAdvance(texto);
-        painter.drawText(QRectF(x - ancho / 2 - 2, area_.bottom() + 5, ancho + 4, m.height()),
-                         Qt::AlignCenter, texto);
+        painter.drawText(QRectF(x - ancho / 2 - 2, area_.bottom() + 5, ancho + 4, m.height()), Qt::AlignCenter, texto);
     }
     painter.setPen(tinta);
-    painter.drawText(
-        QRectF(area_.left(), area_.bottom() + 6 + m.height(), area_.width(), m.height()),
-        Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("n (pasos)"));
+    painter.drawText(QRectF(area_.left(), area_.bottom() + 6 + m.height(), area_.width(), m.height()),
+                     Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("n (pasos)"));
     if (!datos_.ejeY.isEmpty()) {
         painter.save();
         painter.translate(kMargen + m.ascent(), area_.center().y());
@@ -262,17 +261,15 @@ void Grafica::Dibujar(QPainter& painter) const
         painter.drawLine(QPointF(cajaLeyenda_.left(), y + m.height() / 2),
                          QPointF(cajaLeyenda_.left() + kMuestra, y + m.height() / 2));
         painter.setPen(tinta);
-        painter.drawText(
-            QRectF(cajaLeyenda_.left() + kMuestra + 6, y, cajaLeyenda_.width(), m.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, datos_.series[k].nombre);
+        painter.drawText(QRectF(cajaLeyenda_.left() + kMuestra + 6, y, cajaLeyenda_.width(), m.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, datos_.series[k].nombre);
         y += m.height();
     }
     const int resto = static_cast<int>(datos_.series.size() - leyenda_.size());
     if (static_cast<int>(datos_.series.size()) > datos_.maximoLeyenda && resto > 0) {
         painter.setPen(tinta);
-        painter.drawText(
-            QRectF(cajaLeyenda_.left(), y, cajaLeyenda_.width() + kMuestra, m.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("y otras %1 en gris").arg(resto));
+        painter.drawText(QRectF(cajaLeyenda_.left(), y, cajaLeyenda_.width() + kMuestra, m.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("y otras %1 en gris").arg(resto));
     }
     painter.restore();
 }
@@ -290,7 +287,8 @@ DatosGrafica GraficaDistribucion(const std::vector<std::string>& etiquetas,
         serie.valores.reserve(distribucion.size());
         for (const auto& fila : distribucion)
             serie.valores.push_back(i < fila.size() ? fila[i] : std::nan(""));
-        if (i < estacionaria.size()) serie.estacionario = estacionaria[i];
+        if (i < estacionaria.size())
+            serie.estacionario = estacionaria[i];
         datos.series.push_back(std::move(serie));
     }
     return datos;
@@ -313,22 +311,18 @@ DatosGrafica UnaSerie(QString titulo, const std::vector<double>& valores, double
 
 } // namespace
 
-DatosGrafica GraficaPasoN(const std::string& i, const std::string& j,
-                          const std::vector<double>& valores, double limite)
+DatosGrafica GraficaPasoN(const std::string& i, const std::string& j, const std::vector<double>& valores, double limite)
 {
-    return UnaSerie(
-        QStringLiteral("Probabilidad de ir de %1 a %2 en n pasos")
-            .arg(QString::fromStdString(i).trimmed(), QString::fromStdString(j).trimmed()),
-        valores, limite);
+    return UnaSerie(QStringLiteral("Probabilidad de ir de %1 a %2 en n pasos")
+                        .arg(QString::fromStdString(i).trimmed(), QString::fromStdString(j).trimmed()),
+                    valores, limite);
 }
 
-DatosGrafica GraficaPrimeraPasada(const std::string& i, const std::string& j,
-                                  const std::vector<double>& valores)
+DatosGrafica GraficaPrimeraPasada(const std::string& i, const std::string& j, const std::vector<double>& valores)
 {
-    return UnaSerie(
-        QStringLiteral("Probabilidad de que el tiempo de primera pasada de %1 a %2 sea n pasos")
-            .arg(QString::fromStdString(i).trimmed(), QString::fromStdString(j).trimmed()),
-        valores, std::nan(""));
+    return UnaSerie(QStringLiteral("Probabilidad de que el tiempo de primera pasada de %1 a %2 sea n pasos")
+                        .arg(QString::fromStdString(i).trimmed(), QString::fromStdString(j).trimmed()),
+                    valores, std::nan(""));
 }
 
 } // namespace quenfor

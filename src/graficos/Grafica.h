@@ -45,12 +45,11 @@ DatosGrafica GraficaDistribucion(const std::vector<std::string>& etiquetas,
                                  const std::vector<std::vector<double>>& distribucion,
                                  const std::vector<double>& estacionaria);
 // p_ij(n) for n = 1 … N, with the value it tends to (NaN: none).
-DatosGrafica GraficaPasoN(const std::string& i, const std::string& j,
-                          const std::vector<double>& valores, double limite);
+DatosGrafica GraficaPasoN(const std::string& i, const std::string& j, const std::vector<double>& valores,
+                          double limite);
 // f_ij(n), the probability that the first passage from i to j takes n steps,
 // for n = 1 … N.
-DatosGrafica GraficaPrimeraPasada(const std::string& i, const std::string& j,
-                                  const std::vector<double>& valores);
+DatosGrafica GraficaPrimeraPasada(const std::string& i, const std::string& j, const std::vector<double>& valores);
 
 // Step and limits of an axis with round ticks (1, 2 or 5 times a power of
 // ten) covering [minimo, maximo] in about `marcas` steps.

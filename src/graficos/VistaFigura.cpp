@@ -29,22 +29,26 @@ void VistaFigura::PonerAviso(const QString& aviso)
 
 void VistaFigura::Guardar(const QString& nombre) const
 {
-    if (figura_) GuardarFigura(*figura_, nombre, titulo_);
+    if (figura_)
+        GuardarFigura(*figura_, nombre, titulo_);
 }
 
 void VistaFigura::Imprimir(QPrinter& printer) const
 {
-    if (figura_) ImprimirFigura(*figura_, printer);
+    if (figura_)
+        ImprimirFigura(*figura_, printer);
 }
 
 void VistaFigura::Copiar() const
 {
-    if (figura_) CopiarFigura(*figura_);
+    if (figura_)
+        CopiarFigura(*figura_);
 }
 
 QSize VistaFigura::sizeHint() const
 {
-    if (!figura_) return {320, 240};
+    if (!figura_)
+        return {320, 240};
     return figura_->TamanoNatural().toSize().boundedTo(QSize(900, 700)).expandedTo(QSize(160, 120));
 }
 
@@ -58,8 +62,7 @@ void VistaFigura::paintEvent(QPaintEvent*)
         DibujarAjustada(*figura_, painter, QRectF(rect()).adjusted(4, 4, -4, -4));
     } else if (!aviso_.isEmpty()) {
         painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
-                         aviso_);
+        painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, aviso_);
     }
 }
 

@@ -40,7 +40,7 @@ Tabla2D ProbabilidadesFinales(const Matriz100& P, const Estructura& e);
 // columns follow e.transitorios.
 struct Absorcion {
     std::vector<int> transitorios;
-    Tabla2D N;                   // the fundamental matrix (I - Q)^-1: expected visits
+    Tabla2D N;                    // the fundamental matrix (I - Q)^-1: expected visits
     std::vector<double> pasos;    // expected steps before entering a closed class
     std::vector<double> varianza; // the variance of that number of steps
     Tabla2D probabilidad;         // transitorios × e.cerradas: where the chain ends

@@ -178,10 +178,7 @@ std::vector<double> Analisis::FilaPotencia(int m, int i, int n)
     return fila.actual;
 }
 
-double Analisis::ProbNPasos(int m, int i, int j, int n)
-{
-    return FilaPotencia(m, i, n)[j - 1];
-}
+double Analisis::ProbNPasos(int m, int i, int j, int n) { return FilaPotencia(m, i, n)[j - 1]; }
 
 double Analisis::ProbPrimeraPasada(int m, int i, int j, int n)
 {
@@ -245,8 +242,8 @@ std::vector<double> Analisis::EstadoEstable(int m)
     Vector100 b{};
     for (int i = 1; i <= m - 1; ++i) {
         for (int j = 1; j <= m; ++j)
-            a[i - 1][j - 1] = i == j ? Almacenar(1 - static_cast<Extendido>(m_->P[j - 1][i - 1]))
-                                     : -m_->P[j - 1][i - 1];
+            a[i - 1][j - 1] =
+                i == j ? Almacenar(1 - static_cast<Extendido>(m_->P[j - 1][i - 1])) : -m_->P[j - 1][i - 1];
         b[i - 1] = 0;
     }
     if (m >= 1) {
@@ -274,8 +271,8 @@ void Analisis::TiemposPrimeraPasada(int m)
                 if (c == t)
                     a[r - 1][c - 1] = r == t ? 1 : 0;
                 else
-                    a[r - 1][c - 1] = r == c ? Almacenar(1 - static_cast<Extendido>(x.P[r - 1][c - 1]))
-                                             : -x.P[r - 1][c - 1];
+                    a[r - 1][c - 1] =
+                        r == c ? Almacenar(1 - static_cast<Extendido>(x.P[r - 1][c - 1])) : -x.P[r - 1][c - 1];
             }
     };
 
@@ -332,7 +329,8 @@ void Analisis::TiemposPrimeraPasada(int m)
 
 std::vector<char> Analisis::Accesible(int m)
 {
-    return Accesibilidad(m_->P, m, m_->Aux, m_->N, [this] { ComprobarCancelar(); }, &m_->ayudante);
+    return Accesibilidad(
+        m_->P, m, m_->Aux, m_->N, [this] { ComprobarCancelar(); }, &m_->ayudante);
 }
 
 // ---- The commands ----------------------------------------------------------
@@ -348,7 +346,8 @@ Salida Analisis::ComandoMatrizNEtapas(const Hoja& hoja, const std::string& etapa
     salida.lineas.push_back("Matriz de probabilidades de transición de " + etapas + " etapas");
     const std::vector<std::string> tabla = LineasMatriz(m_->N, m, separador_);
     salida.lineas.insert(salida.lineas.end(), tabla.begin(), tabla.end());
-    TablaExacta(opcionExacta(), hoja, separador_, salida, [&](const MatrizQ& P) { return PotenciaExacta(P, n, cancelar_); });
+    TablaExacta(opcionExacta(), hoja, separador_, salida,
+                [&](const MatrizQ& P) { return PotenciaExacta(P, n, cancelar_); });
     salida.estado = Salida::Estado::Hecho;
     return salida;
 }
@@ -364,7 +363,8 @@ Salida Analisis::ComandoProbNPasos(const Hoja& hoja, const std::string& ei, cons
     const double p = ProbNPasos(m, t.i, t.j, t.n);
     salida.lineas.push_back("Probabilidad de ir de e" + ei + " a e" + ej + " en " + npasos +
                             " pasos = " + FormatoValor(p, separador_));
-    ValorExacto(opcionExacta(), hoja, separador_, salida, [&](const MatrizQ& P) { return ProbNPasosExacta(P, t.i, t.j, t.n, cancelar_); });
+    ValorExacto(opcionExacta(), hoja, separador_, salida,
+                [&](const MatrizQ& P) { return ProbNPasosExacta(P, t.i, t.j, t.n, cancelar_); });
     salida.estado = Salida::Estado::Hecho;
     return salida;
 }
@@ -378,8 +378,8 @@ Salida Analisis::ComandoPrimeraPasada(const Hoja& hoja, const std::string& ei, c
     const int m = hoja.Estados();
     const Trayecto t = LeerTrayecto(ei, ej, npasos, m);
     const double f = ProbPrimeraPasada(m, t.i, t.j, t.n);
-    salida.lineas.push_back("Probabilidad de que el tiempo de primera pasada de e" + ei + " a e" + ej +
-                            " sean " + npasos + " pasos = " + FormatoValor(f, separador_));
+    salida.lineas.push_back("Probabilidad de que el tiempo de primera pasada de e" + ei + " a e" + ej + " sean " +
+                            npasos + " pasos = " + FormatoValor(f, separador_));
     ValorExacto(opcionExacta(), hoja, separador_, salida,
                 [&](const MatrizQ& P) { return ProbPrimeraPasadaExacta(P, t.i, t.j, t.n, cancelar_); });
     salida.estado = Salida::Estado::Hecho;
@@ -442,7 +442,8 @@ Salida Analisis::ComandoTiemposPrimeraPasada(const Hoja& hoja)
     salida.lineas.push_back("Tiempos esperados de primera pasada");
     const std::vector<std::string> tabla = LineasMatriz(m_->N, m, separador_);
     salida.lineas.insert(salida.lineas.end(), tabla.begin(), tabla.end());
-    TablaExacta(opcionExacta(), hoja, separador_, salida, [&](const MatrizQ& P) { return TiemposPrimeraPasadaExactos(P, cancelar_); });
+    TablaExacta(opcionExacta(), hoja, separador_, salida,
+                [&](const MatrizQ& P) { return TiemposPrimeraPasadaExactos(P, cancelar_); });
     salida.estado = Salida::Estado::Hecho;
     return salida;
 }

@@ -60,8 +60,7 @@ public:
 
     Salida ComandoClasificacion(const Hoja& hoja);
     Salida ComandoEstadoEstable(const Hoja& hoja);
-    Salida ComandoProbNPasos(const Hoja& hoja, const std::string& ei, const std::string& ej,
-                             const std::string& npasos);
+    Salida ComandoProbNPasos(const Hoja& hoja, const std::string& ei, const std::string& ej, const std::string& npasos);
     Salida ComandoMatrizNEtapas(const Hoja& hoja, const std::string& etapas);
     Salida ComandoPrimeraPasada(const Hoja& hoja, const std::string& ei, const std::string& ej,
                                 const std::string& npasos);

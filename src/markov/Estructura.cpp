@@ -97,8 +97,8 @@ std::vector<std::vector<int>> Componentes(const Grafo& sucesores)
 // Breadth-first levels from the class's first state along edges inside the
 // class: every edge u -> v inside it closes cycles whose lengths differ by
 // level(u) + 1 - level(v), and the gcd of those is the period.
-int Periodo(const std::vector<int>& estados, const Grafo& sucesores, const std::vector<int>& componenteDe,
-            int propia, std::vector<int>& nivel)
+int Periodo(const std::vector<int>& estados, const Grafo& sucesores, const std::vector<int>& componenteDe, int propia,
+            std::vector<int>& nivel)
 {
     std::vector<int> cola{estados.front()};
     cola.reserve(estados.size());

@@ -16,8 +16,8 @@ namespace quenfor {
 std::vector<double> DistribucionDesdeEstado(int estado, int m)
 {
     if (estado < 1 || estado > m)
-        throw EEntradaNoValida("El estado de origen " + std::to_string(estado) +
-                               " no existe: los estados van de 1 a " + std::to_string(m));
+        throw EEntradaNoValida("El estado de origen " + std::to_string(estado) + " no existe: los estados van de 1 a " +
+                               std::to_string(m));
     std::vector<double> p(m, 0.0);
     p[estado - 1] = 1;
     return p;
@@ -62,10 +62,7 @@ std::vector<std::string> PartesDistribucion(const std::string& texto)
 
 // One probability cannot share out m > 1 states, so one text is a state,
 // and a mistyped one is reported as the state it was meant to be.
-bool EsUnEstado(const std::vector<std::string>& partes, int m)
-{
-    return partes.size() == 1 && m > 1;
-}
+bool EsUnEstado(const std::vector<std::string>& partes, int m) { return partes.size() == 1 && m > 1; }
 
 std::vector<double> LeerDistribucionTexto(const std::string& texto, int m, char separador)
 {

@@ -141,10 +141,7 @@ void SustitucionesSinComprobar(int n, const Matriz100& a, Vector100& b)
 
 } // namespace
 
-void PasoEliminacionSinComprobar(Matriz100& a, int n, int k)
-{
-    Paso<false>(a, n, k);
-}
+void PasoEliminacionSinComprobar(Matriz100& a, int n, int k) { Paso<false>(a, n, k); }
 
 bool EliminacionFinita(const Matriz100& a, int n)
 {

@@ -20,15 +20,9 @@ namespace quenfor {
 
 namespace {
 
-bool EsMenosCero(double r)
-{
-    return r == 0 && std::signbit(r);
-}
+bool EsMenosCero(double r) { return r == 0 && std::signbit(r); }
 
-bool MismosBits(double a, double b)
-{
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
+bool MismosBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 // Indices l with f(l) not zero: [desde, hasta).
 struct Tramo {
@@ -125,8 +119,8 @@ double Sumar(const std::vector<double>& pij, const Q* q, long n, long periodo, l
     static const unsigned nucleos = std::thread::hardware_concurrency();
     std::vector<Extendido> f(static_cast<std::size_t>(n) + 1, 0.0L);
     std::vector<Tramo> tramos;
-    long distintos = 0; // how many f(l) are not zero
-    long l0 = 0;        // f(l) = f(l − periodo) for l0 + periodo < l ≤ k
+    long distintos = 0;         // how many f(l) are not zero
+    long l0 = 0;                // f(l) = f(l − periodo) for l0 + periodo < l ≤ k
     long proxima = 2 * periodo; // the length of that stretch at the next SeRepite
     double r[kBloque];
 
@@ -227,7 +221,7 @@ unsigned long long MemoriaDisponible()
 {
     unsigned long long total = static_cast<unsigned long long>(::sysconf(_SC_PHYS_PAGES)) *
                                static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
-    struct rlimit limite{};
+    struct rlimit limite {};
     if (::getrlimit(RLIMIT_AS, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY)
         total = std::min<unsigned long long>(total, limite.rlim_cur);
     return total / 2;
@@ -240,8 +234,7 @@ void ComprobarMemoriaPrimeraPasada(long n)
     if (necesaria <= disponible)
         return;
     constexpr unsigned long long kMB = 1024 * 1024;
-    throw EEntradaNoValida("Para " + std::to_string(n) +
-                           " pasos, la probabilidad de primera pasada necesitaría unos " +
+    throw EEntradaNoValida("Para " + std::to_string(n) + " pasos, la probabilidad de primera pasada necesitaría unos " +
                            std::to_string((necesaria + kMB - 1) / kMB) +
                            " MB de memoria, y este equipo solo puede dedicarle unos " +
                            std::to_string(disponible / kMB) + " MB: pruebe con menos pasos");

@@ -115,8 +115,8 @@ void ProductoFila(const double* fila, const Matriz100& B, double* salida, int m)
         throw EOverflow();
 }
 
-void ProductoDosFilas(const double* fila0, const double* fila1, const Matriz100& B, double* salida0,
-                      double* salida1, int m)
+void ProductoDosFilas(const double* fila0, const double* fila1, const Matriz100& B, double* salida0, double* salida1,
+                      int m)
 {
     Bloque2(fila0, fila1, B, salida0, salida1, m);
     if (!FilaFinita(salida0, m) || !FilaFinita(salida1, m))

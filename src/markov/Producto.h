@@ -58,7 +58,7 @@ void ProductoFila(const double* fila, const Matriz100& B, double* salida, int m)
 
 // Two rows in one pass over B, each with ProductoFila's doubles: the two
 // sums advance side by side. No output may alias an input.
-void ProductoDosFilas(const double* fila0, const double* fila1, const Matriz100& B, double* salida0,
-                      double* salida1, int m);
+void ProductoDosFilas(const double* fila0, const double* fila1, const Matriz100& B, double* salida0, double* salida1,
+                      int m);
 
 } // namespace quenfor

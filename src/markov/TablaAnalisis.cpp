@@ -171,7 +171,8 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .parametros = {},
             .dialogo = Dialogo::Ninguno,
             .requisito = Requisito::Ninguno,
-            .ejecutar = [](Analisis& a, const Hoja& h, const V&) { return ComandoEstacionarias(h, a.separador(), a.opcionExacta()); },
+            .ejecutar = [](Analisis& a, const Hoja& h,
+                           const V&) { return ComandoEstacionarias(h, a.separador(), a.opcionExacta()); },
         },
         {
             .objeto = "Anlisisdeabsorcin1",
@@ -182,7 +183,8 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .parametros = {},
             .dialogo = Dialogo::Ninguno,
             .requisito = Requisito::Ninguno,
-            .ejecutar = [](Analisis& a, const Hoja& h, const V&) { return ComandoAbsorcion(h, a.separador(), a.opcionExacta()); },
+            .ejecutar = [](Analisis& a, const Hoja& h,
+                           const V&) { return ComandoAbsorcion(h, a.separador(), a.opcionExacta()); },
         },
         {
             .objeto = "Varianzadelostiemposdeprimerapasada1",
@@ -193,7 +195,8 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .parametros = {},
             .dialogo = Dialogo::Ninguno,
             .requisito = Requisito::Ninguno,
-            .ejecutar = [](Analisis& a, const Hoja& h, const V&) { return ComandoVarianzaPasada(h, a.separador(), a.opcionExacta()); },
+            .ejecutar = [](Analisis& a, const Hoja& h,
+                           const V&) { return ComandoVarianzaPasada(h, a.separador(), a.opcionExacta()); },
         },
         {
             .objeto = "Evolucindeladistribucin1",

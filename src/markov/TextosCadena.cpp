@@ -141,8 +141,9 @@ Lineas TextoEstructura(const Estructura& e)
         l.push_back("La cadena no es irreducible: tiene " + std::to_string(e.clases.size()) +
                     " clases de comunicación.");
     if (e.ergodica)
-        l.push_back("La cadena es ergódica (irreducible y aperiódica) y regular: alguna potencia de P tiene "
-                    "todas sus entradas positivas.");
+        l.push_back(
+            "La cadena es ergódica (irreducible y aperiódica) y regular: alguna potencia de P tiene "
+            "todas sus entradas positivas.");
     else if (e.irreductible)
         l.push_back("La cadena no es ergódica ni regular: es irreducible, pero tiene periodo " +
                     std::to_string(e.clases.front().periodo) + ".");
@@ -153,15 +154,19 @@ Lineas TextoEstructura(const Estructura& e)
     else if (e.absorbentes.empty())
         l.push_back("La cadena no es absorbente: no tiene estados absorbentes.");
     else
-        l.push_back("La cadena no es absorbente: tiene clases cerradas de más de un estado, de las que no se "
-                    "sale hacia ningún estado absorbente.");
+        l.push_back(
+            "La cadena no es absorbente: tiene clases cerradas de más de un estado, de las que no se "
+            "sale hacia ningún estado absorbente.");
 
-    l.push_back("Cerrada: la cadena no puede salir de la clase; sus estados son recurrentes (se vuelve a ellos "
-                "una y otra vez).");
-    l.push_back("Abierta: la cadena puede salir de la clase y no volver; sus estados son transitorios (tarde o "
-                "temprano se dejan para siempre).");
-    l.push_back("Periodo: el máximo común divisor de las longitudes de los caminos que vuelven a un mismo "
-                "estado; con periodo 1 la clase es aperiódica.");
+    l.push_back(
+        "Cerrada: la cadena no puede salir de la clase; sus estados son recurrentes (se vuelve a ellos "
+        "una y otra vez).");
+    l.push_back(
+        "Abierta: la cadena puede salir de la clase y no volver; sus estados son transitorios (tarde o "
+        "temprano se dejan para siempre).");
+    l.push_back(
+        "Periodo: el máximo común divisor de las longitudes de los caminos que vuelven a un mismo "
+        "estado; con periodo 1 la clase es aperiódica.");
     return l;
 }
 
@@ -182,11 +187,13 @@ Lineas TextoEstacionarias(const Estructura& e, const Estacionarias& s, char sep,
     // Every row of the long-run table of an irreducible chain is its one
     // stationary distribution, so a sentence says it instead.
     if (e.irreductible) {
-        l.push_back("Como la cadena es irreducible, esta es también la fracción del tiempo que se pasa a la larga "
-                    "en cada estado, sea cual sea el estado de partida.");
+        l.push_back(
+            "Como la cadena es irreducible, esta es también la fracción del tiempo que se pasa a la larga "
+            "en cada estado, sea cual sea el estado de partida.");
     } else {
-        l.push_back("Fracción del tiempo que se pasa a la larga en cada estado (columna) según el estado de "
-                    "partida (fila)");
+        l.push_back(
+            "Fracción del tiempo que se pasa a la larga en cada estado (columna) según el estado de "
+            "partida (fila)");
         l.push_back(LineaCabecera(e.m));
         for (int i = 0; i < e.m; ++i)
             l.push_back(LineaFila(i + 1, Celdas(s.limite, i, sep)));
@@ -209,8 +216,8 @@ Lineas TextoEstacionarias(const Estructura& e, const Estacionarias& s, char sep,
         if (e.clases[c].periodo > 1)
             cuales += std::string(cuales.empty() ? "" : "; ") + NombreClase(c) + " tiene periodo " +
                       std::to_string(e.clases[c].periodo);
-    l.push_back("Las potencias de P no convergen: oscilan, porque se llega a una clase cerrada periódica (" +
-                cuales + ").");
+    l.push_back("Las potencias de P no convergen: oscilan, porque se llega a una clase cerrada periódica (" + cuales +
+                ").");
     l.push_back(std::string("Partiendo de ") +
                 (convergen.empty() ? std::string("cualquier estado") : ListaEstados(oscilan)) + ", " + tabla +
                 " da la fracción del tiempo, no la probabilidad tras n pasos, que sigue oscilando.");
@@ -224,15 +231,17 @@ Lineas TextoAbsorcion(const Estructura& e, const Absorcion& a, char sep, const F
 {
     Lineas l{"Análisis de absorción"};
     if (a.transitorios.empty()) {
-        l.push_back("Esta cadena no tiene estados transitorios: empiece donde empiece, ya está en una clase "
-                    "cerrada y no sale de ella, así que no hay absorción que estudiar.");
+        l.push_back(
+            "Esta cadena no tiene estados transitorios: empiece donde empiece, ya está en una clase "
+            "cerrada y no sale de ella, así que no hay absorción que estudiar.");
         return l;
     }
     const int t = static_cast<int>(a.transitorios.size());
     l.push_back("Estados transitorios: " + ListaEstados(a.transitorios) +
                 ". La cadena acaba dejándolos y entra en una clase cerrada, de la que ya no sale.");
-    l.push_back("Matriz fundamental N = (I - Q)^-1, con Q la parte de P entre estados transitorios: número "
-                "esperado de visitas a cada estado (columna) partiendo de cada uno (fila), contando la de partida");
+    l.push_back(
+        "Matriz fundamental N = (I - Q)^-1, con Q la parte de P entre estados transitorios: número "
+        "esperado de visitas a cada estado (columna) partiendo de cada uno (fila), contando la de partida");
     const std::vector<std::string> columnas = RotulosEstados(a.transitorios);
     l.push_back(Cabecera("", columnas));
     for (int r = 0; r < t; ++r)
@@ -264,14 +273,16 @@ Lineas TextoVarianzaPasada(const Estructura& e, const std::optional<VarianzaPasa
 {
     Lineas l{"Varianza de los tiempos de primera pasada"};
     if (!v) {
-        l.push_back("La cadena no es irreducible: desde algunos estados nunca se llega a otros, así que esos "
-                    "tiempos no siempre existen. El \"Análisis de absorción\" da el tiempo hasta entrar en una "
-                    "clase cerrada.");
+        l.push_back(
+            "La cadena no es irreducible: desde algunos estados nunca se llega a otros, así que esos "
+            "tiempos no siempre existen. El \"Análisis de absorción\" da el tiempo hasta entrar en una "
+            "clase cerrada.");
         return l;
     }
-    l.push_back("El tiempo de primera pasada de un estado (fila) a otro (columna) es el número de pasos hasta "
-                "llegar a él por primera vez; en la diagonal, hasta volver al de partida. La varianza mide "
-                "cuánto suele alejarse de su media.");
+    l.push_back(
+        "El tiempo de primera pasada de un estado (fila) a otro (columna) es el número de pasos hasta "
+        "llegar a él por primera vez; en la diagonal, hasta volver al de partida. La varianza mide "
+        "cuánto suele alejarse de su media.");
     l.push_back(LineaCabecera(e.m));
     for (int i = 0; i < e.m; ++i)
         l.push_back(LineaFila(i + 1, Celdas(v->varianza, i, sep)));
@@ -288,11 +299,11 @@ Lineas TextoEvolucion(const Estructura& e, const Estacionarias& s, const std::ve
                 (estadoInicial > 0 ? "partiendo de e" + std::to_string(estadoInicial)
                                    : std::string("partiendo de la distribución inicial dada")));
     const std::string cabecera = Cabecera("Pasos", RotulosEstados([&] {
-        std::vector<int> todos(e.m);
-        for (int j = 0; j < e.m; ++j)
-            todos[j] = j;
-        return todos;
-    }()));
+                                              std::vector<int> todos(e.m);
+                                              for (int j = 0; j < e.m; ++j)
+                                                  todos[j] = j;
+                                              return todos;
+                                          }()));
     l.push_back(cabecera);
     for (int k = 0; k < evolucion.filas; ++k)
         l.push_back(Fila(std::to_string(k), Celdas(evolucion, k, sep)));
@@ -308,8 +319,9 @@ Lineas TextoEvolucion(const Estructura& e, const Estacionarias& s, const std::ve
         if (inicial[i] != 0)
             for (int j = 0; j < e.m; ++j)
                 limite[j] += inicial[i] * s.limite(i, j);
-    l.push_back("Para comparar: la distribución estacionaria de cada clase cerrada y, en la última fila, la "
-                "fracción del tiempo que se pasa a la larga en cada estado desde esta partida");
+    l.push_back(
+        "Para comparar: la distribución estacionaria de cada clase cerrada y, en la última fila, la "
+        "fracción del tiempo que se pasa a la larga en cada estado desde esta partida");
     for (int c = 0; c < e.cerradas; ++c)
         l.push_back(Fila(NombreClase(c), Celdas(s.porClase[c], sep)));
     l.push_back(Fila("A la larga", Celdas(limite, sep)));

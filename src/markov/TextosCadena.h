@@ -19,14 +19,14 @@ namespace quenfor {
 struct FraccionesCadena {
     // When set, the fractions could not be given: this note is shown instead.
     std::string nota;
-    std::vector<std::vector<std::string>> porClase; // stationary distributions: [class][state]
-    std::vector<std::vector<std::string>> limite;   // long-run fractions: [from][to]
-    std::vector<std::vector<std::string>> N;        // absorption: [transient][transient]
-    std::vector<std::string> pasos, varianzaPasos;  // absorption: [transient]
+    std::vector<std::vector<std::string>> porClase;  // stationary distributions: [class][state]
+    std::vector<std::vector<std::string>> limite;    // long-run fractions: [from][to]
+    std::vector<std::vector<std::string>> N;         // absorption: [transient][transient]
+    std::vector<std::string> pasos, varianzaPasos;   // absorption: [transient]
     std::vector<std::vector<std::string>> absorcion; // [transient][closed class]
-    std::vector<std::vector<std::string>> varianza; // first-passage variances: [from][to]
+    std::vector<std::vector<std::string>> varianza;  // first-passage variances: [from][to]
     std::vector<std::vector<std::string>> evolucion; // [step][state], may stop short
-    std::string notaEvolucion;                      // why the exact steps stop short
+    std::string notaEvolucion;                       // why the exact steps stop short
 };
 
 // The report lines of the chain's analyses, each starting with its title.
@@ -47,9 +47,8 @@ std::vector<std::string> TextoVarianzaPasada(const Estructura& e, const std::opt
 
 // `estadoInicial` counted from 1 when the chain starts from one state, 0 when
 // the initial distribution was typed; `evolucion` as Evolucion returns it.
-std::vector<std::string> TextoEvolucion(const Estructura& e, const Estacionarias& s,
-                                        const std::vector<double>& inicial, int estadoInicial,
-                                        const Tabla2D& evolucion, char separador,
+std::vector<std::string> TextoEvolucion(const Estructura& e, const Estacionarias& s, const std::vector<double>& inicial,
+                                        int estadoInicial, const Tabla2D& evolucion, char separador,
                                         const FraccionesCadena* q = nullptr);
 
 } // namespace quenfor

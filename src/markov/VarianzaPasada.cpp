@@ -66,9 +66,10 @@ std::optional<VarianzaPasada> CalcularVarianzaPasada(const Matriz100& P, const E
             double v = varianza(i);
             if (v < 0) {
                 if (-v > kRedondeo * (w(i) + media(i) * media(i)))
-                    throw EEntradaNoValida("Los cálculos perdieron precisión con esta matriz: "
-                                           "la varianza de ir de e" + std::to_string(i + 1) + " a e" +
-                                           std::to_string(j + 1) + " saldría negativa");
+                    throw EEntradaNoValida(
+                        "Los cálculos perdieron precisión con esta matriz: "
+                        "la varianza de ir de e" +
+                        std::to_string(i + 1) + " a e" + std::to_string(j + 1) + " saldría negativa");
                 v = 0;
             }
             res.varianza(i, j) = v;

@@ -62,8 +62,8 @@ void Hoja::VaciarDatos()
 void ComprobarEstados(int n)
 {
     if (n < 1 || n > Hoja::MaxEstados)
-        throw EEntradaNoValida("Número de estados no válido: " + std::to_string(n) +
-                               ". Debe estar entre 1 y " + std::to_string(Hoja::MaxEstados));
+        throw EEntradaNoValida("Número de estados no válido: " + std::to_string(n) + ". Debe estar entre 1 y " +
+                               std::to_string(Hoja::MaxEstados));
 }
 
 void PedirEstados(Hoja& hoja, const std::string& respuesta)

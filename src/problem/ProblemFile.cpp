@@ -49,8 +49,8 @@ public:
             const char c = bloque_[pos_++];
             if (++leidos > kMaxBytesLinea)
                 throw EEntradaNoValida("El archivo no es un problema de cadena de Markov: su línea " +
-                                       std::to_string(numero_) + " pasa de " +
-                                       std::to_string(kMaxBytesLinea >> 20) + " MB sin terminar");
+                                       std::to_string(numero_) + " pasa de " + std::to_string(kMaxBytesLinea >> 20) +
+                                       " MB sin terminar");
             if (c == '\n')
                 return linea;
             if (c == '\x1A') {

@@ -93,7 +93,7 @@ std::string FormatoGeneral(double x, int precision, int exponentDigits, char sep
     precision = std::clamp(precision, 1, 18);
 
     char digitos[19];
-    digitos[18] = '\0'; // with 18 digits asked for there is nothing to round
+    digitos[18] = '\0';                           // with 18 digits asked for there is nothing to round
     int e = Digitos18(std::fabs(x), digitos) + 1; // |x| = 0.d1d2… × 10^e
 
     // Round to `precision` digits, halves away from zero on the decimal digits.

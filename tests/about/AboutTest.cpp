@@ -25,8 +25,7 @@ int D(int disenio)
 // A mouse move with no button held, as the window system sends it.
 void Mover(QWidget* w, QPoint donde = QPoint(2, 2))
 {
-    QMouseEvent movimiento(QEvent::MouseMove, donde, w->mapToGlobal(donde), Qt::NoButton, Qt::NoButton,
-                           Qt::NoModifier);
+    QMouseEvent movimiento(QEvent::MouseMove, donde, w->mapToGlobal(donde), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &movimiento);
 }
 
@@ -62,16 +61,26 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QPoint>("posicion");
         QTest::addColumn<bool>("enlace");
-        QTest::newRow("ProductName") << "ProductName" << "Quenfor" << QPoint(82, 12) << false;
-        QTest::newRow("Label4") << "Label4" << "Versión" << QPoint(249, 18) << false;
-        QTest::newRow("Version") << "Version" << "2007" << QPoint(321, 18) << false;
-        QTest::newRow("Comments") << "Comments" << "Autor: VV. AA." << QPoint(82, 46) << false;
-        QTest::newRow("Label2") << "Label2" << "quenfor@example.org" << QPoint(199, 44) << true;
-        QTest::newRow("Label3") << "Label3" << "Centro de Investigación de Ejemplo" << QPoint(82, 64) << false;
-        QTest::newRow("Label1") << "Label1" << "example.org" << QPoint(486, 64) << true;
-        QTest::newRow("Label5") << "Label5" << "Universidad de Ejemplo" << QPoint(82, 82) << false;
-        QTest::newRow("Label9") << "Label9" << "www.uni.example.org" << QPoint(323, 82) << true;
-        QTest::newRow("Label7") << "Label7" << "Licencia MIT" << QPoint(197, 204) << true;
+        QTest::newRow("ProductName") << "ProductName"
+                                     << "Quenfor" << QPoint(82, 12) << false;
+        QTest::newRow("Label4") << "Label4"
+                                << "Versión" << QPoint(249, 18) << false;
+        QTest::newRow("Version") << "Version"
+                                 << "2007" << QPoint(321, 18) << false;
+        QTest::newRow("Comments") << "Comments"
+                                  << "Autor: VV. AA." << QPoint(82, 46) << false;
+        QTest::newRow("Label2") << "Label2"
+                                << "quenfor@example.org" << QPoint(199, 44) << true;
+        QTest::newRow("Label3") << "Label3"
+                                << "Centro de Investigación de Ejemplo" << QPoint(82, 64) << false;
+        QTest::newRow("Label1") << "Label1"
+                                << "example.org" << QPoint(486, 64) << true;
+        QTest::newRow("Label5") << "Label5"
+                                << "Universidad de Ejemplo" << QPoint(82, 82) << false;
+        QTest::newRow("Label9") << "Label9"
+                                << "www.uni.example.org" << QPoint(323, 82) << true;
+        QTest::newRow("Label7") << "Label7"
+                                << "Licencia MIT" << QPoint(197, 204) << true;
     }
     void contenido()
     {
@@ -120,12 +129,11 @@ private slots:
 
         // Labels that share a line do not run into each other.
         const auto antes = [](QWidget* a, QWidget* b) {
-            return a->geometry().right() < b->x() ? QString()
-                                                   : a->objectName() + " reaches " + b->objectName();
+            return a->geometry().right() < b->x() ? QString() : a->objectName() + " reaches " + b->objectName();
         };
-        for (const QString& choque : {antes(caja.ProductName, caja.Label4), antes(caja.Label4, caja.Version),
-                                      antes(caja.Comments, caja.Label2), antes(caja.Label3, caja.Label1),
-                                      antes(caja.Label5, caja.Label9)})
+        for (const QString& choque :
+             {antes(caja.ProductName, caja.Label4), antes(caja.Label4, caja.Version), antes(caja.Comments, caja.Label2),
+              antes(caja.Label3, caja.Label1), antes(caja.Label5, caja.Label9)})
             QVERIFY2(choque.isEmpty(), qPrintable(choque));
     }
 
@@ -157,8 +165,9 @@ private slots:
             QDesktopServices::setUrlHandler(QString::fromLatin1(esquema), &escritorio, "abrir");
         QList<Aviso> avisos;
         {
-            TAboutBox caja(nullptr, {},
-                           [&](QWidget* p, const QString& t, const QString& x) { avisos.append({p, t, x}); });
+            TAboutBox caja(nullptr, {}, [&](QWidget* p, const QString& t, const QString& x) {
+                avisos.append({p, t, x});
+            });
             caja.show();
             auto* rotulo = caja.findChild<QLabel*>(nombre);
             // Any button, at the press; every press opens again, a quick
@@ -194,8 +203,15 @@ private slots:
     {
         QList<QUrl> pedidas;
         QList<Aviso> avisos;
-        TAboutBox caja(nullptr, [&](const QUrl& u) { pedidas.append(u); return false; },
-                       [&](QWidget* p, const QString& t, const QString& x) { avisos.append({p, t, x}); });
+        TAboutBox caja(
+            nullptr,
+            [&](const QUrl& u) {
+                pedidas.append(u);
+                return false;
+            },
+            [&](QWidget* p, const QString& t, const QString& x) {
+                avisos.append({p, t, x});
+            });
         caja.show();
         // A page that does not open is not reported.
         QTest::mousePress(caja.Label1, Qt::LeftButton);

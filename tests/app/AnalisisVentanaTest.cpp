@@ -90,12 +90,12 @@ private slots:
         QTest::newRow("matriz -3 etapas: P")
             << kEjemplo << "Matriz1" << QStringList{"-3"}
             << "Matriz de probabilidades de transición de -3 etapas\n\te1\te2\t\ne1\t0.5\t0.5\t\ne2\t0.2\t0.8\t\n";
-        QTest::newRow("de e1 a e2 en 3 pasos") << kEjemplo << "Probabilidaddeirdeiajennpasos1"
-                                               << QStringList{"1", "2", "3"}
-                                               << "Probabilidad de ir de e1 a e2 en 3 pasos = 0.695\n";
-        QTest::newRow("de e2 a e1 en 1 paso") << kEjemplo << "Probabilidaddeirdeiajennpasos1"
-                                              << QStringList{"2", "1", "1"}
-                                              << "Probabilidad de ir de e2 a e1 en 1 pasos = 0.2\n";
+        QTest::newRow("de e1 a e2 en 3 pasos")
+            << kEjemplo << "Probabilidaddeirdeiajennpasos1" << QStringList{"1", "2", "3"}
+            << "Probabilidad de ir de e1 a e2 en 3 pasos = 0.695\n";
+        QTest::newRow("de e2 a e1 en 1 paso")
+            << kEjemplo << "Probabilidaddeirdeiajennpasos1" << QStringList{"2", "1", "1"}
+            << "Probabilidad de ir de e2 a e1 en 1 pasos = 0.2\n";
         QTest::newRow("primera pasada 1 a 2 en 3")
             << kEjemplo << "Probabilidaddequeeltiempodeprimerapasadadeiajsean1" << QStringList{"1", "2", "3"}
             << "Probabilidad de que el tiempo de primera pasada de e1 a e2 sean 3 pasos = 0.125\n";
@@ -105,8 +105,7 @@ private slots:
         QTest::newRow("clasificación") << kEjemplo << "ClasificacindelaCadenadeMarkov1" << QStringList{}
                                        << "Accesibilidad de estados (+ accesible) (- no accesible)\n\te1\te2\t\n"
                                           "e1\t+\t+\t\ne2\t+\t+\t\nCadena de Markov irreductible\n";
-        QTest::newRow("estado estable") << kIrreductible << "Probabilidadesdetransicindeestadoestable1"
-                                        << QStringList{}
+        QTest::newRow("estado estable") << kIrreductible << "Probabilidadesdetransicindeestadoestable1" << QStringList{}
                                         << "Probabilidades de transición de estado estable\np1 = 0.333333\n"
                                            "p2 = 0.666667\n";
         QTest::newRow("tiempos de primera pasada")
@@ -149,13 +148,16 @@ private slots:
         QAction* completas = Accion("FraccionesCompletas1");
         QVERIFY(exactas && completas && exactas->isCheckable() && completas->isCheckable());
         QVERIFY(!exactas->isChecked() && !completas->isEnabled());
-        QVERIFY(!AjustesDePrueba().fileName().startsWith(QStandardPaths::writableLocation(QStandardPaths::ConfigLocation)));
+        QVERIFY(
+            !AjustesDePrueba().fileName().startsWith(QStandardPaths::writableLocation(QStandardPaths::ConfigLocation)));
 
         const Filas marcas = {{"3/4", "1/8", "1/8"}, {"1/6", "2/3", "1/6"}, {"1/4", "1/4", "1/2"}};
-        const QString decimales = "Probabilidades de transición de estado estable\np1 = 0.444444\n"
-                                  "p2 = 0.333333\np3 = 0.222222\n";
-        const QString fracciones = "Probabilidades de transición de estado estable\np1 = 0.444444 (4/9)\n"
-                                   "p2 = 0.333333 (1/3)\np3 = 0.222222 (2/9)\n";
+        const QString decimales =
+            "Probabilidades de transición de estado estable\np1 = 0.444444\n"
+            "p2 = 0.333333\np3 = 0.222222\n";
+        const QString fracciones =
+            "Probabilidades de transición de estado estable\np1 = 0.444444 (4/9)\n"
+            "p2 = 0.333333 (1/3)\np3 = 0.222222 (2/9)\n";
         const auto estadoEstable = [&] {
             LlenarHoja(marcas);
             Clasificar();
@@ -232,17 +234,19 @@ private slots:
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("fila que no suma 1")
-            << Filas{{"0.5", "0.5"}, {"0.3", "0.3"}} << "ClasificacindelaCadenadeMarkov1" << QStringList{}
-            << "Error" << "Las probabilidades de transición de 1 paso del estado e2 no suman 1";
+            << Filas{{"0.5", "0.5"}, {"0.3", "0.3"}} << "ClasificacindelaCadenadeMarkov1" << QStringList{} << "Error"
+            << "Las probabilidades de transición de 1 paso del estado e2 no suman 1";
         QTest::newRow("etapas 2.5") << kEjemplo << "Matriz1" << QStringList{"2.5"} << "Quenfor"
                                     << "''2.5'' is not a valid integer value.";
         QTest::newRow("ej no entero") << kEjemplo << "Probabilidaddeirdeiajennpasos1" << QStringList{"1", "b", "3"}
-                                      << "Quenfor" << "''b'' is not a valid integer value.";
-        QTest::newRow("npasos no entero")
-            << kEjemplo << "Probabilidaddequeeltiempodeprimerapasadadeiajsean1" << QStringList{"1", "2", "x"}
-            << "Quenfor" << "''x'' is not a valid integer value.";
-        QTest::newRow("división por cero") << Filas{{"1/0", "0"}, {"0", "1"}} << "ClasificacindelaCadenadeMarkov1"
-                                           << QStringList{} << "Quenfor" << "Floating point division by zero.";
+                                      << "Quenfor"
+                                      << "''b'' is not a valid integer value.";
+        QTest::newRow("npasos no entero") << kEjemplo << "Probabilidaddequeeltiempodeprimerapasadadeiajsean1"
+                                          << QStringList{"1", "2", "x"} << "Quenfor"
+                                          << "''x'' is not a valid integer value.";
+        QTest::newRow("división por cero")
+            << Filas{{"1/0", "0"}, {"0", "1"}} << "ClasificacindelaCadenadeMarkov1" << QStringList{} << "Quenfor"
+            << "Floating point division by zero.";
     }
     // An error ends the command with its message; nothing is appended, and
     // the window carries on with the next command.
@@ -517,7 +521,8 @@ private slots:
         };
         De("Evolucindeladistribucin1")->trigger();
         QCOMPARE(guion->mensajes.size(), 1);
-        QCOMPARE(guion->mensajes[0].texto, QStringLiteral("El estado de origen 3 no existe: los estados van de 1 a 2."));
+        QCOMPARE(guion->mensajes[0].texto,
+                 QStringLiteral("El estado de origen 3 no existe: los estados van de 1 a 2."));
         guion->dialogo = [](QDialog&) { return false; };
         De("Evolucindeladistribucin1")->trigger();
         QCOMPARE(guion->mensajes.size(), 1);

@@ -62,10 +62,12 @@ private slots:
         QTest::addColumn<QRect>("ei");
         QTest::addColumn<QRect>("aceptar");
         QTest::addColumn<bool>("fijo");
-        QTest::newRow("TDeiAj") << "TDeiAj" << "Probabilidad de transición"
+        QTest::newRow("TDeiAj") << "TDeiAj"
+                                << "Probabilidad de transición"
                                 << QStringList{"Probabilidad de ir de  e", "a  e", "en", "pasos"} << QSize(447, 119)
                                 << QRect(158, 17, 30, 24) << QRect(98, 59, 93, 31) << true;
-        QTest::newRow("TFijForm") << "TFijForm" << "Probabilidad de tiempos de primera pasada"
+        QTest::newRow("TFijForm") << "TFijForm"
+                                  << "Probabilidad de tiempos de primera pasada"
                                   << QStringList{"Probabilidad de que el tiempo de primera psada de e", "a  e", "sean",
                                                  "pasos"}
                                   << QSize(642, 114) << QRect(325, 17, 31, 24) << QRect(197, 59, 92, 31) << false;

@@ -84,8 +84,8 @@ private slots:
         guion->abrir = QStringList{Ruta("a.pcm"), Ruta("b & c.pcm"), Ruta("a.pcm")};
         for (int k = 0; k < 3; ++k)
             De<QAction>("FileOpenItem")->trigger();
-        QCOMPARE(Recientes(), QStringList({"ArchivoReciente1 &1 " + Ruta("a.pcm"),
-                                           "ArchivoReciente2 &2 " + Ruta("b && c.pcm")}));
+        QCOMPARE(Recientes(),
+                 QStringList({"ArchivoReciente1 &1 " + Ruta("a.pcm"), "ArchivoReciente2 &2 " + Ruta("b && c.pcm")}));
         const QList<QAction*> acciones = De<QMenu>("FileMenu")->actions();
         QCOMPARE(acciones.at(acciones.size() - 6), De<QAction>("FilePrintSetupItem"));
         QVERIFY(acciones.at(acciones.size() - 5)->isSeparator());
@@ -103,7 +103,9 @@ private slots:
         guion->abrir = QStringList{Ruta("b & c.pcm")};
         De<QAction>("FileOpenItem")->trigger();
         auto otra = std::make_unique<TMainForm>(guion->interaccion());
-        QCOMPARE(otra->findChild<QMenu*>(QStringLiteral("FileMenu"))->findChild<QAction*>(QStringLiteral("ArchivoReciente1"))->text(),
+        QCOMPARE(otra->findChild<QMenu*>(QStringLiteral("FileMenu"))
+                     ->findChild<QAction*>(QStringLiteral("ArchivoReciente1"))
+                     ->text(),
                  "&1 " + Ruta("b && c.pcm"));
 
         De<QAction>("FileNewItem")->trigger();

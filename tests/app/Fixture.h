@@ -134,7 +134,8 @@ protected:
 
     static QSettings AjustesDePrueba()
     {
-        return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenfor"), QStringLiteral("quenfor"));
+        return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenfor"),
+                         QStringLiteral("quenfor"));
     }
 
     void Crear(const QStringList& argumentos = {})
@@ -179,10 +180,7 @@ protected:
     {
         Modelo()->setData(Modelo()->index(fila - 1, columna - 1), texto);
     }
-    QString Celda(int columna, int fila) const
-    {
-        return QString::fromStdString(ventana->Hoja().Celda(columna, fila));
-    }
+    QString Celda(int columna, int fila) const { return QString::fromStdString(ventana->Hoja().Celda(columna, fila)); }
     // Writes `bytes` as the problem file `ruta` and opens it through
     // "Abrir...", so that the window takes the name as a user's open does.
     void AbrirComo(const QString& ruta, const QByteArray& bytes)

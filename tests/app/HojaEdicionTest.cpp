@@ -65,14 +65,20 @@ private slots:
         QTest::addColumn<QPoint>("desde");
         QTest::addColumn<QString>("hoja");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("tabuladores") << "0.5\t0.5\n1\t0\n" << QPoint(1, 1) << "0.5 0.5 |1 0 |  " << "";
-        QTest::newRow("punto y coma, CR LF") << "1/2;1/2\r\n0,25;0,75\r\n" << QPoint(2, 2) << "  | 1/2 1/2| 0,25 0,75"
+        QTest::newRow("tabuladores") << "0.5\t0.5\n1\t0\n"
+                                     << QPoint(1, 1) << "0.5 0.5 |1 0 |  "
+                                     << "";
+        QTest::newRow("punto y coma, CR LF") << "1/2;1/2\r\n0,25;0,75\r\n"
+                                             << QPoint(2, 2) << "  | 1/2 1/2| 0,25 0,75"
                                              << "";
-        QTest::newRow("una celda") << "7" << QPoint(3, 1) << "  7|  |  " << "";
-        QTest::newRow("crece a 4") << "a\tb\nc\td" << QPoint(3, 3) << "   |   |  a b|  c d" << "";
+        QTest::newRow("una celda") << "7" << QPoint(3, 1) << "  7|  |  "
+                                   << "";
+        QTest::newRow("crece a 4") << "a\tb\nc\td" << QPoint(3, 3) << "   |   |  a b|  c d"
+                                   << "";
         QTest::newRow("mas de 100") << QString("x\n").repeated(100) << QPoint(1, 2) << "  |  |  "
                                     << "Número de estados no válido: 101. Debe estar entre 1 y 100.";
-        QTest::newRow("vacio") << "" << QPoint(1, 1) << "  |  |  " << "";
+        QTest::newRow("vacio") << "" << QPoint(1, 1) << "  |  |  "
+                               << "";
     }
     void pegar()
     {

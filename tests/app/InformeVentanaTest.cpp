@@ -99,8 +99,8 @@ private:
     }
     bool SolucionHabilitada() const
     {
-        for (QAction* a : {De("TBImprimir"), De("TBCopiar"), De("TBBorrar"), De("FilePrintItem"),
-                           De("Grabarsolucion1"), De("Grabarsolucioncomo1")})
+        for (QAction* a : {De("TBImprimir"), De("TBCopiar"), De("TBBorrar"), De("FilePrintItem"), De("Grabarsolucion1"),
+                           De("Grabarsolucioncomo1")})
             if (!a->isEnabled())
                 return false;
         return true;
@@ -182,7 +182,8 @@ private slots:
         QTest::addColumn<QString>("propuesto");
         QTest::newRow("con carpeta") << Ruta(QStringLiteral("cadena.pcm")) << Ruta(QStringLiteral("cadena.sol"));
         QTest::newRow("con acento") << Ruta(QStringLiteral("transición.pcm")) << Ruta(QStringLiteral("transición.sol"));
-        QTest::newRow("sin problema") << "" << "sol";
+        QTest::newRow("sin problema") << ""
+                                      << "sol";
     }
     void nombrePropuesto()
     {
@@ -219,7 +220,9 @@ private slots:
         Memo()->moveCursor(QTextCursor::End);
         Memo()->insertPlainText(QStringLiteral("nota añadida €"));
         De("Grabarsolucion1")->trigger();
-        QCOMPARE(Leer(nombre), kTresLineas() + "nota a\xF1" "adida \x80");
+        QCOMPARE(Leer(nombre), kTresLineas() +
+                                   "nota a\xF1"
+                                   "adida \x80");
         De("FileNewItem")->trigger();
         EstadoEstable();
         De("Grabarsolucion1")->trigger();
@@ -310,8 +313,8 @@ private slots:
         De("TBBorrar")->trigger();
         QCOMPARE(Memo()->toPlainText(), QString());
         QVERIFY(!ventana->Documento().HaySolucion);
-        for (QAction* a : {De("TBImprimir"), De("TBCopiar"), De("TBBorrar"), De("FilePrintItem"),
-                           De("Grabarsolucion1"), De("Grabarsolucioncomo1")})
+        for (QAction* a : {De("TBImprimir"), De("TBCopiar"), De("TBBorrar"), De("FilePrintItem"), De("Grabarsolucion1"),
+                           De("Grabarsolucioncomo1")})
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
         QCOMPARE(ventana->Documento().NombreSolucion, Ruta(QStringLiteral("elegido.sol")));
     }
@@ -372,8 +375,8 @@ private slots:
         De<QAction>("TBImprimir")->trigger();
         QProcess proceso;
         proceso.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-f"),
-                                                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                                  QStringLiteral("-png"), pdf, Ruta(QStringLiteral("color"))});
+                                                   QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                   QStringLiteral("-png"), pdf, Ruta(QStringLiteral("color"))});
         QVERIFY(proceso.waitForFinished(30000) && proceso.exitCode() == 0);
         QImage pagina(Ruta(QStringLiteral("color-1.png")));
         if (pagina.isNull())

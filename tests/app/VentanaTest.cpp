@@ -93,14 +93,13 @@ private slots:
         QVERIFY(!ventana->Documento().HaySolucion);
         QVERIFY(!ResolverHabilitado());
         QVERIFY(!De("TBGuardar")->isEnabled());
-        for (QAction* a : {De("TBImprimir"), De("TBCopiar"), De("TBBorrar"), De("FilePrintItem"),
-                           De("Grabarsolucion1"), De("Grabarsolucioncomo1"),
-                           De("Probabilidadesdetransicindeestadoestable1"),
+        for (QAction* a : {De("TBImprimir"), De("TBCopiar"), De("TBBorrar"), De("FilePrintItem"), De("Grabarsolucion1"),
+                           De("Grabarsolucioncomo1"), De("Probabilidadesdetransicindeestadoestable1"),
                            De("Tiemposesperadosdeprimerapasada1")})
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
-        for (QAction* a : {De("TBNuevo"), De("ToolButton3"), De("TBEstados"), De("TBSalir"),
-                           De("FileNewItem"), De("FileOpenItem"), De("Fuente1"),
-                           De("FilePrintSetupItem"), De("FileExitItem"), De("HelpAboutItem")})
+        for (QAction* a :
+             {De("TBNuevo"), De("ToolButton3"), De("TBEstados"), De("TBSalir"), De("FileNewItem"), De("FileOpenItem"),
+              De("Fuente1"), De("FilePrintSetupItem"), De("FileExitItem"), De("HelpAboutItem")})
             QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
         QVERIFY(guion->mensajes.isEmpty());
 
@@ -172,15 +171,15 @@ private slots:
                 r << (a->isSeparator() ? QStringLiteral("|") : a->objectName() + " " + a->text());
             return r;
         };
-        QCOMPARE(lista(De<QMenu>("FileMenu")),
-                 QStringList({"&Archivo", "FileNewItem &Nuevo", "FileOpenItem &Abrir...",
-                              "FileSaveItem &Grabar problema", "FileSaveAsItem Grabar problema &como...",
-                              "Grabarsolucion1 Grabar &solucion", "Grabarsolucioncomo1 Grabar solucion c&omo...", "|",
-                              "Fuente1 Fuente", "|", "FilePrintItem &Imprimir", "FilePrintPreviewItem &Vista preliminar",
-                              "FilePrintSetupItem Con&figurar impresora..", "|", "FileExitItem Sali&r"}));
+        QCOMPARE(
+            lista(De<QMenu>("FileMenu")),
+            QStringList({"&Archivo", "FileNewItem &Nuevo", "FileOpenItem &Abrir...", "FileSaveItem &Grabar problema",
+                         "FileSaveAsItem Grabar problema &como...", "Grabarsolucion1 Grabar &solucion",
+                         "Grabarsolucioncomo1 Grabar solucion c&omo...", "|", "Fuente1 Fuente", "|",
+                         "FilePrintItem &Imprimir", "FilePrintPreviewItem &Vista preliminar",
+                         "FilePrintSetupItem Con&figurar impresora..", "|", "FileExitItem Sali&r"}));
         QCOMPARE(lista(De<QMenu>("ResolverMenu")),
-                 QStringList({"&Resolver",
-                              "ClasificacindelaCadenadeMarkov1 &Clasificación de la Cadena de Markov",
+                 QStringList({"&Resolver", "ClasificacindelaCadenadeMarkov1 &Clasificación de la Cadena de Markov",
                               "Probabilidadesdetransicindeestadoestable1 &Probabilidades de transición de estado "
                               "estable",
                               "Probabilidaddeirdeiajennpasos1 Probabilidad de &ir de i a j en n pasos ...",
@@ -188,20 +187,19 @@ private slots:
                               "Probabilidaddequeeltiempodeprimerapasadadeiajsean1 Probabilidad de que el tiempo de "
                               "primera pasada de i a j sea n ...",
                               "Tiemposesperadosdeprimerapasada1 &Tiempos esperados de primera pasada"}));
-        QCOMPARE(lista(De<QMenu>("AnalisisMenu")),
-                 QStringList({"&Análisis", "Estructuradelacadena1 &Estructura de la cadena",
-                              "Distribucionesestacionarias1 &Distribuciones estacionarias",
-                              "Anlisisdeabsorcin1 &Análisis de absorción",
-                              "Varianzadelostiemposdeprimerapasada1 &Varianza de los tiempos de primera pasada",
-                              "Evolucindeladistribucin1 Ev&olución de la distribución...", "|",
-                              "FraccionesExactas1 Fracciones exactas",
-                              "FraccionesCompletas1 Fracciones largas completas"}));
+        QCOMPARE(
+            lista(De<QMenu>("AnalisisMenu")),
+            QStringList({"&Análisis", "Estructuradelacadena1 &Estructura de la cadena",
+                         "Distribucionesestacionarias1 &Distribuciones estacionarias",
+                         "Anlisisdeabsorcin1 &Análisis de absorción",
+                         "Varianzadelostiemposdeprimerapasada1 &Varianza de los tiempos de primera pasada",
+                         "Evolucindeladistribucin1 Ev&olución de la distribución...", "|",
+                         "FraccionesExactas1 Fracciones exactas", "FraccionesCompletas1 Fracciones largas completas"}));
         QCOMPARE(lista(De<QMenu>("HelpMenu")), QStringList({"&Ayuda", "HelpAboutItem &Acerca de..."}));
         // The options that apply to every analysis close the "&Análisis" menu.
         const QStringList analisis = lista(De<QMenu>("AnalisisMenu"));
-        QCOMPARE(analisis.mid(analisis.size() - 3),
-                 QStringList({"|", "FraccionesExactas1 Fracciones exactas",
-                              "FraccionesCompletas1 Fracciones largas completas"}));
+        QCOMPARE(analisis.mid(analisis.size() - 3), QStringList({"|", "FraccionesExactas1 Fracciones exactas",
+                                                                 "FraccionesCompletas1 Fracciones largas completas"}));
         QStringList barra;
         for (QAction* a : ventana->menuBar()->actions())
             barra << a->text();
@@ -351,7 +349,8 @@ private slots:
         QTest::newRow("1") << QStringList{"1"} << 1 << QString();
         QTest::newRow("100") << QStringList{"100"} << 100 << QString();
         QTest::newRow("x") << QStringList{"x"} << 3 << QStringLiteral("''x'' is not a valid integer value.");
-        QTest::newRow("blanco detrás") << QStringList{"7 "} << 3 << QStringLiteral("''7 '' is not a valid integer value.");
+        QTest::newRow("blanco detrás") << QStringList{"7 "} << 3
+                                       << QStringLiteral("''7 '' is not a valid integer value.");
         QTest::newRow("vacío") << QStringList{""} << 3 << QStringLiteral("'''' is not a valid integer value.");
         QTest::newRow("101") << QStringList{"101"} << 3
                              << QStringLiteral("Número de estados no válido: 101. Debe estar entre 1 y 100.");
@@ -389,8 +388,11 @@ private slots:
 
     void encogerYAgrandarDevuelveLosTextos()
     {
-        LlenarHoja({{"a", "b", "c", "d", "e"}, {"f", "g", "h", "i", "j"}, {"k", "l", "m", "n", "o"},
-                    {"p", "q", "r", "s", "t"}, {"u", "v", "w", "x", "y"}});
+        LlenarHoja({{"a", "b", "c", "d", "e"},
+                    {"f", "g", "h", "i", "j"},
+                    {"k", "l", "m", "n", "o"},
+                    {"p", "q", "r", "s", "t"},
+                    {"u", "v", "w", "x", "y"}});
         QVERIFY(ResolverHabilitado());
         guion->respuestas = QStringList{"2", "5"};
         De("TBEstados")->trigger();
@@ -407,8 +409,11 @@ private slots:
     void nuevo()
     {
         AbrirComo(Ruta(QStringLiteral("x.pcm")), "1\r\n1\r\n");
-        LlenarHoja({{"a", "b", "c", "d", "e"}, {"f", "g", "h", "i", "j"}, {"k", "l", "m", "n", "o"},
-                    {"p", "q", "r", "s", "t"}, {"u", "v", "w", "x", "y"}});
+        LlenarHoja({{"a", "b", "c", "d", "e"},
+                    {"f", "g", "h", "i", "j"},
+                    {"k", "l", "m", "n", "o"},
+                    {"p", "q", "r", "s", "t"},
+                    {"u", "v", "w", "x", "y"}});
         Memo()->setPlainText(QStringLiteral("informe"));
         ventana->ActivarSolucion();
         De("Probabilidadesdetransicindeestadoestable1")->setEnabled(true);
@@ -430,8 +435,7 @@ private slots:
         QVERIFY(!ResolverHabilitado());
         QVERIFY(!De("TBGuardar")->isEnabled());
         for (QAction* a : {De("TBImprimir"), De("TBCopiar"), De("TBBorrar"), De("Grabarsolucion1"),
-                           De("Probabilidadesdetransicindeestadoestable1"),
-                           De("Tiemposesperadosdeprimerapasada1")})
+                           De("Probabilidadesdetransicindeestadoestable1"), De("Tiemposesperadosdeprimerapasada1")})
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     }
 
@@ -466,8 +470,8 @@ private slots:
         QTest::addColumn<QByteArray>("contenido"); // empty: the file does not exist
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("no existe") << QByteArray() << QStringLiteral("File not found.");
-        QTest::newRow("línea 1 con blanco") << QByteArray("3 \r\n1\t2\t3\r\n")
-                                            << QStringLiteral("''3 '' is not a valid integer value.");
+        QTest::newRow("línea 1 con blanco")
+            << QByteArray("3 \r\n1\t2\t3\r\n") << QStringLiteral("''3 '' is not a valid integer value.");
     }
     void abrirFallido()
     {

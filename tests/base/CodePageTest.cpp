@@ -26,7 +26,9 @@ TEST(CodePageTest, IdaYVuelta)
 TEST(CodePageTest, IrrepresentableOInvalidoSeReemplaza)
 {
     EXPECT_EQ(Utf8ACp1252("中x"), "?x");
-    EXPECT_EQ(Utf8ACp1252("a\xFF" "b"), "a?b");
+    EXPECT_EQ(Utf8ACp1252("a\xFF"
+                          "b"),
+              "a?b");
     EXPECT_EQ(Utf8ACp1252("a\xE2\x82"), "a?");
     EXPECT_EQ(Utf8ACp1252(std::string("a\0b", 3)), std::string("a\0b", 3));
 }

@@ -16,8 +16,12 @@ namespace {
 TEST(ErrorsTest, TextosDeEntradaSalida)
 {
     const std::pair<int, const char*> casos[] = {
-        {ENOENT, "File not found"},     {EACCES, "File access denied"}, {EPERM, "File access denied"},
-        {EROFS, "File access denied"},  {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"},
+        {ENOENT, "File not found"},
+        {EACCES, "File access denied"},
+        {EPERM, "File access denied"},
+        {EROFS, "File access denied"},
+        {EMFILE, "Too many open files"},
+        {ENFILE, "Too many open files"},
         {ENOSPC, "Disk full"},
         // Other errors keep the platform's number and say the cause in words.
         {EISDIR, "I/O error 21: es una carpeta, no un archivo"},

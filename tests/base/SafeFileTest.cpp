@@ -164,7 +164,7 @@ TEST_F(EscribirArchivoSeguroTest, ConservaModoYDueno)
         ASSERT_EQ(chown(ruta.c_str(), kNadie, kNadie), 0);
     }
     EXPECT_EQ(EscribirArchivoSeguro(ruta, "nuevo"), 0);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(ruta.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0604u);
     if (root) {

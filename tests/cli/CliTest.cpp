@@ -19,28 +19,29 @@ using CliTest = CarpetaCli;
 TEST_F(CliTest, CadaOrdenEscribeLasLineasDeSuComando)
 {
     const std::string p = Problema("2\r\n0.5\t0.5\r\n0.25\t0.75\r\n", "dos.pcm");
-    const Resultado r = Ejecutar({p, "classify", "steady", "matrix", "02", "prob", "1", "2", "1",
-                                  "first-passage", "1", "1", "2", "mean-times"});
+    const Resultado r = Ejecutar(
+        {p, "classify", "steady", "matrix", "02", "prob", "1", "2", "1", "first-passage", "1", "1", "2", "mean-times"});
     EXPECT_EQ(r.estado, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, "Accesibilidad de estados (+ accesible) (- no accesible)\n"
-                     "\te1\te2\t\n"
-                     "e1\t+\t+\t\n"
-                     "e2\t+\t+\t\n"
-                     "Cadena de Markov irreductible\n"
-                     "Probabilidades de transición de estado estable\n"
-                     "p1 = 0.333333\n"
-                     "p2 = 0.666667\n"
-                     "Matriz de probabilidades de transición de 02 etapas\n"
-                     "\te1\te2\t\n"
-                     "e1\t0.375\t0.625\t\n"
-                     "e2\t0.3125\t0.6875\t\n"
-                     "Probabilidad de ir de e1 a e2 en 1 pasos = 0.5\n"
-                     "Probabilidad de que el tiempo de primera pasada de e1 a e1 sean 2 pasos = 0.125\n"
-                     "Tiempos esperados de primera pasada\n"
-                     "\te1\te2\t\n"
-                     "e1\t3\t2\t\n"
-                     "e2\t4\t1.5\t\n");
+    EXPECT_EQ(r.out,
+              "Accesibilidad de estados (+ accesible) (- no accesible)\n"
+              "\te1\te2\t\n"
+              "e1\t+\t+\t\n"
+              "e2\t+\t+\t\n"
+              "Cadena de Markov irreductible\n"
+              "Probabilidades de transición de estado estable\n"
+              "p1 = 0.333333\n"
+              "p2 = 0.666667\n"
+              "Matriz de probabilidades de transición de 02 etapas\n"
+              "\te1\te2\t\n"
+              "e1\t0.375\t0.625\t\n"
+              "e2\t0.3125\t0.6875\t\n"
+              "Probabilidad de ir de e1 a e2 en 1 pasos = 0.5\n"
+              "Probabilidad de que el tiempo de primera pasada de e1 a e1 sean 2 pasos = 0.125\n"
+              "Tiempos esperados de primera pasada\n"
+              "\te1\te2\t\n"
+              "e1\t3\t2\t\n"
+              "e2\t4\t1.5\t\n");
 }
 
 TEST_F(CliTest, SeparadorDeLaConfiguracionODeLaOpcion)
@@ -76,9 +77,11 @@ TEST_F(CliTest, ProblemasQueNoSePuedenResolver)
         std::string err;
     };
     const Caso casos[] = {
-        {"2\r\n0.3\t0.3\r\n0.5\t0.5\r\n", {"classify"},
+        {"2\r\n0.3\t0.3\r\n0.5\t0.5\r\n",
+         {"classify"},
          "Las probabilidades de transición de 1 paso del estado e1 no suman 1\n"},
-        {"2\r\n1\t0\r\n0\t1\r\n", {"steady"},
+        {"2\r\n1\t0\r\n0\t1\r\n",
+         {"steady"},
          "La cadena no es irreductible: las probabilidades de estado estable y los tiempos esperados de "
          "primera pasada solo se calculan para cadenas irreductibles.\n"},
         {"2\r\n1/0\t1\r\n0\t1\r\n", {"matrix", "2"}, "Floating point division by zero.\n"},
@@ -98,18 +101,19 @@ TEST_F(CliTest, AyudaConUnaLineaPorAnalisis)
     const Resultado ayuda = Ejecutar({"--help"});
     EXPECT_EQ(ayuda.estado, 0);
     EXPECT_EQ(ayuda.err, "");
-    for (const char* linea : {"  classify               Clasificación de la Cadena de Markov\n",
-                              "  steady                 Probabilidades de transición de estado estable\n",
-                              "  prob I J N             Probabilidad de ir de eI a eJ en N pasos\n",
-                              "  matrix N               Matriz de probabilidades de transición de N etapas\n",
-                              "  first-passage I J N    Probabilidad de que el tiempo de primera pasada de eI a eJ sea N\n",
-                              "  mean-times             Tiempos esperados de primera pasada\n",
-                              "  structure              Estructura de la cadena: clases, periodos, estados absorbentes\n",
-                              "  stationary             Distribuciones estacionarias y fracción del tiempo a la larga\n",
-                              "  absorption             Análisis de absorción: visitas, pasos y clase cerrada final\n",
-                              "  fpt-variance           Varianza de los tiempos de primera pasada\n",
-                              "  distribution D N       Evolución de la distribución desde D durante N pasos\n",
-                              "o ';' y entre comillas: \"1/2 1/4 1/4\" o \"0,5;0,25;0,25\"; deben sumar 1.\n"})
+    for (const char* linea :
+         {"  classify               Clasificación de la Cadena de Markov\n",
+          "  steady                 Probabilidades de transición de estado estable\n",
+          "  prob I J N             Probabilidad de ir de eI a eJ en N pasos\n",
+          "  matrix N               Matriz de probabilidades de transición de N etapas\n",
+          "  first-passage I J N    Probabilidad de que el tiempo de primera pasada de eI a eJ sea N\n",
+          "  mean-times             Tiempos esperados de primera pasada\n",
+          "  structure              Estructura de la cadena: clases, periodos, estados absorbentes\n",
+          "  stationary             Distribuciones estacionarias y fracción del tiempo a la larga\n",
+          "  absorption             Análisis de absorción: visitas, pasos y clase cerrada final\n",
+          "  fpt-variance           Varianza de los tiempos de primera pasada\n",
+          "  distribution D N       Evolución de la distribución desde D durante N pasos\n",
+          "o ';' y entre comillas: \"1/2 1/4 1/4\" o \"0,5;0,25;0,25\"; deben sumar 1.\n"})
         EXPECT_NE(ayuda.out.find(linea), std::string::npos) << linea;
 }
 
@@ -139,16 +143,19 @@ TEST_F(CliTest, AnalisisDeLaCadenaRechazanUnaEntradaNegativa)
 {
     const std::string p = Problema("2\r\n1.5\t-0.5\r\n0.5\t0.5\r\n", "negativa.pcm");
     EXPECT_EQ(Ejecutar({p, "matrix", "1"}).estado, 0);
-    for (const std::vector<std::string>& orden :
-         {std::vector<std::string>{"structure"}, {"stationary"}, {"absorption"}, {"fpt-variance"},
-          {"distribution", "1", "2"}}) {
+    for (const std::vector<std::string>& orden : {std::vector<std::string>{"structure"},
+                                                  {"stationary"},
+                                                  {"absorption"},
+                                                  {"fpt-variance"},
+                                                  {"distribution", "1", "2"}}) {
         std::vector<std::string> args{p};
         args.insert(args.end(), orden.begin(), orden.end());
         const Resultado r = Ejecutar(args);
         EXPECT_EQ(r.estado, 1) << orden[0];
         EXPECT_EQ(r.out, "") << orden[0];
-        EXPECT_EQ(r.err, "La probabilidad de pasar de e1 a e2 es negativa (-0.5): este análisis necesita que todas "
-                         "las probabilidades sean 0 o mayores\n")
+        EXPECT_EQ(r.err,
+                  "La probabilidad de pasar de e1 a e2 es negativa (-0.5): este análisis necesita que todas "
+                  "las probabilidades sean 0 o mayores\n")
             << orden[0];
     }
     const Resultado falta = Ejecutar({p, "distribution", "1"});
@@ -186,10 +193,11 @@ TEST_F(CliTest, FraccionesExactas)
     const std::string marcas = std::string(QUENFOR_EXAMPLES) + "/marcas3.pcm";
     const Resultado r = Ejecutar({"--exact", marcas, "steady"});
     EXPECT_EQ(r.estado, 0) << r.err;
-    EXPECT_EQ(r.out, "Probabilidades de transición de estado estable\n"
-                     "p1 = 0.444444 (4/9)\n"
-                     "p2 = 0.333333 (1/3)\n"
-                     "p3 = 0.222222 (2/9)\n");
+    EXPECT_EQ(r.out,
+              "Probabilidades de transición de estado estable\n"
+              "p1 = 0.444444 (4/9)\n"
+              "p2 = 0.333333 (1/3)\n"
+              "p3 = 0.222222 (2/9)\n");
     EXPECT_EQ(Ejecutar({marcas, "steady"}).out.find(" ("), std::string::npos);
 
     const std::string p = Problema("2\r\n0.1234\t0.8766\r\n0.5071\t0.4929\r\n", "cuatro.pcm");

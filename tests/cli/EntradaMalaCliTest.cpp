@@ -43,8 +43,7 @@ TEST_F(EntradaMalaCli, ProblemasQueNoSeCargan)
         {"2147483648\r\n", "''2147483648'' is not a valid integer value.\n"},
         {"$7FFFFFFF\r\n", "Número de estados no válido: 2147483647" + fuera},
         {"3 \r\n", "''3 '' is not a valid integer value.\n"},
-        {"2\r\n0.5\r\n1\t0\r\n",
-         "El problema tiene celdas vacías: hay que rellenarlas todas antes de resolver.\n"},
+        {"2\r\n0.5\r\n1\t0\r\n", "El problema tiene celdas vacías: hay que rellenarlas todas antes de resolver.\n"},
     };
     for (const Caso& c : casos) {
         const Resultado r = Ejecutar({Problema(c.bytes), "classify"});
@@ -94,7 +93,9 @@ TEST_F(EntradaMalaCli, CeldasYNumerosTecleadosQueFallan)
         std::string err;
     };
     const Caso casos[] = {
-        {"1\r\n" + largo + "\r\n", {"classify"}, "'" + largo.substr(0, 60) + "…' is not a valid floating point value.\n"},
+        {"1\r\n" + largo + "\r\n",
+         {"classify"},
+         "'" + largo.substr(0, 60) + "…' is not a valid floating point value.\n"},
         {"1\r\n1e309\r\n", {"steady"}, "'1e309' is not a valid floating point value.\n"},
         {"2\r\n1/0\t0\r\n0\t1\r\n", {"classify"}, "Floating point division by zero.\n"},
         {"3\r\n1e300\t-1e300\t1\r\n0\t1\t0\r\n0\t0\t1\r\n", {"matrix", "2"}, "Floating point overflow.\n"},
@@ -107,7 +108,8 @@ TEST_F(EntradaMalaCli, CeldasYNumerosTecleadosQueFallan)
         {"", {"prob", "1", "1 ", "2"}, "''1 '' is not a valid integer value.\n"},
         {"", {"matrix", "2147483648"}, "''2147483648'' is not a valid integer value.\n"},
         {"", {"first-passage", "1", "2", "1e3"}, "''1e3'' is not a valid integer value.\n"},
-        {"3\r\n0.3\t0.3\t0.3\r\n1\t0\t0\r\n0\t0\t1\r\n", {"classify"},
+        {"3\r\n0.3\t0.3\t0.3\r\n1\t0\t0\r\n0\t0\t1\r\n",
+         {"classify"},
          "Las probabilidades de transición de 1 paso del estado e1 no suman 1\n"},
     };
     for (const Caso& c : casos) {

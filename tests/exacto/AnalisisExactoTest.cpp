@@ -41,8 +41,8 @@ struct Cadena {
 std::vector<Cadena> CadenasIrreducibles()
 {
     std::vector<Cadena> cadenas;
-    for (const char* f : {"tiempo.pcm", "marcas.pcm", "marcas3.pcm", "periodica.pcm", "paseo10.pcm",
-                          "densa100.pcm", "dispersa100.pcm"})
+    for (const char* f :
+         {"tiempo.pcm", "marcas.pcm", "marcas3.pcm", "periodica.pcm", "paseo10.pcm", "densa100.pcm", "dispersa100.pcm"})
         cadenas.push_back({f, Ejemplo(f)});
     for (const auto& [m, porFila] : {std::pair{5, 0}, {20, 0}, {20, 3}, {60, 5}})
         cadenas.push_back({"cuatro decimales " + std::to_string(m) + "/" + std::to_string(porFila),
@@ -99,7 +99,8 @@ TEST(CruceExactoTest, EstadoEstableYTiemposDePrimeraPasada)
         for (int r = 0; r < m; ++r) {
             EXPECT_EQ(M(r, r) * pi[r], 1) << c.nombre;
             for (int t = 0; t < m; ++t)
-                CercaRelativo(a.MatrizN()[r][t], M(r, t), c.nombre + " m" + std::to_string(r + 1) + "," + std::to_string(t + 1));
+                CercaRelativo(a.MatrizN()[r][t], M(r, t),
+                              c.nombre + " m" + std::to_string(r + 1) + "," + std::to_string(t + 1));
         }
     }
 }
@@ -150,9 +151,8 @@ TEST(EstadoEstableExactoTest, FraccionesConocidas)
 // literal systems, one per target, and still agree with the program.
 TEST(TiemposPrimeraPasadaExactosTest, FilasQueNoSumanUnoExactamente)
 {
-    const Hoja hoja = HojaDe({{"0.333333", "0.333333", "0.333334"},
-                              {"0.5", "0.2499995", "0.25"},
-                              {"1/3", "1/3", "1/3"}});
+    const Hoja hoja =
+        HojaDe({{"0.333333", "0.333333", "0.333334"}, {"0.5", "0.2499995", "0.25"}, {"1/3", "1/3", "1/3"}});
     const MatrizQ P = LeerMatrizExacta(hoja, '.');
     ASSERT_EQ(FilaQueNoSumaUno(P), 1);
     Analisis a('.');
@@ -220,7 +220,8 @@ TEST(PotenciaExactaTest, LosDosCaminosCoinciden)
     const int n = 200; // vector products for 3 states below about 2·3·log2(n) steps
     const MatrizQ Pn = PotenciaExacta(P, n);
     EXPECT_EQ(ProbNPasosExacta(P, 1, 3, n), Pn(0, 2));
-    EXPECT_EQ(ProbNPasosExacta(P, 2, 2, 5), ProductoLiteral(ProductoLiteral(P, P), ProductoLiteral(ProductoLiteral(P, P), P))(1, 1));
+    EXPECT_EQ(ProbNPasosExacta(P, 2, 2, 5),
+              ProductoLiteral(ProductoLiteral(P, P), ProductoLiteral(ProductoLiteral(P, P), P))(1, 1));
     // f(n) = Σ_k p_ik f_kj(n−1) over k ≠ j links two sizes of n.
     for (const int pasos : {5, 300}) {
         mpq_class suma = 0;
@@ -235,7 +236,9 @@ TEST(PotenciaExactaTest, PresupuestoCancelarYSinCrecimiento)
 {
     const MatrizQ P = LeerMatrizExacta(CadenaCuatroDecimales(20, 5), '.');
     // Fractions of millions of digits are refused at once, with the note.
-    EXPECT_EQ(ErrorDe([&] { PotenciaExacta(P, 1000000); }).rfind("Las fracciones exactas no se dan para 1000000 pasos", 0), 0u);
+    EXPECT_EQ(
+        ErrorDe([&] { PotenciaExacta(P, 1000000); }).rfind("Las fracciones exactas no se dan para 1000000 pasos", 0),
+        0u);
     EXPECT_THROW(ProbNPasosExacta(P, 1, 2, 100000000), ENoExacto);
     EXPECT_THROW(ProbPrimeraPasadaExacta(P, 1, 2, 100000000), ENoExacto);
     // A set flag ends the work.

@@ -22,11 +22,14 @@ MatrizQ Matriz(std::initializer_list<std::initializer_list<std::string>> filas)
     return LeerMatrizExacta(HojaDe(filas), '.');
 }
 
-MatrizQ Ruina() { return Matriz({{"1", "0", "0", "0", "0"},
-                                 {"0.6", "0", "0.4", "0", "0"},
-                                 {"0", "0.6", "0", "0.4", "0"},
-                                 {"0", "0", "0.6", "0", "0.4"},
-                                 {"0", "0", "0", "0", "1"}}); }
+MatrizQ Ruina()
+{
+    return Matriz({{"1", "0", "0", "0", "0"},
+                   {"0.6", "0", "0.4", "0", "0"},
+                   {"0", "0.6", "0", "0.4", "0"},
+                   {"0", "0", "0.6", "0", "0.4"},
+                   {"0", "0", "0", "0", "1"}});
+}
 
 // Gambler's ruin from 1, 2 or 3 euros of 4, winning each bet with 2/5: the
 // textbook answers, by the formulas for a walk with r = q/p = 3/2.
@@ -151,10 +154,11 @@ PasadaQ PasadaPorSistemas(const MatrizQ& P)
 
 TEST(VarianzaPasadaExactaTest, IgualAlSistemaDeCadaDestino)
 {
-    for (const MatrizQ& P : {Matriz({{"0.8", "0.2"}, {"0.6", "0.4"}}), LeerMatrizExacta(CadenaCuatroDecimales(6, 2), '.'),
-                             LeerMatrizExacta(CadenaCuatroDecimales(9, 4, 3), '.'),
-                             Matriz({{"0", "1/2", "0", "1/2"}, {"1/3", "0", "2/3", "0"}, {"0", "1/4", "0", "3/4"},
-                                     {"1", "0", "0", "0"}})}) {
+    for (const MatrizQ& P :
+         {Matriz({{"0.8", "0.2"}, {"0.6", "0.4"}}), LeerMatrizExacta(CadenaCuatroDecimales(6, 2), '.'),
+          LeerMatrizExacta(CadenaCuatroDecimales(9, 4, 3), '.'),
+          Matriz(
+              {{"0", "1/2", "0", "1/2"}, {"1/3", "0", "2/3", "0"}, {"0", "1/4", "0", "3/4"}, {"1", "0", "0", "0"}})}) {
         const PasadaQ r = VarianzaPasadaExacta(P), esperada = PasadaPorSistemas(P);
         EXPECT_EQ(r.media, esperada.media);
         EXPECT_EQ(TiemposPrimeraPasadaExactos(P), esperada.media);

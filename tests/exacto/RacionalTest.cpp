@@ -54,8 +54,8 @@ TEST(LeerCeldaExactaTest, ElValorExactoDeCadaFormaTecleada)
 // text, so the exact part never sees a sheet the validation did not pass.
 TEST(LeerCeldaExactaTest, LosMismosErroresQueLaConversion)
 {
-    const char* malos[] = {"abc", " ", "", "1.000,5", "0.5/2", "1 /3", "1/2/3", "1/3 ", "1/0", "0/0",
-                           "-1/0", "1e999", "inf", "nan", "0x10", "1,5,5", "2147483648/1"};
+    const char* malos[] = {"abc", " ",    "",      "1.000,5", "0.5/2", "1 /3", "1/2/3", "1/3 ",        "1/0",
+                           "0/0", "-1/0", "1e999", "inf",     "nan",   "0x10", "1,5,5", "2147483648/1"};
     for (const char* texto : malos) {
         const Hoja hoja = HojaDe({{texto}});
         Matriz100 P{};
@@ -97,7 +97,9 @@ TEST(LeerMatrizExactaTest, OrdenDeLecturaYSumaDeFilas)
     EXPECT_EQ(FilaQueNoSumaUno(LeerMatrizExacta(HojaDe({{"0.3", "0.7"}, {"1/3", "2/3"}}), '.')), -1);
     EXPECT_EQ(FilaQueNoSumaUno(LeerMatrizExacta(HojaDe({{"1", "0"}, {"0.5", "0.4999999"}}), '.')), 1);
     // The first bad cell in reading order is the one reported.
-    EXPECT_EQ(ErrorDe([] { LeerMatrizExacta(HojaDe({{"0.5", "x"}, {"1/0", "y"}}), '.'); }),
+    EXPECT_EQ(ErrorDe([] {
+                  LeerMatrizExacta(HojaDe({{"0.5", "x"}, {"1/0", "y"}}), '.');
+              }),
               "'x' is not a valid floating point value");
 }
 
@@ -117,8 +119,7 @@ TEST(TextoFraccionTest, CortaEnteraOLargaConSuNota)
         {mpq_class(mpz_class("12345678901"), mpz_class("234567890123")), "12345678901/234567890123"},
         {mpq_class(mpz_class("-1234567890"), mpz_class("234567890123")), "-1234567890/234567890123"},
         // 25 characters: the note.
-        {mpq_class(mpz_class("123456789012"), mpz_class("234567890123")),
-         "(fracción larga: 12 cifras / 12 cifras)"},
+        {mpq_class(mpz_class("123456789012"), mpz_class("234567890123")), "(fracción larga: 12 cifras / 12 cifras)"},
         {mpq_class(mpz_class("1" + std::string(30, '0'))), "(entero largo: 31 cifras)"},
         {mpq_class(mpz_class(1), mpz_class("1" + std::string(99, '0'))), "(fracción larga: 1 cifra / 100 cifras)"},
     };

@@ -73,8 +73,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quenfor_captura_dialogos: the analyses did not run on %s\n", argv[1]);
         return 1;
     }
-    const auto caja = CrearCajaEntrada(nullptr, QStringLiteral("Cadena de Markov"),
-                                       QStringLiteral("Número de Estados"), QStringLiteral("4"));
+    const auto caja = CrearCajaEntrada(nullptr, QStringLiteral("Cadena de Markov"), QStringLiteral("Número de Estados"),
+                                       QStringLiteral("4"));
     const QList<QPixmap> piezas = {Enmarcar(ventana), Enmarcar(*ventana.DeiAj), Enmarcar(*ventana.FijForm),
                                    Enmarcar(*caja)};
 

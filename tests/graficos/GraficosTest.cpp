@@ -51,24 +51,24 @@ Svg LeerSvg(const std::string& bytes)
     auto estilo = [&](const QString& clave) { return estilos.last().value(clave); };
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isEndElement() && xml.name() == u"g") estilos.removeLast();
-        if (!xml.isStartElement()) continue;
+        if (xml.isEndElement() && xml.name() == u"g")
+            estilos.removeLast();
+        if (!xml.isStartElement())
+            continue;
         const auto a = xml.attributes();
         if (xml.name() == u"g") {
             QMap<QString, QString> nuevo = estilos.last();
             for (const QString& clave : heredados)
-                if (a.hasAttribute(clave)) nuevo[clave] = a.value(clave).toString();
+                if (a.hasAttribute(clave))
+                    nuevo[clave] = a.value(clave).toString();
             estilos.append(nuevo);
         } else if (xml.name() == u"circle") {
-            svg.circulos.append(
-                {{a.value("cx").toDouble(), a.value("cy").toDouble()}, a.value("r").toDouble()});
+            svg.circulos.append({{a.value("cx").toDouble(), a.value("cy").toDouble()}, a.value("r").toDouble()});
         } else if (xml.name() == u"ellipse") {
-            svg.circulos.append(
-                {{a.value("cx").toDouble(), a.value("cy").toDouble()}, a.value("rx").toDouble()});
+            svg.circulos.append({{a.value("cx").toDouble(), a.value("cy").toDouble()}, a.value("rx").toDouble()});
         } else if (xml.name() == u"path") {
             const QString d = a.value("d").toString();
-            if (estilo("stroke") == "none" && estilo("fill") != "none" && d.count('L') == 3 &&
-                d.count('C') == 0)
+            if (estilo("stroke") == "none" && estilo("fill") != "none" && d.count('L') == 3 && d.count('C') == 0)
                 ++svg.puntas;
         } else if (xml.name() == u"polyline") {
             const QStringList puntos = a.value("points").toString().split(' ', Qt::SkipEmptyParts);
@@ -85,19 +85,14 @@ Svg LeerSvg(const std::string& bytes)
             svg.textos.append(xml.readElementText());
         }
     }
-    if (xml.hasError()) qWarning() << xml.errorString();
+    if (xml.hasError())
+        qWarning() << xml.errorString();
     return svg;
 }
 
 // The SVG writes six significant digits.
-bool Cerca(QPointF a, QPointF b)
-{
-    return std::hypot(a.x() - b.x(), a.y() - b.y()) < 0.01;
-}
-bool Cerca(double a, double b)
-{
-    return std::abs(a - b) < 0.01;
-}
+bool Cerca(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()) < 0.01; }
+bool Cerca(double a, double b) { return std::abs(a - b) < 0.01; }
 
 bool ChocaConCirculo(const QRectF& caja, const EstadoColocado& e)
 {
@@ -132,8 +127,7 @@ void PonerClases(DatosDiagrama& datos, const QString& clases)
             else
                 clase.estados.push_back(p.toInt() - 1);
         }
-        if (clase.cerrada && clase.estados.size() == 1 &&
-            datos.P[clase.estados[0]][clase.estados[0]] == 1)
+        if (clase.cerrada && clase.estados.size() == 1 && datos.P[clase.estados[0]][clase.estados[0]] == 1)
             datos.absorbentes.push_back(clase.estados[0]);
         datos.clases.push_back(clase);
     }
@@ -167,8 +161,7 @@ void ComprobarDiagrama(const DatosDiagrama& datos)
     const QRectF pagina(QPointF(0, 0), diagrama.TamanoNatural());
     for (int i = 0; i < svg.circulos.size(); ++i) {
         const Circulo& c = svg.circulos[i];
-        QVERIFY(pagina.contains(
-            QRectF(c.centro - QPointF(c.radio, c.radio), QSizeF(2 * c.radio, 2 * c.radio))));
+        QVERIFY(pagina.contains(QRectF(c.centro - QPointF(c.radio, c.radio), QSizeF(2 * c.radio, 2 * c.radio))));
         for (int j = i + 1; j < svg.circulos.size(); ++j) {
             const QPointF d = c.centro - svg.circulos[j].centro;
             QVERIFY2(std::hypot(d.x(), d.y()) >= c.radio + svg.circulos[j].radio,
@@ -201,8 +194,7 @@ void ComprobarDiagrama(const DatosDiagrama& datos)
     for (std::size_t k = 0; k < flechas.size(); ++k) {
         QVERIFY(pagina.contains(flechas[k].cajaTexto));
         for (const EstadoColocado& e : diagrama.Estados())
-            QVERIFY2(!ChocaConCirculo(flechas[k].cajaTexto, e),
-                     qPrintable(flechas[k].texto + " over " + e.etiqueta));
+            QVERIFY2(!ChocaConCirculo(flechas[k].cajaTexto, e), qPrintable(flechas[k].texto + " over " + e.etiqueta));
         for (std::size_t m = k + 1; m < flechas.size(); ++m)
             QVERIFY2(!flechas[k].cajaTexto.intersects(flechas[m].cajaTexto),
                      qPrintable(QStringLiteral("texts of arrows %1 and %2").arg(k).arg(m)));
@@ -291,10 +283,14 @@ void GraficosTest::diagramasRaros()
     QFETCH(QString, forma);
     std::vector<std::vector<double>> P(n, std::vector<double>(n, 0.0));
     for (int i = 0; i < n; ++i) {
-        if (forma == "identidad") P[i][i] = 1;
-        if (forma == "ciclos") P[i][(i + 1) % (n / 2) + (i < n / 2 ? 0 : n / 2)] = 1;
-        if (forma == "camino") P[i][std::min(i + 1, n - 1)] = 1;
-        if (forma == "llena") std::fill(P[i].begin(), P[i].end(), 1.0 / n);
+        if (forma == "identidad")
+            P[i][i] = 1;
+        if (forma == "ciclos")
+            P[i][(i + 1) % (n / 2) + (i < n / 2 ? 0 : n / 2)] = 1;
+        if (forma == "camino")
+            P[i][std::min(i + 1, n - 1)] = 1;
+        if (forma == "llena")
+            std::fill(P[i].begin(), P[i].end(), 1.0 / n);
     }
     DatosDiagrama datos = DatosDe(P);
     if (forma == "identidad")
@@ -318,8 +314,7 @@ void GraficosTest::clasesEnCajas()
     for (std::size_t k = 0; k < ruina.Clases().size(); ++k)
         for (int s : datos.clases[k].estados) {
             const EstadoColocado& e = ruina.Estados()[s];
-            const QRectF circulo(e.centro - QPointF(e.radio, e.radio),
-                                 QSizeF(2 * e.radio, 2 * e.radio));
+            const QRectF circulo(e.centro - QPointF(e.radio, e.radio), QSizeF(2 * e.radio, 2 * e.radio));
             QVERIFY(ruina.Clases()[k].caja.contains(circulo));
             QCOMPARE(e.absorbente, s == 0 || s == 4);
         }
@@ -392,8 +387,7 @@ void GraficosTest::diagramaConDatosMalos()
     // Classes that repeat a state, name one outside the chain or name none
     // still give one circle per state.
     DatosDiagrama repetidas = DatosDe({{0.5, 0.5, 0}, {0, 0.5, 0.5}, {0, 0, 1}});
-    repetidas.clases = {
-        {{0, 1}, false, 1}, {{1, 7, -1}, false, 1}, {{}, true, 1}, {{2, 2}, true, 1}};
+    repetidas.clases = {{{0, 1}, false, 1}, {{1, 7, -1}, false, 1}, {{}, true, 1}, {{2, 2}, true, 1}};
     const Diagrama conRepetidas(repetidas);
     QCOMPARE(LeerSvg(BytesSvg(conRepetidas, "")).circulos.size(), 3);
     QVERIFY(conRepetidas.Clases()[2].caja.isEmpty());
@@ -408,8 +402,7 @@ void GraficosTest::diagramaConDatosMalos()
     for (const char* t : {"1/3", "2/3", "1,0", "Día seco", "Lluvioso y ventoso"})
         QVERIFY2(textos.contains(t), t);
     const EstadoColocado& largo = diagrama.Estados()[1];
-    QVERIFY(2 * largo.radio >
-            QFontMetricsF(OpcionesDiagrama().fuente).horizontalAdvance(largo.etiqueta));
+    QVERIFY(2 * largo.radio > QFontMetricsF(OpcionesDiagrama().fuente).horizontalAdvance(largo.etiqueta));
 }
 
 void GraficosTest::lineasEstacionarias()
@@ -417,8 +410,7 @@ void GraficosTest::lineasEstacionarias()
     DatosGrafica datos;
     datos.titulo = "Distribución";
     for (const auto& [nombre, final, estacionario] :
-         {std::tuple{"e1", 0.3, 0.25}, std::tuple{"e2", 0.6, 0.625},
-          std::tuple{"e3", 0.1, std::nan("")}}) {
+         {std::tuple{"e1", 0.3, 0.25}, std::tuple{"e2", 0.6, 0.625}, std::tuple{"e3", 0.1, std::nan("")}}) {
         SerieGrafica s;
         s.nombre = nombre;
         for (int k = 0; k <= 40; ++k)
@@ -470,18 +462,16 @@ void GraficosTest::graficasDelPrograma()
 {
     const std::vector<std::vector<double>> distribucion{
         {1, 0, 0}, {0.5, 0.5, 0}, {0.25, 0.5, 0.25}, {0.25, 0.375, 0.375}};
-    const Grafica conEstacionaria(
-        GraficaDistribucion({"Seco", " Lluvia ", "Nieve"}, distribucion, {0.25, 0.4, 0.35}));
+    const Grafica conEstacionaria(GraficaDistribucion({"Seco", " Lluvia ", "Nieve"}, distribucion, {0.25, 0.4, 0.35}));
     Svg svg = LeerSvg(BytesSvg(conEstacionaria, ""));
     QCOMPARE(svg.discontinuas.size(), 3);
     QCOMPARE(svg.lineas.size(), 3);
-    for (const char* t : {"Seco", "Lluvia", "Nieve", "Distribución de la cadena después de n pasos",
-                          "Probabilidad", "0", "3"})
+    for (const char* t :
+         {"Seco", "Lluvia", "Nieve", "Distribución de la cadena después de n pasos", "Probabilidad", "0", "3"})
         QVERIFY2(svg.textos.contains(t), t);
     QCOMPARE(svg.lineas[1].size(), 4);
     QVERIFY(Cerca(svg.lineas[1][2], conEstacionaria.Punto(2, 0.5)));
-    QCOMPARE(LeerSvg(BytesSvg(Grafica(GraficaDistribucion({"a", "b", "c"}, distribucion, {})), ""))
-                 .discontinuas.size(),
+    QCOMPARE(LeerSvg(BytesSvg(Grafica(GraficaDistribucion({"a", "b", "c"}, distribucion, {})), "")).discontinuas.size(),
              0);
 
     // p_ij(n) and f_ij(n) start at n = 1.
@@ -494,8 +484,7 @@ void GraficosTest::graficasDelPrograma()
     QVERIFY(svg.textos.contains("Probabilidad de ir de e1 a e2 en n pasos"));
     svg = LeerSvg(BytesSvg(Grafica(GraficaPrimeraPasada("e1", "e2", {0.5, 0.25, 0.125})), ""));
     QCOMPARE(svg.discontinuas.size(), 0);
-    QVERIFY(svg.textos.contains(
-        "Probabilidad de que el tiempo de primera pasada de e1 a e2 sea n pasos"));
+    QVERIFY(svg.textos.contains("Probabilidad de que el tiempo de primera pasada de e1 a e2 sea n pasos"));
 }
 
 void GraficosTest::valoresRaros()
@@ -583,12 +572,10 @@ void GraficosTest::guardarMal()
     QTemporaryDir carpeta;
     const Diagrama diagrama(DatosDe({{1}}));
     for (const char* nombre : {"d.jpg", "d", "svg"}) {
-        QVERIFY_THROWS_EXCEPTION(EEntradaNoValida,
-                                 GuardarFigura(diagrama, carpeta.filePath(nombre), ""));
+        QVERIFY_THROWS_EXCEPTION(EEntradaNoValida, GuardarFigura(diagrama, carpeta.filePath(nombre), ""));
         QVERIFY(!QFile::exists(carpeta.filePath(nombre)));
     }
-    QVERIFY_THROWS_EXCEPTION(EInOutError,
-                             GuardarFigura(diagrama, carpeta.filePath("no/existe.svg"), ""));
+    QVERIFY_THROWS_EXCEPTION(EInOutError, GuardarFigura(diagrama, carpeta.filePath("no/existe.svg"), ""));
     // A refused name leaves a file of that name as it was.
     const QString ruta = carpeta.filePath("antes.jpg");
     QFile antes(ruta);

@@ -30,12 +30,17 @@ TEST(MatrizNEtapasTest, TablaConElTextoTecleado)
         Lineas esperadas;
     };
     const Caso casos[] = {
-        {"2", {"Matriz de probabilidades de transición de 2 etapas", "\te1\te2\t", "e1\t0.35\t0.65\t", "e2\t0.26\t0.74\t"}},
-        {"02", {"Matriz de probabilidades de transición de 02 etapas", "\te1\te2\t", "e1\t0.35\t0.65\t", "e2\t0.26\t0.74\t"}},
+        {"2",
+         {"Matriz de probabilidades de transición de 2 etapas", "\te1\te2\t", "e1\t0.35\t0.65\t", "e2\t0.26\t0.74\t"}},
+        {"02",
+         {"Matriz de probabilidades de transición de 02 etapas", "\te1\te2\t", "e1\t0.35\t0.65\t", "e2\t0.26\t0.74\t"}},
         {"1", {"Matriz de probabilidades de transición de 1 etapas", "\te1\te2\t", "e1\t0.5\t0.5\t", "e2\t0.2\t0.8\t"}},
         {"0", {"Matriz de probabilidades de transición de 0 etapas", "\te1\te2\t", "e1\t0.5\t0.5\t", "e2\t0.2\t0.8\t"}},
-        {"-7", {"Matriz de probabilidades de transición de -7 etapas", "\te1\te2\t", "e1\t0.5\t0.5\t", "e2\t0.2\t0.8\t"}},
-        {" 3", {"Matriz de probabilidades de transición de  3 etapas", "\te1\te2\t", "e1\t0.305\t0.695\t", "e2\t0.278\t0.722\t"}},
+        {"-7",
+         {"Matriz de probabilidades de transición de -7 etapas", "\te1\te2\t", "e1\t0.5\t0.5\t", "e2\t0.2\t0.8\t"}},
+        {" 3",
+         {"Matriz de probabilidades de transición de  3 etapas", "\te1\te2\t", "e1\t0.305\t0.695\t",
+          "e2\t0.278\t0.722\t"}},
     };
     for (const Caso& c : casos) {
         Analisis a('.');
@@ -67,7 +72,9 @@ TEST(MatrizNEtapasTest, OrdenDeLosPasosYErrores)
     EXPECT_EQ(s.mensaje, "Las probabilidades de transición de 1 paso del estado e1 no suman 1");
     EXPECT_TRUE(s.lineas.empty());
     EXPECT_EQ(ErrorDe([&] { a.ComandoMatrizNEtapas(kEjemplo, "2.5"); }), "''2.5'' is not a valid integer value");
-    EXPECT_EQ(ErrorDe([&] { a.ComandoMatrizNEtapas(HojaDe({{"1/0", "0"}, {"0", "1"}}), "2"); }),
+    EXPECT_EQ(ErrorDe([&] {
+                  a.ComandoMatrizNEtapas(HojaDe({{"1/0", "0"}, {"0", "1"}}), "2");
+              }),
               "Floating point division by zero");
     // Entries that grow without bound: the command ends with an overflow.
     const Hoja crece = HojaDe({{"10000000000", "-9999999999"}, {"-9999999999", "10000000000"}});
@@ -113,9 +120,8 @@ TEST(PrimeraPasadaTest, ValoresDelEjemplo)
         const char *ei, *ej, *n, *valor;
     };
     const Caso casos[] = {
-        {"1", "2", "1", "0.5"}, {"1", "2", "2", "0.25"}, {"1", "2", "3", "0.125"},
-        {"1", "1", "2", "0.1"}, {"2", "1", "2", "0.16"}, {"1", "2", "0", "0.5"},
-        {"2", "2", "-5", "0.8"},
+        {"1", "2", "1", "0.5"},  {"1", "2", "2", "0.25"}, {"1", "2", "3", "0.125"}, {"1", "1", "2", "0.1"},
+        {"2", "1", "2", "0.16"}, {"1", "2", "0", "0.5"},  {"2", "2", "-5", "0.8"},
     };
     Analisis a('.');
     for (const Caso& c : casos)
@@ -125,9 +131,9 @@ TEST(PrimeraPasadaTest, ValoresDelEjemplo)
     // A state that cannot be reached gives 0 for every n.
     const Hoja absorbente = HojaDe({{"1", "0"}, {"0.5", "0.5"}});
     for (const char* n : {"1", "2", "7", "60"})
-        EXPECT_EQ(a.ComandoPrimeraPasada(absorbente, "1", "2", n).lineas,
-                  Lineas{"Probabilidad de que el tiempo de primera pasada de e1 a e2 sean " + std::string(n) +
-                         " pasos = 0"});
+        EXPECT_EQ(
+            a.ComandoPrimeraPasada(absorbente, "1", "2", n).lineas,
+            Lineas{"Probabilidad de que el tiempo de primera pasada de e1 a e2 sean " + std::string(n) + " pasos = 0"});
 }
 
 // The recursion exactly as stated, for small n: f(n) = p_ij(n) - sum f(k) p_jj(n-k).
@@ -182,8 +188,7 @@ TEST(ClasificacionTest, SignosYVeredicto)
         const Salida s = a.ComandoClasificacion(c.hoja);
         ASSERT_EQ(s.estado, Salida::Estado::Hecho);
         const int m = c.hoja.Estados();
-        Lineas esperadas{"Accesibilidad de estados (+ accesible) (- no accesible)",
-                         m == 1 ? "\te1\t" : "\te1\te2\t"};
+        Lineas esperadas{"Accesibilidad de estados (+ accesible) (- no accesible)", m == 1 ? "\te1\t" : "\te1\te2\t"};
         esperadas.insert(esperadas.end(), c.filas.begin(), c.filas.end());
         esperadas.push_back(c.irreductible ? "Cadena de Markov irreductible" : "Cadena de Markov NO irreductible");
         EXPECT_EQ(s.lineas, esperadas);
@@ -232,7 +237,9 @@ TEST(EstadoEstableTest, Probabilidades)
         EXPECT_EQ(a.ComandoEstadoEstable(c.hoja).lineas, esperadas);
     }
     Analisis a('.');
-    EXPECT_EQ(ErrorDe([&] { a.ComandoEstadoEstable(HojaDe({{"1", "0"}, {"0", "1"}})); }),
+    EXPECT_EQ(ErrorDe([&] {
+                  a.ComandoEstadoEstable(HojaDe({{"1", "0"}, {"0", "1"}}));
+              }),
               "Invalid floating point operation");
 }
 
@@ -263,7 +270,9 @@ TEST(TiemposPrimeraPasadaTest, PivoteCeroNoEscribeNadaYGuardaLasColumnasResuelta
 {
     Analisis a('.');
     a.MatrizN()[0][1] = 42;
-    EXPECT_EQ(ErrorDe([&] { a.ComandoTiemposPrimeraPasada(HojaDe({{"0.5", "0.5"}, {"0", "1"}})); }),
+    EXPECT_EQ(ErrorDe([&] {
+                  a.ComandoTiemposPrimeraPasada(HojaDe({{"0.5", "0.5"}, {"0", "1"}}));
+              }),
               "Floating point division by zero");
     EXPECT_EQ(a.MatrizN()[0][1], 42); // column 2 was never solved
 }
@@ -315,11 +324,13 @@ std::vector<CadenaDePrueba> Cadenas()
         // Periodic: P^4 = P, a cycle of length 3 from the start.
         {"periodica", 3, Cadena(3, [](int i, int j) { return j == (i + 1) % 3 ? 1.0 : 0.0; })},
         // A slowly mixing walk whose powers keep changing for thousands of steps.
-        {"lenta", 40, Cadena(40, [](int i, int j) {
-             if (i == j)
-                 return 1.0 - 2e-4 - (i == 0 || i == 39 ? -1e-4 : 0);
-             return std::abs(i - j) == 1 ? 1e-4 : 0.0;
-         })},
+        {"lenta", 40,
+         Cadena(40,
+                [](int i, int j) {
+                    if (i == j)
+                        return 1.0 - 2e-4 - (i == 0 || i == 39 ? -1e-4 : 0);
+                    return std::abs(i - j) == 1 ? 1e-4 : 0.0;
+                })},
     };
 }
 
@@ -397,7 +408,8 @@ TEST(PrimeraPasadaTest, AtajosIgualesALaReferenciaLiteral)
             a.MatrizP() = c.p;
             for (auto [i, j] : {std::pair{1, 2}, std::pair{2, 2}, std::pair{c.m, 1}}) {
                 const double esperado = PrimeraPasadaReferencia(c.p, c.m, i, j, n);
-                EXPECT_EQ(a.ProbPrimeraPasada(c.m, i, j, n), esperado) << c.nombre << " " << i << "→" << j << " n=" << n;
+                EXPECT_EQ(a.ProbPrimeraPasada(c.m, i, j, n), esperado)
+                    << c.nombre << " " << i << "→" << j << " n=" << n;
             }
         }
 }
@@ -430,8 +442,6 @@ TEST(ClasificacionTest, BusquedaEnElGrafoIgualALasPotencias)
     }
 }
 
-
-
 // Target t's system on its own: I - P with column t replaced by the identity
 // column, and b all ones.
 Matriz100 SistemaDestino(const Matriz100& p, int m, int t, Vector100& b)
@@ -440,8 +450,9 @@ Matriz100 SistemaDestino(const Matriz100& p, int m, int t, Vector100& b)
     for (int r = 0; r < m; ++r) {
         b[r] = 1;
         for (int c = 0; c < m; ++c)
-            sistema[r][c] = c == t - 1 ? (r == c ? 1 : 0)
-                                       : (r == c ? static_cast<double>(1 - static_cast<long double>(p[r][c])) : -p[r][c]);
+            sistema[r][c] = c == t - 1
+                                ? (r == c ? 1 : 0)
+                                : (r == c ? static_cast<double>(1 - static_cast<long double>(p[r][c])) : -p[r][c]);
     }
     return sistema;
 }
@@ -455,7 +466,8 @@ TEST(TiemposPrimeraPasadaTest, EliminacionCompartidaIgualAUnaResolucionPorDestin
         for (int i = 0; i < m; ++i) {
             double s = 0;
             for (int j = 0; j < m; ++j)
-                s += p[i][j] = std::uniform_int_distribution<int>(0, 3)(g) ? std::uniform_real_distribution<double>(0, 1)(g) : 0;
+                s += p[i][j] =
+                    std::uniform_int_distribution<int>(0, 3)(g) ? std::uniform_real_distribution<double>(0, 1)(g) : 0;
             for (int j = 0; j < m; ++j)
                 p[i][j] = s > 0 ? p[i][j] / s : (i == j ? 0 : 1.0 / (m - 1 > 0 ? m - 1 : 1));
             if (m == 1)

@@ -75,8 +75,8 @@ const Filas kDosClases = {
 
 // The gambler's ruin of examples/: 0 … 4 euros, winning each bet with 0.4.
 const Filas kRuina = {
-    {"1", "0", "0", "0", "0"},       {"0.6", "0", "0.4", "0", "0"}, {"0", "0.6", "0", "0.4", "0"},
-    {"0", "0", "0.6", "0", "0.4"},   {"0", "0", "0", "0", "1"},
+    {"1", "0", "0", "0", "0"},     {"0.6", "0", "0.4", "0", "0"}, {"0", "0.6", "0", "0.4", "0"},
+    {"0", "0", "0.6", "0", "0.4"}, {"0", "0", "0", "0", "1"},
 };
 
 // Irreducible with period 2: odd states lead to even ones and back.
@@ -121,8 +121,16 @@ TEST(EstructuraTest, ClasesEnOrdenConSuPeriodoYVeredictos)
         {"un estado", {{"1"}}, {{0}}, {1}, 1, {0}, true, true, true, true},
         // A closed class of two states beside an absorbing one, listed
         // before the transient e1 that reaches them.
-        {"mixta", {{"0", "1/2", "1/2", "0"}, {"0", "1", "0", "0"}, {"0", "0", "1/2", "1/2"}, {"0", "0", "1", "0"}},
-         {{1}, {2, 3}, {0}}, {1, 1, 0}, 2, {1}, false, false, false, true},
+        {"mixta",
+         {{"0", "1/2", "1/2", "0"}, {"0", "1", "0", "0"}, {"0", "0", "1/2", "1/2"}, {"0", "0", "1", "0"}},
+         {{1}, {2, 3}, {0}},
+         {1, 1, 0},
+         2,
+         {1},
+         false,
+         false,
+         false,
+         true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -177,10 +185,11 @@ TEST(ValidarEstocasticaTest, EntradaNegativaYSumas)
     std::string mensaje;
     // The rows sum to 1, so only the new check catches the negative entries;
     // the first one row by row is named with its typed text.
-    EXPECT_FALSE(ValidarEstocastica(HojaDe({{"1", "0", "0"}, {"0.5", "0.75", "-0.25"}, {"-1", "1", "1"}}), p, '.',
-                                    mensaje));
-    EXPECT_EQ(mensaje, "La probabilidad de pasar de e2 a e3 es negativa (-0.25): este análisis necesita que todas "
-                       "las probabilidades sean 0 o mayores");
+    EXPECT_FALSE(
+        ValidarEstocastica(HojaDe({{"1", "0", "0"}, {"0.5", "0.75", "-0.25"}, {"-1", "1", "1"}}), p, '.', mensaje));
+    EXPECT_EQ(mensaje,
+              "La probabilidad de pasar de e2 a e3 es negativa (-0.25): este análisis necesita que todas "
+              "las probabilidades sean 0 o mayores");
     // A row that does not sum to 1 is the validation's own message, first.
     EXPECT_FALSE(ValidarEstocastica(HojaDe({{"-0.5", "1"}, {"0.5", "0.5"}}), p, '.', mensaje));
     EXPECT_EQ(mensaje, "Las probabilidades de transición de 1 paso del estado e1 no suman 1");
@@ -437,7 +446,9 @@ TEST(EvolucionTest, DistribucionInicialMalEscrita)
         EXPECT_EQ(ErrorDe([&] { LeerDistribucionTexto(k.texto, 3, '.'); }), k.error) << k.texto;
     EXPECT_EQ(LeerDistribucionTexto(" 2 ", 3, '.'), (std::vector<double>{0, 1, 0}));
     EXPECT_EQ(LeerDistribucionTexto("0,5;0.25 1/4", 3, ','), (std::vector<double>{0.5, 0.25, 0.25}));
-    EXPECT_EQ(ErrorDe([&] { Evolucion(*c.p, 3, {1, 0, 0}, kMaxPasosEvolucion + 1); }),
+    EXPECT_EQ(ErrorDe([&] {
+                  Evolucion(*c.p, 3, {1, 0, 0}, kMaxPasosEvolucion + 1);
+              }),
               "El número de pasos debe estar entre 0 y 10000");
     EXPECT_EQ(ErrorDe([&] { Evolucion(*c.p, 3, {1, 0, 0}, -1); }), "El número de pasos debe estar entre 0 y 10000");
 }
@@ -453,11 +464,10 @@ TEST(ComandosCadenaTest, NumerosExtremosDanUnErrorNuncaInfinitos)
 
     const Hoja hojas[] = {casi, diminuta, HojaDe({{"1", "4.9e-324"}, {"4.9e-324", "1"}}),
                           HojaDe({{"0.9999995", "0"}, {"0", "1.0000005"}}), HojaDe({{"1"}})};
-    const std::function<Salida(const Hoja&)> comandos[] = {
-        [](const Hoja& h) { return ComandoEstructura(h, '.'); },
-        [](const Hoja& h) { return ComandoEstacionarias(h, '.'); },
-        [](const Hoja& h) { return ComandoAbsorcion(h, '.'); },
-        [](const Hoja& h) { return ComandoVarianzaPasada(h, '.'); }};
+    const std::function<Salida(const Hoja&)> comandos[] = {[](const Hoja& h) { return ComandoEstructura(h, '.'); },
+                                                           [](const Hoja& h) { return ComandoEstacionarias(h, '.'); },
+                                                           [](const Hoja& h) { return ComandoAbsorcion(h, '.'); },
+                                                           [](const Hoja& h) { return ComandoVarianzaPasada(h, '.'); }};
     for (const Hoja& h : hojas)
         for (const auto& comando : comandos)
             try {
@@ -621,13 +631,16 @@ TEST(ComandosCadenaTest, PasosEnOrdenYTitulos)
         {"Varianza de los tiempos de primera pasada", [](const Hoja& h) { return ComandoVarianzaPasada(h, '.'); }},
         {"Evolución de la distribución", [](const Hoja& h) { return ComandoEvolucion(h, '.', "1", "3"); }},
         {"Evolución de la distribución",
-         [](const Hoja& h) { return ComandoEvolucion(h, '.', std::vector<std::string>{"1/2", "1/2"}, "3"); }},
+         [](const Hoja& h) {
+             return ComandoEvolucion(h, '.', std::vector<std::string>{"1/2", "1/2"}, "3");
+         }},
     };
     for (const Caso& c : casos) {
         const Salida mala = c.comando(negativa);
         EXPECT_EQ(mala.estado, Salida::Estado::ValidacionFallida) << c.titulo;
-        EXPECT_EQ(mala.mensaje, "La probabilidad de pasar de e2 a e2 es negativa (-0.5): este análisis necesita "
-                                "que todas las probabilidades sean 0 o mayores");
+        EXPECT_EQ(mala.mensaje,
+                  "La probabilidad de pasar de e2 a e2 es negativa (-0.5): este análisis necesita "
+                  "que todas las probabilidades sean 0 o mayores");
         EXPECT_TRUE(mala.lineas.empty());
         const Salida buena = c.comando(HojaDe({{"0.5", "0.5"}, {"1", "0"}}));
         EXPECT_EQ(buena.estado, Salida::Estado::Hecho) << c.titulo;

@@ -24,7 +24,7 @@ TEST(ProductoTest, MismosBitsQueElBucleLiteralEnCadaTamano)
         {"dispersa",
          [](std::mt19937_64& g) {
              return std::uniform_int_distribution<int>(0, 9)(g) == 0 ? std::uniform_real_distribution<double>(0, 1)(g)
-                                                                       : 0.0;
+                                                                     : 0.0;
          }},
         {"negativa", [](std::mt19937_64& g) { return std::uniform_real_distribution<double>(-3, 3)(g); }},
         // Some entries so small that their products underflow into the

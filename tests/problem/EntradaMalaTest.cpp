@@ -107,9 +107,11 @@ TEST_F(EntradaMalaFichero, BasuraBinariaYBytesNulosEnLaLineaUno)
         Basura(10 << 20, 2),
         "\0"s + "3\r\n1\t0\t0\r\n",
         "3\0\r\n"s,
-        "1\0"s "2\r\n",
+        "1\0"s
+        "2\r\n",
         std::string(1000, '\0'),
-        "\xEF\xBB\xBF" "2\r\n0.5\t0.5\r\n1\t0\r\n", // a UTF-8 byte-order mark
+        "\xEF\xBB\xBF"
+        "2\r\n0.5\t0.5\r\n1\t0\r\n", // a UTF-8 byte-order mark
     };
     for (const std::string& bytes : casos) {
         Hoja hoja = HojaPrevia();
@@ -221,7 +223,9 @@ TEST_F(EntradaMalaFichero, LineasSinFinSeRechazan)
 
 TEST_F(EntradaMalaFichero, BytesNulosEnCeldasViajanIntactos)
 {
-    const std::string bytes = "2\r\n\0\t1\r\n"s "0.5\0x\t0.5\r\n"s;
+    const std::string bytes =
+        "2\r\n\0\t1\r\n"s
+        "0.5\0x\t0.5\r\n"s;
     Hoja hoja;
     LeerProblemaDeBytes(bytes, hoja);
     EXPECT_EQ(hoja.Celda(1, 1), "\0"s);
@@ -283,13 +287,15 @@ TEST_F(EntradaMalaFichero, UTF8InvalidoEnCeldas)
         const char* escrito;
     };
     const Caso casos[] = {
-        {"\xC3\x28", "?("},          // a lead byte without its continuation
-        {"a\xFF" "b", "a?b"},        // a byte that never occurs in UTF-8
-        {"0.5\xE2\x82", "0.5?"},     // cut short at the end
-        {"\x80x", "?x"},             // a continuation byte alone
-        {"\xED\xA0\x80", "?"},       // an encoded surrogate
-        {"\xF4\x90\x80\x80", "?"},   // beyond U+10FFFF
-        {"\xE2\x82\xAC", "\x80"},    // valid: the euro sign is one byte
+        {"\xC3\x28", "?("}, // a lead byte without its continuation
+        {"a\xFF"
+         "b",
+         "a?b"},                   // a byte that never occurs in UTF-8
+        {"0.5\xE2\x82", "0.5?"},   // cut short at the end
+        {"\x80x", "?x"},           // a continuation byte alone
+        {"\xED\xA0\x80", "?"},     // an encoded surrogate
+        {"\xF4\x90\x80\x80", "?"}, // beyond U+10FFFF
+        {"\xE2\x82\xAC", "\x80"},  // valid: the euro sign is one byte
     };
     for (const Caso& c : casos) {
         Hoja hoja = HojaDe({{c.celda}});
@@ -397,16 +403,24 @@ TEST(EntradaMalaCeldas, EstadosFueraDeUnoAM)
         return Caso{t, m, m};
     };
     std::vector<Caso> casos;
-    for (const auto& [texto, numero] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"0", "0"}, {"-1", "-1"}, {"4", "4"}, {"100", "100"}, {"2147483647", "2147483647"},
-             {"-2147483648", "-2147483648"}, {"$7FFFFFFF", "2147483647"}, {"0x4", "4"}, {"-0", "0"},
-             {" 4", "4"}, {"+04", "4"}}) {
+    for (const auto& [texto, numero] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"0", "0"},
+                                                                    {"-1", "-1"},
+                                                                    {"4", "4"},
+                                                                    {"100", "100"},
+                                                                    {"2147483647", "2147483647"},
+                                                                    {"-2147483648", "-2147483648"},
+                                                                    {"$7FFFFFFF", "2147483647"},
+                                                                    {"0x4", "4"},
+                                                                    {"-0", "0"},
+                                                                    {" 4", "4"},
+                                                                    {"+04", "4"}}) {
         Caso c = rango(numero);
         c.texto = texto;
         casos.push_back(c);
     }
-    for (const char* t : {"", " ", "1 ", "e1", "1.0", "1,0", "2147483648", "-2147483649", "1/2", "uno",
-                          "\xC3\xB1", "$", "0x", "$100000000"})
+    for (const char* t : {"", " ", "1 ", "e1", "1.0", "1,0", "2147483648", "-2147483649", "1/2", "uno", "\xC3\xB1", "$",
+                          "0x", "$100000000"})
         casos.push_back(conversion(t));
 
     const Hoja hoja = HojaDe({{"1/2", "1/4", "1/4"}, {"0,5", "0", "0.5"}, {"1/3", "1/3", "1/3"}});

@@ -58,12 +58,16 @@ TEST(LeerProblemaTest, ReglasDeLineasYCampos)
         {"CR LF", "2\r\n0.5\t0.5\r\n1\t0\r\n", {{"0.5", "0.5", "v"}, {"1", "0", "v"}}},
         {"LF only, no final line end", "2\n0.5\t0.5\n1\t0", {{"0.5", "0.5", "v"}, {"1", "0", "v"}}},
         {"a lone CR is dropped", "2\r\n0.\r5\t0.5\r\n1\t0\r\r\n", {{"0.5", "0.5", "v"}, {"1", "0", "v"}}},
-        {"a TAB at the end fills the hidden column", "2\r\n0.5\t0.5\t\r\n1\t0\t\r\n",
+        {"a TAB at the end fills the hidden column",
+         "2\r\n0.5\t0.5\t\r\n1\t0\t\r\n",
          {{"0.5", "0.5", ""}, {"1", "0", ""}}},
         {"short row keeps the other texts", "2\r\n1\r\n1\t0\r\n", {{"1", "v", "v"}, {"1", "0", "v"}}},
         {"empty fields", "2\r\n\t\r\n\r\n", {{"", "", "v"}, {"", "v", "v"}}},
         {"missing line: column 1 emptied only", "2\r\n1\t0\r\n", {{"1", "0", "v"}, {"", "v", "v"}}},
-        {"0x1A ends the file", "2\r\n1\t0\r\n\x1A" "0\t1\r\n", {{"1", "0", "v"}, {"", "v", "v"}}},
+        {"0x1A ends the file",
+         "2\r\n1\t0\r\n\x1A"
+         "0\t1\r\n",
+         {{"1", "0", "v"}, {"", "v", "v"}}},
         {"lines after n + 1 are not read", "1\r\n1\r\n2\t3\r\n", {{"1", "v", "v"}}},
         {"leading blanks and a sign in line 1", "  +1\r\n1\r\n", {{"1", "v", "v"}}},
         {"fields as typed", "2\r\n 1/2 \t1 / 2\r\n0,5\t\xF1\r\n", {{" 1/2 ", "1 / 2", "v"}, {"0,5", "\xC3\xB1", "v"}}},
@@ -160,7 +164,7 @@ TEST_F(ProblemFileDisco, GuardarConservaPermisosYSigueEnlaces)
     EscribirProblema(enlace, HojaDe({{"1"}}));
     EXPECT_TRUE(fs::is_symlink(enlace));
     EXPECT_EQ(Leer(real), "1\r\n1\r\n");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(Contenido(), (std::vector<std::string>{"enlace.pcm", "real.pcm"}));

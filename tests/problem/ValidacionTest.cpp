@@ -63,21 +63,11 @@ TEST(LeerMatrizTest, ValoresDeFraccionesYDecimales)
         double valor;
     };
     const Caso casos[] = {
-        {"2/4", 0.5},
-        {"-1/4", -0.25},
-        {"1/-4", -0.25},
-        {"1/ 4", 0.25},
-        {" 1/4", 0.25},
-        {"  +3/ -12", -0.25},
-        {"$10/0x40", 0.25},
-        {"0/5", 0.0},
-        {"-2147483648/2", -1073741824.0},
-        {"1e-1", 0.1},
-        {"1E-1", 0.1},
-        {"  0.5  ", 0.5},
-        {" 0,5", 0.5},
-        {"-1,5", -1.5},
-        {"7", 7.0},
+        {"2/4", 0.5},       {"-1/4", -0.25}, {"1/-4", -0.25},
+        {"1/ 4", 0.25},     {" 1/4", 0.25},  {"  +3/ -12", -0.25},
+        {"$10/0x40", 0.25}, {"0/5", 0.0},    {"-2147483648/2", -1073741824.0},
+        {"1e-1", 0.1},      {"1E-1", 0.1},   {"  0.5  ", 0.5},
+        {" 0,5", 0.5},      {"-1,5", -1.5},  {"7", 7.0},
         {"1,5E+1", 15.0},
     };
     for (const char sep : kSeparadores) {
@@ -174,8 +164,8 @@ TEST(LeerMatrizTest, ElPrimerErrorEnOrdenDeLecturaYLoLeidoAntesQueda)
 {
     // Row by row, left to right: the bad cell of row 1, column 3 is reported
     // before the one of row 2, column 1, though it lies to its right.
-    const Hoja hoja = HojaDe({{"0.5", "1/4", "1/0", "0.1"}, {"abc", "1", "0", "0"}, {"0", "0", "1", "0"},
-                              {"0", "0", "0", "1"}});
+    const Hoja hoja =
+        HojaDe({{"0.5", "1/4", "1/0", "0.1"}, {"abc", "1", "0", "0"}, {"0", "0", "1", "0"}, {"0", "0", "0", "1"}});
     Matriz100 P = Rellena(42);
     EXPECT_EQ(ErrorDe([&] { LeerMatriz(hoja, P, '.'); }), "Floating point division by zero");
     EXPECT_EQ(P[0][0], 0.5);
@@ -216,10 +206,11 @@ TEST(ValidarMatrizTest, ToleranciaDeUnaMillonesima)
         bool valida;
     };
     const Caso casos[] = {
-        {"0.9999995", true},           {"0.999998", false},           {"1.0000005", true},
-        {"1.000002", false},           {"1.000001", true},            {"1.0000010000000001", false},
-        {"0.9999990000000001", true},  {"0.999999", false},           {"0.99999", false},
-        {"1", true},
+        {"0.9999995", true},          {"0.999998", false},
+        {"1.0000005", true},          {"1.000002", false},
+        {"1.000001", true},           {"1.0000010000000001", false},
+        {"0.9999990000000001", true}, {"0.999999", false},
+        {"0.99999", false},           {"1", true},
     };
     for (const Caso& c : casos) {
         Matriz100 P{};

@@ -102,8 +102,7 @@ void ComprobarIgual(double x, std::mt19937_64& g, int& fallos)
 {
     const int exponentes[] = {-1, 0, 2, 4, 5, 6};
     for (int precision = 1; precision <= 18; ++precision)
-        for (auto [exponente, separador] :
-             {std::pair{4, '.'}, std::pair{exponentes[g() % 6], g() % 2 ? ',' : '.'}}) {
+        for (auto [exponente, separador] : {std::pair{4, '.'}, std::pair{exponentes[g() % 6], g() % 2 ? ',' : '.'}}) {
             const std::string esperado = FormatoReferencia(x, precision, exponente, separador);
             const std::string obtenido = FormatoGeneral(x, precision, exponente, separador);
             if (obtenido != esperado && ++fallos <= 10)
@@ -118,10 +117,20 @@ void ComprobarIgual(double x, std::mt19937_64& g, int& fallos)
 TEST(NumberFormatRapidoTest, MismosTextosQueElFormatoOriginal)
 {
     std::mt19937_64 g(20261216);
-    std::vector<double> valores{0.0, -0.0, std::numeric_limits<double>::denorm_min(),
-                                std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
-                                std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
-                                0x1p53, 0x1p53 - 1, 0x1p53 + 2, 1e-5, 9.99999999999999e-6, 1e18, 9.999999999999999e17};
+    std::vector<double> valores{0.0,
+                                -0.0,
+                                std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(),
+                                0x1p53,
+                                0x1p53 - 1,
+                                0x1p53 + 2,
+                                1e-5,
+                                9.99999999999999e-6,
+                                1e18,
+                                9.999999999999999e17};
     for (int i = 0; i < 5000; ++i) {
         double x;
         do

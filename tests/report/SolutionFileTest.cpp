@@ -60,7 +60,8 @@ TEST(SolutionFileTest, Bytes)
 
 class GrabarSolucionTest : public CarpetaTemporal {
 protected:
-    template <class F> static std::string ErrorDe(F f)
+    template <class F>
+    static std::string ErrorDe(F f)
     {
         try {
             f();
@@ -89,8 +90,7 @@ TEST_F(GrabarSolucionTest, GrabaYReemplaza)
 TEST_F(GrabarSolucionTest, Errores)
 {
     // A save before any save-as has no name.
-    EXPECT_EQ(ErrorDe([] { GrabarSolucion("", "Solución\n"); }),
-              "Cannot create file \"\". No such file or directory");
+    EXPECT_EQ(ErrorDe([] { GrabarSolucion("", "Solución\n"); }), "Cannot create file \"\". No such file or directory");
 
     const std::string enCarpetaQueFalta = Ruta("no-existe/cadena.sol");
     EXPECT_EQ(ErrorDe([&] { GrabarSolucion(enCarpetaQueFalta, "x\n"); }),
@@ -104,8 +104,7 @@ TEST_F(GrabarSolucionTest, ErrorNombraLaRutaCompleta)
     fs::current_path(dir_);
     const std::string error = ErrorDe([] { GrabarSolucion("falta/cadena.sol", "x\n"); });
     fs::current_path(antes);
-    EXPECT_EQ(error, "Cannot create file \"" + (dir_ / "falta/cadena.sol").string() +
-                         "\". No such file or directory");
+    EXPECT_EQ(error, "Cannot create file \"" + (dir_ / "falta/cadena.sol").string() + "\". No such file or directory");
 }
 
 TEST_F(GrabarSolucionTest, GrabacionInterrumpidaConservaElFicheroAnterior)

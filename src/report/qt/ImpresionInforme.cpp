@@ -40,11 +40,9 @@ QStringList LineasDe(const QString& texto)
 class Impresion {
 public:
     Impresion(QPrinter& printer, QPainter& painter, const QFont& fuente)
-        : printer_(printer), painter_(painter), metricas_(fuente, &printer),
-          ancho_(printer.width()), alto_(printer.height()),
-          interlinea_(metricas_.lineSpacing()), tabulador_(8 * metricas_.averageCharWidth())
-    {
-    }
+        : printer_(printer), painter_(painter), metricas_(fuente, &printer), ancho_(printer.width()),
+          alto_(printer.height()), interlinea_(metricas_.lineSpacing()), tabulador_(8 * metricas_.averageCharWidth())
+    {}
 
     void Linea(const QString& linea)
     {
@@ -135,8 +133,8 @@ void ImprimirInforme(QPrinter& printer, const QFont& fuente, const QString& text
         // Printing to a file is the usual case on a machine without a
         // printer, and there the cause is nearly always the file.
         if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-            throw quenfor::Error("Printing failed: cannot write the file \""
-                                 + printer.outputFileName().toStdString() + "\"");
+            throw quenfor::Error("Printing failed: cannot write the file \"" + printer.outputFileName().toStdString() +
+                                 "\"");
         throw quenfor::Error("Printing failed: the printer did not start the job");
     }
     painter.setFont(f);

@@ -160,7 +160,10 @@ private slots:
                 const qreal esperado = area.left() + (primeraColumna + k) * paso;
                 QVERIFY2(std::abs(lineas[l][k].caja.left() - esperado) < 0.3,
                          qPrintable(QStringLiteral("línea %1, \"%2\" en %3, parada en %4")
-                                        .arg(l).arg(lineas[l][k].texto).arg(lineas[l][k].caja.left()).arg(esperado)));
+                                        .arg(l)
+                                        .arg(lineas[l][k].texto)
+                                        .arg(lineas[l][k].caja.left())
+                                        .arg(esperado)));
             }
         }
     }
