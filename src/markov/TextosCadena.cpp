@@ -136,19 +136,19 @@ Lineas TextoEstructura(const Estructura& e)
                 (e.absorbentes.empty() ? std::string("ninguno") : ListaEstados(e.absorbentes)));
 
     if (e.irreductible)
-        l.push_back("La cadena es irreducible: todos los estados se comunican entre sí.");
+        l.push_back("La cadena es irreductible: todos los estados se comunican entre sí.");
     else
-        l.push_back("La cadena no es irreducible: tiene " + std::to_string(e.clases.size()) +
+        l.push_back("La cadena no es irreductible: tiene " + std::to_string(e.clases.size()) +
                     " clases de comunicación.");
     if (e.ergodica)
         l.push_back(
-            "La cadena es ergódica (irreducible y aperiódica) y regular: alguna potencia de P tiene "
+            "La cadena es ergódica (irreductible y aperiódica) y regular: alguna potencia de P tiene "
             "todas sus entradas positivas.");
     else if (e.irreductible)
-        l.push_back("La cadena no es ergódica ni regular: es irreducible, pero tiene periodo " +
+        l.push_back("La cadena no es ergódica ni regular: es irreductible, pero tiene periodo " +
                     std::to_string(e.clases.front().periodo) + ".");
     else
-        l.push_back("La cadena no es ergódica ni regular: para serlo tendría que ser irreducible y aperiódica.");
+        l.push_back("La cadena no es ergódica ni regular: para serlo tendría que ser irreductible y aperiódica.");
     if (e.absorbente)
         l.push_back("La cadena es absorbente: desde cualquier estado se acaba llegando a un estado absorbente.");
     else if (e.absorbentes.empty())
@@ -188,7 +188,7 @@ Lineas TextoEstacionarias(const Estructura& e, const Estacionarias& s, char sep,
     // stationary distribution, so a sentence says it instead.
     if (e.irreductible) {
         l.push_back(
-            "Como la cadena es irreducible, esta es también la fracción del tiempo que se pasa a la larga "
+            "Como la cadena es irreductible, esta es también la fracción del tiempo que se pasa a la larga "
             "en cada estado, sea cual sea el estado de partida.");
     } else {
         l.push_back(
@@ -274,7 +274,7 @@ Lineas TextoVarianzaPasada(const Estructura& e, const std::optional<VarianzaPasa
     Lineas l{"Varianza de los tiempos de primera pasada"};
     if (!v) {
         l.push_back(
-            "La cadena no es irreducible: desde algunos estados nunca se llega a otros, así que esos "
+            "La cadena no es irreductible: desde algunos estados nunca se llega a otros, así que esos "
             "tiempos no siempre existen. El \"Análisis de absorción\" da el tiempo hasta entrar en una "
             "clase cerrada.");
         return l;

@@ -399,7 +399,7 @@ TEST(VarianzaPasadaTest, CicloSinVarianzaYCadenaReducible)
     EXPECT_FALSE(CalcularVarianzaPasada(*ruina.p, e));
     EXPECT_EQ(TextoVarianzaPasada(e, std::nullopt, '.'),
               (Lineas{"Varianza de los tiempos de primera pasada",
-                      "La cadena no es irreducible: desde algunos estados nunca se llega a otros, así que esos "
+                      "La cadena no es irreductible: desde algunos estados nunca se llega a otros, así que esos "
                       "tiempos no siempre existen. El \"Análisis de absorción\" da el tiempo hasta entrar en una "
                       "clase cerrada."}));
 }
@@ -503,8 +503,8 @@ TEST(TextosCadenaTest, InformesCompletos)
                   "Clase 3: e6; abierta, transitoria, aperiódica",
                   "Clase 4: e7; abierta, transitoria, sin periodo (una vez que se sale de e7 no se vuelve a él)",
                   "Estados absorbentes (los que no se abandonan nunca): ninguno",
-                  "La cadena no es irreducible: tiene 4 clases de comunicación.",
-                  "La cadena no es ergódica ni regular: para serlo tendría que ser irreducible y aperiódica.",
+                  "La cadena no es irreductible: tiene 4 clases de comunicación.",
+                  "La cadena no es ergódica ni regular: para serlo tendría que ser irreductible y aperiódica.",
                   "La cadena no es absorbente: no tiene estados absorbentes.",
                   "Cerrada: la cadena no puede salir de la clase; sus estados son recurrentes (se vuelve a ellos una "
                   "y otra vez).",
@@ -595,7 +595,7 @@ TEST(TextosCadenaTest, ConvergenciaSegunElEstadoDePartida)
     EXPECT_EQ(Lineas(lp.begin() + 2, lp.end()),
               (Lineas{"Clase 1 (cerrada): todos los estados", "p1 = 0.357143", "p2 = 0.214286", "p3 = 0.142857",
                       "p4 = 0.285714",
-                      "Como la cadena es irreducible, esta es también la fracción del tiempo que se pasa a la larga "
+                      "Como la cadena es irreductible, esta es también la fracción del tiempo que se pasa a la larga "
                       "en cada estado, sea cual sea el estado de partida.",
                       "Las potencias de P no convergen: oscilan, porque se llega a una clase cerrada periódica "
                       "(Clase 1 tiene periodo 2).",
