@@ -32,6 +32,9 @@ cmake --build build-asan -j2 >/dev/null || {
 # Any sanitizer report ends the test process with an error, so CTest counts
 # it as a failed test.
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Graphviz and fontconfig keep some memory until the process ends; the batch
+# tool's picture commands reach both, so their leaks are listed as not ours.
+export LSAN_OPTIONS=suppressions=$raiz/scripts/lsan.supp
 asan_comun=abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 (cd build-asan && ASAN_OPTIONS=$asan_comun:detect_leaks=1 ctest --output-on-failure -j2 -LE 'ui|package') \
   || fail "a test failed or a sanitizer reported an error in build-asan/ (see the output above)"
@@ -42,7 +45,7 @@ asan_comun=abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1:chec
 # with every other check.
 (cd build-asan && ASAN_OPTIONS=$asan_comun:detect_leaks=0 ctest --output-on-failure -j2 -L ui) \
   || fail "a window test failed or a sanitizer reported an error in build-asan/ (see the output above)"
-unset UBSAN_OPTIONS
+unset UBSAN_OPTIONS LSAN_OPTIONS
 
 segundos=${QUENFOR_FUZZ_SECONDS:-20}
 echo "== Fuzz targets, ${segundos} s each (build-fuzz/)"
