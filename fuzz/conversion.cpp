@@ -16,24 +16,30 @@
 
 namespace {
 
-// The message quotes the text up to its first NUL, since what() is a C
-// string and would otherwise end there.
-std::string HastaNulo(const std::string& texto) { return texto.substr(0, texto.find('\0')); }
-
-bool MismoTexto(const char* what, const std::string& esperado) { return std::string(what) == esperado; }
-
 [[noreturn]] void Fallo(const char* que, const std::string& texto)
 {
     std::fprintf(stderr, "fuzz_conversion: %s (text of %zu bytes)\n", que, texto.size());
     std::abort();
 }
 
+// The message quotes the text as Citar does: short, and with any NUL made
+// visible, since what() is a C string and would otherwise end there.
+std::string Citado(const std::string& texto)
+{
+    const std::string cita = quenfor::Citar(texto);
+    if (cita.find('\0') != std::string::npos)
+        Fallo("a quoted text still holds a NUL", texto);
+    return cita;
+}
+
+bool MismoTexto(const char* what, const std::string& esperado) { return std::string(what) == esperado; }
+
 void Entero(const std::string& texto)
 {
     try {
         quenfor::StrToInt(texto);
     } catch (const quenfor::EConvertError& e) {
-        if (!MismoTexto(e.what(), "''" + HastaNulo(texto) + "'' is not a valid integer value"))
+        if (!MismoTexto(e.what(), "''" + Citado(texto) + "'' is not a valid integer value"))
             Fallo("integer error with another text", texto);
     }
 }
@@ -45,7 +51,7 @@ void Real(const std::string& texto, char separador)
         if (!std::isfinite(v))
             Fallo("a real conversion gave a value that is not finite", texto);
     } catch (const quenfor::EConvertError& e) {
-        if (!MismoTexto(e.what(), "'" + HastaNulo(texto) + "' is not a valid floating point value"))
+        if (!MismoTexto(e.what(), "'" + Citado(texto) + "' is not a valid floating point value"))
             Fallo("real error with another text", texto);
     }
 }
