@@ -47,25 +47,24 @@ void Borrar()
 }
 
 // Rejects inputs that could make one run long or large rather than wrong.
-// The step commands keep a few tens of bytes per step and, on these small
-// chains, settle after a few thousand steps, so N up to about a million
-// (runs of five hexadecimal digits, which cover decimal ones, "$" and "0x"
-// numbers) runs in well under a second even with the sanitizers; two such
-// numbers per input keep a run of up to 24 commands within the fuzzer's
-// time limit. A "/" is refused so that no argument can name a file outside
-// the working folder.
+// The step commands keep a few tens of bytes per step, but first passage
+// still does about N²/2 products on a chain whose f(k) never settle (on P,
+// from e2 to e1, N = 9999 takes seconds under the sanitizers), so every run
+// of hexadecimal digits (which covers decimal ones, "$" and "0x" numbers) is
+// limited to three: N stays below 4096. The large N are covered by the
+// first-passage tests, which compare them bit for bit with the plain sum. A
+// "/" is refused so that no argument can name a file outside the working
+// folder.
 bool Aceptable(const std::uint8_t* datos, std::size_t tam)
 {
-    int seguidos = 0, largos = 0;
+    int seguidos = 0;
     for (std::size_t i = 0; i < tam; ++i) {
         const unsigned char c = datos[i];
         if (c == '/')
             return false;
         const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
         seguidos = hex ? seguidos + 1 : 0;
-        if (seguidos > 5)
-            return false;
-        if (seguidos == 4 && ++largos > 2)
+        if (seguidos > 3)
             return false;
     }
     return true;
