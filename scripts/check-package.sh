@@ -64,6 +64,7 @@ dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$tmp/lista"
 esperados=(
   /usr/bin/quenfor
   /usr/bin/quenfor-cli
+  /usr/bin/quenfor-cli-figuras
   /usr/share/applications/quenfor.desktop
   /usr/share/mime/packages/quenfor.xml
   /usr/share/icons/hicolor/scalable/apps/quenfor.svg
@@ -77,13 +78,13 @@ for f in "${esperados[@]}"; do
 done
 # Nothing else in bin/ (test or benchmark programs) and nothing outside
 # /usr/bin and /usr/share (no /usr/local, no headers or static libraries).
-extra=$(grep -v '/$' "$tmp/lista" | grep -vxE '/usr/bin/quenfor(-cli)?|/usr/share/(applications|mime/packages|icons/hicolor|doc/quenfor)/.*' || true)
+extra=$(grep -v '/$' "$tmp/lista" | grep -vxE '/usr/bin/quenfor(-cli(-figuras)?)?|/usr/share/(applications|mime/packages|icons/hicolor|doc/quenfor)/.*' || true)
 [ -z "$extra" ] || fail "unexpected files in the package: $extra"
 ok "file list ($(grep -vc '/$' "$tmp/lista") files)"
 
 # ---- The package's programs ------------------------------------------------------
 dpkg-deb -x "$deb" "$tmp/raiz"
-for programa in quenfor quenfor-cli; do
+for programa in quenfor quenfor-cli quenfor-cli-figuras; do
   faltan=$(ldd "$tmp/raiz/usr/bin/$programa" | grep 'not found' || true)
   [ -z "$faltan" ] || fail "$programa needs libraries that are not installed: $faltan"
 done

@@ -5,6 +5,7 @@
 // ends the run with a message and no file.
 #include "CliPrueba.h"
 #include "cli/OrdenesFigura.h"
+#include "cli/PalabrasFigura.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,16 @@ TEST_F(FigurasCliTest, AyudaConLasFiguras)
         EXPECT_NE(ayuda.out.find(linea), std::string::npos) << linea;
     // Without the pictures, the words are unknown.
     EXPECT_EQ(Ejecutar({"p.pcm", "diagram", "x.svg"}).estado, 2);
+}
+
+// The plain tool hands a command line to the one that draws by these words:
+// a picture command missing from them would be an unknown command there.
+TEST_F(FigurasCliTest, ElLanzadorConoceCadaOrdenDeFigura)
+{
+    std::vector<std::string_view> palabras;
+    for (const OrdenArchivo& orden : OrdenesFigura())
+        palabras.emplace_back(orden.palabra);
+    EXPECT_EQ(palabras, std::vector<std::string_view>(std::begin(kPalabrasFigura), std::end(kPalabrasFigura)));
 }
 
 } // namespace
