@@ -414,34 +414,6 @@ TEST(PrimeraPasadaTest, AtajosIgualesALaReferenciaLiteral)
         }
 }
 
-TEST(ClasificacionTest, BusquedaEnElGrafoIgualALasPotencias)
-{
-    std::mt19937_64 g(99);
-    for (int prueba = 0; prueba < 40; ++prueba) {
-        const int m = std::uniform_int_distribution<int>(1, 40)(g);
-        Matriz100 p{};
-        for (int i = 0; i < m; ++i)
-            for (int j = 0; j < m; ++j)
-                if (std::uniform_int_distribution<int>(0, 12)(g) == 0)
-                    p[i][j] = std::uniform_real_distribution<double>(0.01, 1)(g);
-        // The reference: the signs of P^1 … P^101 by the literal product.
-        std::vector<char> esperado(static_cast<std::size_t>(m) * m, 0);
-        static Matriz100 aux, n;
-        aux = p;
-        for (int k = 1; k <= 101; ++k) {
-            for (int i = 0; i < m; ++i)
-                for (int j = 0; j < m; ++j)
-                    if (aux[i][j] > 0)
-                        esperado[i * m + j] = 1;
-            ProductoLiteral(aux, p, n, m);
-            aux = n;
-        }
-        Analisis a('.');
-        a.MatrizP() = p;
-        EXPECT_EQ(a.Accesible(m), esperado) << "prueba " << prueba;
-    }
-}
-
 // Target t's system on its own: I - P with column t replaced by the identity
 // column, and b all ones.
 Matriz100 SistemaDestino(const Matriz100& p, int m, int t, Vector100& b)

@@ -150,5 +150,23 @@ TEST(ClasificacionTest, CancelarEntreProductos)
     EXPECT_THROW(a.Accesible(2), ECancelado);
 }
 
+// The routine the window calls, on random sparse chains, against the signs
+// of P^1 … P^101 by the literal product.
+TEST(ClasificacionTest, BusquedaEnElGrafoIgualALasPotencias)
+{
+    std::mt19937_64 g(99);
+    for (int prueba = 0; prueba < 40; ++prueba) {
+        const int m = std::uniform_int_distribution<int>(1, 40)(g);
+        Matriz100 p{};
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j < m; ++j)
+                if (std::uniform_int_distribution<int>(0, 12)(g) == 0)
+                    p[i][j] = std::uniform_real_distribution<double>(0.01, 1)(g);
+        Analisis a('.');
+        a.MatrizP() = p;
+        EXPECT_EQ(a.Accesible(m), SignosLiterales(p, m)) << "prueba " << prueba;
+    }
+}
+
 } // namespace
 } // namespace quenfor
