@@ -6,7 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen quenfor_captura PROBLEMA.pcm IMAGEN.png [ACCION...]
 // Each ACCION, an action's objectName (VerDiagrama…), is triggered last, so
 // the picture can show a dock open beside the report.
-#include "Main.h"
+#include "VentanaCaptura.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,21 +21,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: quenfor_captura PROBLEMA.pcm IMAGEN.png [ACCION...]\n");
         return 2;
     }
-    // A real message box would wait for a click that never comes.
-    Interaccion interaccion = InteraccionReal();
-    bool fallo = false;
-    interaccion.MostrarError = [&fallo](QWidget*, const QString& titulo, const QString& texto) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(titulo), qPrintable(texto));
-        fallo = true;
-    };
-    TMainForm ventana(interaccion, {QString::fromLocal8Bit(argv[1])});
-    PonerTituloAplicacion();
-    ventana.resize(argc > 3 ? 1300 : 900, argc > 3 ? 560 : 400);
-    ventana.show();
-    for (const char* analisis : {"ClasificacindelaCadenadeMarkov1", "Probabilidadesdetransicindeestadoestable1"})
-        ventana.findChild<QAction*>(QString::fromLatin1(analisis))->trigger();
+    const auto ventana = VentanaConInforme("quenfor_captura", argv[1], argc > 3 ? QSize(1300, 560) : QSize(900, 400));
+    if (!ventana)
+        return 1;
     for (int k = 3; k < argc; ++k) {
-        auto* accion = ventana.findChild<QAction*>(QString::fromLatin1(argv[k]));
+        auto* accion = ventana->findChild<QAction*>(QString::fromLatin1(argv[k]));
         if (!accion) {
             std::fprintf(stderr, "quenfor_captura: the window has no action %s\n", argv[k]);
             return 2;
@@ -43,11 +33,7 @@ int main(int argc, char** argv)
         accion->trigger();
     }
     QApplication::processEvents();
-    if (fallo || !ventana.Documento().HaySolucion) {
-        std::fprintf(stderr, "quenfor_captura: the analyses did not run on %s\n", argv[1]);
-        return 1;
-    }
-    if (!ventana.grab().save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+    if (!ventana->grab().save(QString::fromLocal8Bit(argv[2]), "PNG")) {
         std::fprintf(stderr, "quenfor_captura: cannot write %s\n", argv[2]);
         return 1;
     }

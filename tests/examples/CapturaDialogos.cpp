@@ -11,7 +11,7 @@
 #include "CajaEntrada.h"
 #include "DeiAjUnit.h"
 #include "FijUnit1.h"
-#include "Main.h"
+#include "VentanaCaptura.h"
 #include "Traduccion.h"
 
 #include <QApplication>
@@ -58,25 +58,13 @@ int main(int argc, char** argv)
         return 2;
     }
     CargarTraduccionQt(app, QLocale());
-    Interaccion interaccion = InteraccionReal();
-    bool fallo = false;
-    interaccion.MostrarError = [&fallo](QWidget*, const QString& titulo, const QString& texto) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(titulo), qPrintable(texto));
-        fallo = true;
-    };
-    TMainForm ventana(interaccion, {QString::fromLocal8Bit(argv[1])});
-    PonerTituloAplicacion();
-    ventana.resize(900, 420);
-    ventana.EjecutarComando(&TMainForm::ClasificacindelaCadenadeMarkov1Click);
-    ventana.EjecutarComando(&TMainForm::Probabilidadesdetransicindeestadoestable1Click);
-    if (fallo || !ventana.HaySolucion) {
-        std::fprintf(stderr, "quenfor_captura_dialogos: the analyses did not run on %s\n", argv[1]);
+    const auto ventana = VentanaConInforme("quenfor_captura_dialogos", argv[1], QSize(900, 420));
+    if (!ventana)
         return 1;
-    }
     const auto caja = CrearCajaEntrada(nullptr, QStringLiteral("Cadena de Markov"), QStringLiteral("Número de Estados"),
                                        QStringLiteral("4"));
-    const QList<QPixmap> piezas = {Enmarcar(ventana), Enmarcar(*ventana.DeiAj), Enmarcar(*ventana.FijForm),
-                                   Enmarcar(*caja)};
+    const QList<QPixmap> piezas = {Enmarcar(*ventana), Enmarcar(*ventana->findChild<TDeiAj*>()),
+                                   Enmarcar(*ventana->findChild<TFijForm*>()), Enmarcar(*caja)};
 
     const qreal escala = piezas.first().devicePixelRatio();
     const int hueco = 12;
