@@ -460,7 +460,8 @@ void TMainForm::EjecutarAnalisis(const quenfor::EntradaAnalisis& entrada)
     if (!PedirParametros(entrada, valores))
         return;
     const quenfor::Hoja copia = hoja_;
-    MostrarSalida(ejecutor_.Ejecutar(analisis_, [&] { return entrada.ejecutar(analisis_, copia, valores); }));
+    MostrarSalida(ejecutor_.Ejecutar(
+        analisis_, [&] { return quenfor::EjecutarEntrada(entrada, analisis_, copia, valores, cadena_.irreductible); }));
 }
 
 // False when the user closed the dialog without accepting it.

@@ -212,13 +212,13 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
                 // has found the chain irreducible; without one on the command
                 // line, a quiet classification answers the same question.
                 Analisis prueba(separador);
-                s = prueba.ComandoClasificacion(hoja);
+                s = EjecutarEntrada(*BuscarPorPalabra("classify"), prueba, hoja, {});
                 cadena.irreductible = s.irreductible;
             }
             if (s.estado != Salida::Estado::ValidacionFallida) {
                 if (!Cumple(requisito, cadena))
                     throw EEntradaNoValida(MotivoRechazo(requisito));
-                s = orden.entrada->ejecutar(analisis, hoja, orden.valores);
+                s = EjecutarEntrada(*orden.entrada, analisis, hoja, orden.valores, cadena.irreductible);
             }
             if (s.estado == Salida::Estado::ValidacionFallida) {
                 err << s.mensaje << "\n";

@@ -3,6 +3,8 @@
 #include "figuras/FigurasCadena.h"
 
 #include "base/Errors.h"
+#include "markov/Analisis.h"
+#include "markov/Cadena.h"
 #include "markov/Estacionaria.h"
 #include "markov/Evolucion.h"
 #include "problem/Conversion.h"
@@ -13,16 +15,16 @@ namespace quenfor {
 
 namespace {
 
-// The sheet as probabilities, or the reason it cannot be drawn.
-std::unique_ptr<Matriz100> MatrizDibujable(const Hoja& hoja, char separador)
+// The sheet as a chain of probabilities, or the reason it cannot be drawn.
+Cadena CadenaDibujable(const Hoja& hoja, char separador)
 {
     if (!hoja.MatrizCompleta())
         throw EEntradaNoValida("Hay celdas vacías: rellénelas todas para ver el dibujo");
-    auto p = std::make_unique<Matriz100>();
     std::string mensaje;
-    if (!ValidarEstocastica(hoja, *p, separador, mensaje))
+    std::optional<Cadena> cadena = Cadena::Leer(hoja, separador, Validacion::Estocastica, mensaje);
+    if (!cadena)
         throw EEntradaNoValida(mensaje);
-    return p;
+    return std::move(*cadena);
 }
 
 int LeerEstado(const std::string& texto, int m, const char* papel)
@@ -44,18 +46,22 @@ int LeerPasos(const std::string& texto)
 
 std::string Etiqueta(const Hoja& hoja, int estado) { return hoja.Celda(0, estado + 1); }
 
+// A plot of one i→j sequence: the chain, the two states and the steps, and
+// the analyses' working matrices loaded with P.
 struct Trayecto {
-    std::unique_ptr<Matriz100> p;
+    Cadena cadena;
     int m, i, j, n;
+    std::unique_ptr<Analisis> analisis;
 };
 
 Trayecto LeerTrayecto(const Hoja& hoja, char separador, const std::string& ei, const std::string& ej,
                       const std::string& pasos)
 {
-    Trayecto t{MatrizDibujable(hoja, separador), hoja.Estados(), 0, 0, 0};
+    Trayecto t{CadenaDibujable(hoja, separador), hoja.Estados(), 0, 0, 0, std::make_unique<Analisis>(separador)};
     t.i = LeerEstado(ei, t.m, "de origen");
     t.j = LeerEstado(ej, t.m, "de destino");
     t.n = LeerPasos(pasos);
+    t.analisis->CargarP(t.cadena.P(), t.m);
     return t;
 }
 
@@ -71,9 +77,9 @@ void PonerEstructura(DatosDiagrama& datos, const Estructura& estructura)
 
 std::unique_ptr<Diagrama> DiagramaDeHoja(const Hoja& hoja, char separador, const OpcionesDiagrama& opciones)
 {
-    const auto p = MatrizDibujable(hoja, separador);
-    DatosDiagrama datos = DatosDeHoja(hoja, *p);
-    PonerEstructura(datos, AnalizarEstructura(*p, hoja.Estados()));
+    const Cadena cadena = CadenaDibujable(hoja, separador);
+    DatosDiagrama datos = DatosDeHoja(hoja, cadena.P());
+    PonerEstructura(datos, cadena.estructura());
     OpcionesDiagrama conSeparador = opciones;
     conSeparador.separador = separador;
     return std::make_unique<Diagrama>(datos, conSeparador);
@@ -82,16 +88,15 @@ std::unique_ptr<Diagrama> DiagramaDeHoja(const Hoja& hoja, char separador, const
 DatosGrafica GraficaDistribucionDeHoja(const Hoja& hoja, char separador, const std::string& inicial,
                                        const std::string& pasos)
 {
-    const auto p = MatrizDibujable(hoja, separador);
+    const Cadena cadena = CadenaDibujable(hoja, separador);
     const int m = hoja.Estados();
     const std::vector<double> inicio = LeerDistribucionTexto(inicial, m, separador);
     const int n = LeerPasos(pasos);
-    const Tabla2D evolucion = Evolucion(*p, m, inicio, n);
+    const Tabla2D evolucion = Evolucion(cadena.P(), m, inicio, n);
 
     // What the distribution settles to, or oscillates around when a class is
     // periodic: the long-run fractions of time, weighted by the start.
-    const Estructura e = AnalizarEstructura(*p, m);
-    const Estacionarias est = CalcularEstacionarias(*p, e);
+    const Estacionarias est = CalcularEstacionarias(cadena.P(), cadena.estructura());
     std::vector<double> limite(static_cast<std::size_t>(m), 0.0);
     for (int k = 0; k < m; ++k)
         for (int j = 0; j < m; ++j)
@@ -113,22 +118,9 @@ DatosGrafica GraficaPasoNDeHoja(const Hoja& hoja, char separador, const std::str
                                 const std::string& pasos)
 {
     const Trayecto t = LeerTrayecto(hoja, separador, ei, ej, pasos);
-    const Matriz100& P = *t.p;
-    // Row i of P^n, one product by P per step.
-    std::vector<long double> fila(static_cast<std::size_t>(t.m), 0.0L), siguiente(fila.size());
-    fila[t.i] = 1;
-    std::vector<double> valores;
-    for (int paso = 1; paso <= t.n; ++paso) {
-        std::fill(siguiente.begin(), siguiente.end(), 0.0L);
-        for (int k = 0; k < t.m; ++k)
-            if (fila[k] != 0)
-                for (int j = 0; j < t.m; ++j)
-                    siguiente[j] += fila[k] * static_cast<long double>(P[k][j]);
-        fila.swap(siguiente);
-        valores.push_back(static_cast<double>(fila[t.j]));
-    }
-    const Estructura e = AnalizarEstructura(P, t.m);
-    const double limite = e.filaConverge[t.i] ? CalcularEstacionarias(P, e).limite(t.i, t.j) : std::nan("");
+    const std::vector<double> valores = t.analisis->SerieProbNPasos(t.m, t.i + 1, t.j + 1, t.n);
+    const Estructura& e = t.cadena.estructura();
+    const double limite = e.filaConverge[t.i] ? CalcularEstacionarias(t.cadena.P(), e).limite(t.i, t.j) : std::nan("");
     DatosGrafica datos = GraficaPasoN(Etiqueta(hoja, t.i), Etiqueta(hoja, t.j), valores, limite);
     datos.separador = separador;
     return datos;
@@ -138,22 +130,7 @@ DatosGrafica GraficaPrimeraPasadaDeHoja(const Hoja& hoja, char separador, const 
                                         const std::string& pasos)
 {
     const Trayecto t = LeerTrayecto(hoja, separador, ei, ej, pasos);
-    const Matriz100& P = *t.p;
-    // The probability of being in each state after each step without having
-    // been in j yet; f_ij(n) is what of it moves to j at step n.
-    std::vector<long double> fuera(static_cast<std::size_t>(t.m), 0.0L), siguiente(fuera.size());
-    fuera[t.i] = 1;
-    std::vector<double> valores;
-    for (int paso = 1; paso <= t.n; ++paso) {
-        std::fill(siguiente.begin(), siguiente.end(), 0.0L);
-        for (int k = 0; k < t.m; ++k)
-            if (fuera[k] != 0)
-                for (int j = 0; j < t.m; ++j)
-                    siguiente[j] += fuera[k] * static_cast<long double>(P[k][j]);
-        valores.push_back(static_cast<double>(siguiente[t.j]));
-        siguiente[t.j] = 0;
-        fuera.swap(siguiente);
-    }
+    const std::vector<double> valores = t.analisis->SeriePrimeraPasada(t.m, t.i + 1, t.j + 1, t.n);
     DatosGrafica datos = GraficaPrimeraPasada(Etiqueta(hoja, t.i), Etiqueta(hoja, t.j), valores);
     datos.separador = separador;
     return datos;

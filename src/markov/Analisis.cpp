@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "markov/Analisis.h"
 
+#include "markov/Cadena.h"
 #include "markov/Clasificacion.h"
 #include "markov/FraccionesInforme.h"
 #include "markov/LUUnit.h"
@@ -42,9 +43,9 @@ struct Trayecto {
 
 // The i, j and n texts of the two i→j commands, converted in that order, then
 // the two states checked against the sheet.
-Trayecto LeerTrayecto(const std::string& ei, const std::string& ej, const std::string& npasos, int m)
+Trayecto LeerTrayecto(const std::vector<std::string>& v, int m)
 {
-    const Trayecto t{StrToInt(ei), StrToInt(ej), StrToInt(npasos)};
+    const Trayecto t{StrToInt(v.at(0)), StrToInt(v.at(1)), StrToInt(v.at(2))};
     ComprobarEstado(t.i, m, "de origen");
     ComprobarEstado(t.j, m, "de destino");
     return t;
@@ -52,34 +53,43 @@ Trayecto LeerTrayecto(const std::string& ei, const std::string& ej, const std::s
 
 // The exact part of a command whose answer is one value on the last line:
 // its fraction goes after the decimal, or a note follows when it cannot.
-void ValorExacto(const OpcionExacta& opcion, const Hoja& hoja, char separador, Salida& salida,
+void ValorExacto(const Cadena& cadena, const OpcionExacta& opcion, Salida& salida,
                  const std::function<mpq_class(const MatrizQ&)>& calculo)
 {
     if (!opcion.activa)
         return;
     mpq_class q;
-    const std::string nota = IntentarExacto([&] { q = calculo(LeerMatrizExacta(hoja, separador)); });
+    const std::string nota = IntentarExacto([&] { q = calculo(cadena.Exacta()); });
     if (nota.empty())
         salida.lineas.back() = ConFraccion(salida.lineas.back(), TextoQ(q, opcion));
     else
         salida.lineas.push_back(nota);
 }
 
-// The exact part of a command whose answer is a table: the same table in
-// fractions below it, or a note.
-void TablaExacta(const OpcionExacta& opcion, const Hoja& hoja, char separador, Salida& salida,
-                 const std::function<MatrizQ(const MatrizQ&)>& calculo)
+// A table of decimals over all the states, then, with the option on, the
+// same table in fractions below it, or a note.
+void TablaConFracciones(const Cadena& cadena, const Contexto& x, const Matriz100& decimales, Salida& salida,
+                        const std::function<MatrizQ(const MatrizQ&)>& calculo)
 {
-    if (!opcion.activa)
+    const TablaInforme tabla = TablaMatriz(decimales, cadena.Nombres(), x.separador);
+    const std::vector<std::string> lineas = tabla.Lineas();
+    salida.lineas.insert(salida.lineas.end(), lineas.begin(), lineas.end());
+    if (!x.exacta.activa)
         return;
     MatrizQ q;
-    const std::string nota = IntentarExacto([&] { q = calculo(LeerMatrizExacta(hoja, separador)); });
+    const std::string nota = IntentarExacto([&] { q = calculo(cadena.Exacta()); });
     if (!nota.empty()) {
         salida.lineas.push_back(nota);
         return;
     }
-    const std::vector<std::string> tabla = LineasTablaFracciones(q, opcion);
-    salida.lineas.insert(salida.lineas.end(), tabla.begin(), tabla.end());
+    const std::vector<std::string> fracciones = LineasTablaFracciones(tabla, CeldasQ(q, x.exacta));
+    salida.lineas.insert(salida.lineas.end(), fracciones.begin(), fracciones.end());
+}
+
+Salida Hecho(Salida salida)
+{
+    salida.estado = Salida::Estado::Hecho;
+    return salida;
 }
 
 } // namespace
@@ -92,12 +102,15 @@ void Analisis::ComprobarCancelar() const
         throw ECancelado();
 }
 
-bool Analisis::Validar(const Hoja& hoja, Salida& salida)
+Contexto Analisis::ContextoCon(std::vector<std::string> valores)
 {
-    if (ValidarMatriz(hoja, m_->P, separador_, salida.mensaje))
-        return true;
-    salida.estado = Salida::Estado::ValidacionFallida;
-    return false;
+    return Contexto{.separador = separador_, .exacta = opcionExacta(), .valores = std::move(valores), .analisis = this};
+}
+
+void Analisis::CargarP(const Matriz100& P, int m)
+{
+    for (int i = 0; i < m; ++i)
+        std::copy_n(P[i].begin(), m, m_->P[i].begin());
 }
 
 // ---- The routines ----------------------------------------------------------
@@ -236,6 +249,39 @@ double Analisis::ProbPrimeraPasada(int m, int i, int j, int n)
     return PrimeraPasada(pij, pjj, n, r.periodo, [this] { ComprobarCancelar(); });
 }
 
+// The shortcuts of FilaPotencia and ProbPrimeraPasada give exactly the
+// doubles of the plain steps, so a series of every n takes the plain steps:
+// one product of rows i and j by P per step, and the first-passage
+// recursion as written, which keeps every f(k).
+std::vector<double> Analisis::SerieProbNPasos(int m, int i, int j, int n)
+{
+    std::vector<double> fila(m_->P[i - 1].begin(), m_->P[i - 1].begin() + m), siguiente(m), serie;
+    serie.reserve(n > 0 ? n : 0);
+    for (int k = 1; k <= n; ++k) {
+        if (k > 1) {
+            ComprobarCancelar();
+            ProductoFila(fila.data(), m_->P, siguiente.data(), m);
+            fila.swap(siguiente);
+        }
+        serie.push_back(fila[j - 1]);
+    }
+    return serie;
+}
+
+std::vector<double> Analisis::SeriePrimeraPasada(int m, int i, int j, int n)
+{
+    const std::vector<double> pij = SerieProbNPasos(m, i, j, n), pjj = SerieProbNPasos(m, j, j, n);
+    std::vector<double> f(pij.size());
+    for (std::size_t k = 0; k < f.size(); ++k) {
+        ComprobarCancelar();
+        double r = pij[k];
+        for (std::size_t l = 0; l < k; ++l)
+            r = Almacenar(r - static_cast<Extendido>(pjj[k - l - 1]) * f[l]);
+        f[k] = r;
+    }
+    return f;
+}
+
 std::vector<double> Analisis::EstadoEstable(int m)
 {
     Matriz100 a{};
@@ -335,117 +381,113 @@ std::vector<char> Analisis::Accesible(int m)
 
 // ---- The commands ----------------------------------------------------------
 
-Salida Analisis::ComandoMatrizNEtapas(const Hoja& hoja, const std::string& etapas)
+namespace {
+
+// The working matrices of the command's context, with the chain's P loaded.
+Analisis& Cargada(const Cadena& cadena, const Contexto& x)
 {
+    x.analisis->CargarP(cadena.P(), cadena.Estados());
+    return *x.analisis;
+}
+
+// The two i→j commands: one value from i, j and n, its line, its fraction.
+template <typename Calculo, typename CalculoExacto>
+Salida ComandoTrayecto(const Cadena& cadena, const Contexto& x, const std::string& titulo, Calculo calculo,
+                       CalculoExacto calculoExacto)
+{
+    Analisis& a = Cargada(cadena, x);
+    const int m = cadena.Estados();
+    const Trayecto t = LeerTrayecto(x.valores, m);
+    const double valor = (a.*calculo)(m, t.i, t.j, t.n);
     Salida salida;
-    if (etapas.empty() || !Validar(hoja, salida))
-        return salida;
+    salida.lineas.push_back(titulo + FormatoValor(valor, x.separador));
+    ValorExacto(cadena, x.exacta, salida,
+                [&](const MatrizQ& P) { return calculoExacto(P, t.i, t.j, t.n, x.exacta.cancelar); });
+    return Hecho(std::move(salida));
+}
+
+} // namespace
+
+Salida ComandoMatrizNEtapas(const Cadena& cadena, const Contexto& x)
+{
+    Analisis& a = Cargada(cadena, x);
+    const std::string& etapas = x.valores.at(0);
     const int n = StrToInt(etapas);
-    const int m = hoja.Estados();
-    PotenciaMatriz(m, n);
+    a.PotenciaMatriz(cadena.Estados(), n);
+    Salida salida;
     salida.lineas.push_back("Matriz de probabilidades de transición de " + etapas + " etapas");
-    const std::vector<std::string> tabla = LineasMatriz(m_->N, m, separador_);
-    salida.lineas.insert(salida.lineas.end(), tabla.begin(), tabla.end());
-    TablaExacta(opcionExacta(), hoja, separador_, salida,
-                [&](const MatrizQ& P) { return PotenciaExacta(P, n, cancelar_); });
-    salida.estado = Salida::Estado::Hecho;
-    return salida;
+    TablaConFracciones(cadena, x, a.MatrizN(), salida,
+                       [&](const MatrizQ& P) { return PotenciaExacta(P, n, x.exacta.cancelar); });
+    return Hecho(std::move(salida));
 }
 
-Salida Analisis::ComandoProbNPasos(const Hoja& hoja, const std::string& ei, const std::string& ej,
-                                   const std::string& npasos)
+Salida ComandoProbNPasos(const Cadena& cadena, const Contexto& x)
 {
-    Salida salida;
-    if (!Validar(hoja, salida))
-        return salida;
-    const int m = hoja.Estados();
-    const Trayecto t = LeerTrayecto(ei, ej, npasos, m);
-    const double p = ProbNPasos(m, t.i, t.j, t.n);
-    salida.lineas.push_back("Probabilidad de ir de e" + ei + " a e" + ej + " en " + npasos +
-                            " pasos = " + FormatoValor(p, separador_));
-    ValorExacto(opcionExacta(), hoja, separador_, salida,
-                [&](const MatrizQ& P) { return ProbNPasosExacta(P, t.i, t.j, t.n, cancelar_); });
-    salida.estado = Salida::Estado::Hecho;
-    return salida;
+    const auto& v = x.valores;
+    return ComandoTrayecto(cadena, x,
+                           "Probabilidad de ir de e" + v.at(0) + " a e" + v.at(1) + " en " + v.at(2) + " pasos = ",
+                           &Analisis::ProbNPasos, ProbNPasosExacta);
 }
 
-Salida Analisis::ComandoPrimeraPasada(const Hoja& hoja, const std::string& ei, const std::string& ej,
-                                      const std::string& npasos)
+Salida ComandoPrimeraPasada(const Cadena& cadena, const Contexto& x)
 {
-    Salida salida;
-    if (!Validar(hoja, salida))
-        return salida;
-    const int m = hoja.Estados();
-    const Trayecto t = LeerTrayecto(ei, ej, npasos, m);
-    const double f = ProbPrimeraPasada(m, t.i, t.j, t.n);
-    salida.lineas.push_back("Probabilidad de que el tiempo de primera pasada de e" + ei + " a e" + ej + " sean " +
-                            npasos + " pasos = " + FormatoValor(f, separador_));
-    ValorExacto(opcionExacta(), hoja, separador_, salida,
-                [&](const MatrizQ& P) { return ProbPrimeraPasadaExacta(P, t.i, t.j, t.n, cancelar_); });
-    salida.estado = Salida::Estado::Hecho;
-    return salida;
+    const auto& v = x.valores;
+    return ComandoTrayecto(cadena, x,
+                           "Probabilidad de que el tiempo de primera pasada de e" + v.at(0) + " a e" + v.at(1) +
+                               " sean " + v.at(2) + " pasos = ",
+                           &Analisis::ProbPrimeraPasada, ProbPrimeraPasadaExacta);
 }
 
-Salida Analisis::ComandoClasificacion(const Hoja& hoja)
+Salida ComandoClasificacion(const Cadena& cadena, const Contexto& x)
 {
-    Salida salida;
-    if (!Validar(hoja, salida))
-        return salida;
-    const int m = hoja.Estados();
-    const std::vector<char> accesible = Accesible(m);
+    Analisis& a = Cargada(cadena, x);
+    const int m = cadena.Estados();
+    const std::vector<char> accesible = a.Accesible(m);
     bool irreductible = true;
-    salida.lineas.push_back("Accesibilidad de estados (+ accesible) (- no accesible)");
-    salida.lineas.push_back(LineaCabecera(m));
+    TablaInforme signos{.esquina = "", .columnas = cadena.Nombres(), .filas = cadena.Nombres(), .celdas = {}};
     for (int r = 0; r < m; ++r) {
-        std::vector<std::string> signos;
+        signos.celdas.emplace_back();
         for (int c = 0; c < m; ++c) {
-            signos.push_back(accesible[r * m + c] ? "+" : "-");
+            signos.celdas.back().push_back(accesible[r * m + c] ? "+" : "-");
             irreductible = irreductible && accesible[r * m + c];
         }
-        salida.lineas.push_back(LineaFila(r + 1, signos));
     }
+    Salida salida;
+    salida.lineas = signos.Lineas();
+    salida.lineas.insert(salida.lineas.begin(), "Accesibilidad de estados (+ accesible) (- no accesible)");
     salida.lineas.push_back(irreductible ? "Cadena de Markov irreductible" : "Cadena de Markov NO irreductible");
     salida.irreductible = irreductible;
-    salida.estado = Salida::Estado::Hecho;
-    return salida;
+    return Hecho(std::move(salida));
 }
 
-Salida Analisis::ComandoEstadoEstable(const Hoja& hoja)
+Salida ComandoEstadoEstable(const Cadena& cadena, const Contexto& x)
 {
+    const std::vector<double> p = Cargada(cadena, x).EstadoEstable(cadena.Estados());
     Salida salida;
-    if (!Validar(hoja, salida))
-        return salida;
-    const std::vector<double> p = EstadoEstable(hoja.Estados());
     salida.lineas.push_back("Probabilidades de transición de estado estable");
     const std::size_t primera = salida.lineas.size();
     for (std::size_t i = 0; i < p.size(); ++i)
-        salida.lineas.push_back("p" + std::to_string(i + 1) + " = " + FormatoValor(p[i], separador_));
-    if (exacto_) {
+        salida.lineas.push_back("p" + std::to_string(i + 1) + " = " + FormatoValor(p[i], x.separador));
+    if (x.exacta.activa) {
         VectorQ q;
-        const std::string nota = IntentarExacto([&] { q = EstadoEstableExacto(LeerMatrizExacta(hoja, separador_)); });
+        const std::string nota = IntentarExacto([&] { q = EstadoEstableExacto(cadena.Exacta()); });
         for (std::size_t i = 0; i < q.size() && i < p.size(); ++i)
-            salida.lineas[primera + i] = ConFraccion(salida.lineas[primera + i], TextoQ(q[i], opcionExacta()));
+            salida.lineas[primera + i] = ConFraccion(salida.lineas[primera + i], TextoQ(q[i], x.exacta));
         if (!nota.empty())
             salida.lineas.push_back(nota);
     }
-    salida.estado = Salida::Estado::Hecho;
-    return salida;
+    return Hecho(std::move(salida));
 }
 
-Salida Analisis::ComandoTiemposPrimeraPasada(const Hoja& hoja)
+Salida ComandoTiemposPrimeraPasada(const Cadena& cadena, const Contexto& x)
 {
+    Analisis& a = Cargada(cadena, x);
+    a.TiemposPrimeraPasada(cadena.Estados());
     Salida salida;
-    if (!Validar(hoja, salida))
-        return salida;
-    const int m = hoja.Estados();
-    TiemposPrimeraPasada(m);
     salida.lineas.push_back("Tiempos esperados de primera pasada");
-    const std::vector<std::string> tabla = LineasMatriz(m_->N, m, separador_);
-    salida.lineas.insert(salida.lineas.end(), tabla.begin(), tabla.end());
-    TablaExacta(opcionExacta(), hoja, separador_, salida,
-                [&](const MatrizQ& P) { return TiemposPrimeraPasadaExactos(P, cancelar_); });
-    salida.estado = Salida::Estado::Hecho;
-    return salida;
+    TablaConFracciones(cadena, x, a.MatrizN(), salida,
+                       [&](const MatrizQ& P) { return TiemposPrimeraPasadaExactos(P, x.exacta.cancelar); });
+    return Hecho(std::move(salida));
 }
 
 } // namespace quenfor

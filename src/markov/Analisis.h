@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #pragma once
 
-#include "problem/Hoja.h"
 #include "base/Matrices.h"
 #include "markov/Producto.h"
 #include "markov/OpcionExacta.h"
@@ -32,10 +31,24 @@ struct Salida {
     std::optional<bool> irreductible;
 };
 
-// The six analyses over the three working matrices, which this object owns.
-// Each Comando* runs its command's steps in order (validate, convert the
-// typed texts, compute, build the report lines) so that the window and the
-// batch tool behave the same.
+class Analisis;
+class Cadena;
+
+// What a command runs with besides the chain: the run's options and the
+// texts the user answered its parameters with.
+struct Contexto {
+    char separador = '.';
+    // The exact fractions' choice, with the run's Cancel flag.
+    OpcionExacta exacta;
+    // One text per parameter, in the order the table lists them.
+    std::vector<std::string> valores;
+    // The working matrices and the second core of the powers and solves.
+    Analisis* analisis = nullptr;
+};
+
+// The six analyses' working matrices and the routines over them. The
+// routines read the m × m block of MatrizP, which CargarP fills from the
+// checked chain; the commands below run them.
 class Analisis {
 public:
     explicit Analisis(char separador);
@@ -55,16 +68,13 @@ public:
     }
     bool exacto() const { return exacto_; }
     bool fraccionesCompletas() const { return completas_; }
-    // The option as the chain's commands take it, with the Cancel flag.
+    // The option as the commands take it, with the Cancel flag.
     OpcionExacta opcionExacta() const { return {exacto_, completas_, cancelar_}; }
+    // The context of one command with these options and `valores`.
+    Contexto ContextoCon(std::vector<std::string> valores);
 
-    Salida ComandoClasificacion(const Hoja& hoja);
-    Salida ComandoEstadoEstable(const Hoja& hoja);
-    Salida ComandoProbNPasos(const Hoja& hoja, const std::string& ei, const std::string& ej, const std::string& npasos);
-    Salida ComandoMatrizNEtapas(const Hoja& hoja, const std::string& etapas);
-    Salida ComandoPrimeraPasada(const Hoja& hoja, const std::string& ei, const std::string& ej,
-                                const std::string& npasos);
-    Salida ComandoTiemposPrimeraPasada(const Hoja& hoja);
+    // Copies the m × m block of a checked P into MatrizP.
+    void CargarP(const Matriz100& P, int m);
 
     // The routines behind them, on the m × m block of MatrizP.
     void PotenciaMatriz(int m, int n);
@@ -72,6 +82,10 @@ public:
     // Row i of P^n (P itself for n ≤ 1), computed from row i alone.
     std::vector<double> FilaPotencia(int m, int i, int n);
     double ProbPrimeraPasada(int m, int i, int j, int n);
+    // p_ij(1) … p_ij(n) and f_ij(1) … f_ij(n), element k − 1 the double
+    // ProbNPasos and ProbPrimeraPasada give for k steps, for the plots over n.
+    std::vector<double> SerieProbNPasos(int m, int i, int j, int n);
+    std::vector<double> SeriePrimeraPasada(int m, int i, int j, int n);
     std::vector<char> Accesible(int m);
     // p1 … pm of the steady state.
     std::vector<double> EstadoEstable(int m);
@@ -91,8 +105,6 @@ private:
         Ayudante ayudante; // the products' second core, for this analysis alone
     };
     void ComprobarCancelar() const;
-    // ValidarMatriz into MatrizP; on failure marks `salida` and returns false.
-    bool Validar(const Hoja& hoja, Salida& salida);
 
     std::unique_ptr<Matrices> m_;
     char separador_;
@@ -100,5 +112,19 @@ private:
     bool exacto_ = false;
     bool completas_ = false;
 };
+
+// The six analyses of the "Resolver" menu as commands of the table: each
+// loads the chain into its context's working matrices, reads its parameters'
+// texts, computes and builds the report lines. Conversion and input errors
+// are thrown, and then nothing is appended.
+Salida ComandoClasificacion(const Cadena& cadena, const Contexto& contexto);
+Salida ComandoEstadoEstable(const Cadena& cadena, const Contexto& contexto);
+// valores: i, j, n.
+Salida ComandoProbNPasos(const Cadena& cadena, const Contexto& contexto);
+// valores: the number of stages n.
+Salida ComandoMatrizNEtapas(const Cadena& cadena, const Contexto& contexto);
+// valores: i, j, n.
+Salida ComandoPrimeraPasada(const Cadena& cadena, const Contexto& contexto);
+Salida ComandoTiemposPrimeraPasada(const Cadena& cadena, const Contexto& contexto);
 
 } // namespace quenfor

@@ -13,39 +13,22 @@
 #include "problem/Conversion.h"
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace quenfor {
 
 namespace {
 
-// Validates the sheet into a matrix of its own (the three working matrices
-// of Analisis are left alone) and, when it passes, runs `pasos` on it.
-template <typename Pasos>
-Salida Ejecutar(const Hoja& hoja, char separador, Pasos&& pasos)
-{
-    Salida salida;
-    auto p = std::make_unique<Matriz100>();
-    if (!ValidarEstocastica(hoja, *p, separador, salida.mensaje)) {
-        salida.estado = Salida::Estado::ValidacionFallida;
-        return salida;
-    }
-    salida.lineas = pasos(*p, hoja.Estados());
-    salida.estado = Salida::Estado::Hecho;
-    return salida;
-}
-
 // The exact fractions of an analysis when the option is on: `calculo` fills
-// them from the sheet's exact matrix. A refusal leaves its note in place of
+// them from the chain's exact matrix. A refusal leaves its note in place of
 // the fractions.
-std::optional<FraccionesCadena> Fracciones(const OpcionExacta& exacta, const Hoja& hoja, char separador,
+std::optional<FraccionesCadena> Fracciones(const Cadena& cadena, const OpcionExacta& exacta,
                                            const std::function<void(const MatrizQ&, FraccionesCadena&)>& calculo)
 {
     if (!exacta.activa)
         return std::nullopt;
     FraccionesCadena q;
-    const std::string nota = IntentarExacto([&] { calculo(LeerMatrizExacta(hoja, separador), q); });
+    const std::string nota = IntentarExacto([&] { calculo(cadena.Exacta(), q); });
     if (!nota.empty()) {
         q = FraccionesCadena();
         q.nota = nota;
@@ -53,142 +36,134 @@ std::optional<FraccionesCadena> Fracciones(const OpcionExacta& exacta, const Hoj
     return q;
 }
 
-// The report lines with the fractions' note, if any, at the end.
-std::vector<std::string> ConNota(std::vector<std::string> lineas, const std::optional<FraccionesCadena>& q)
+// The report lines, with the fractions' note, if any, at the end.
+Salida Hecho(std::vector<std::string> lineas, const std::optional<FraccionesCadena>& q)
 {
     if (q && !q->nota.empty())
         lineas.push_back(q->nota);
-    return lineas;
+    Salida salida;
+    salida.lineas = std::move(lineas);
+    salida.estado = Salida::Estado::Hecho;
+    return salida;
 }
 
 const FraccionesCadena* Puntero(const std::optional<FraccionesCadena>& q) { return q ? &*q : nullptr; }
 
-Clases Cerradas(const Estructura& e)
+// Where the chain starts, read once from the typed texts into its doubles and,
+// when asked, its fractions.
+struct Inicio {
+    std::vector<std::string> partes; // one probability per state, or one state
+    bool unEstado = false;
+    int estado = 0; // counted from 1 when the report names the starting state
+    std::vector<double> p;
+};
+
+Inicio LeerInicio(const std::vector<std::string>& valores, int m, char separador)
 {
-    Clases c;
-    for (int k = 0; k < e.cerradas; ++k)
-        c.push_back(e.clases[k].estados);
-    return c;
+    Inicio inicio;
+    if (valores.size() == 2) {
+        // The script writer's one text: a state, or the probabilities.
+        inicio.partes = PartesDistribucion(valores[0]);
+        inicio.unEstado = EsUnEstado(inicio.partes, m);
+        inicio.p = inicio.unEstado ? DistribucionDesdeEstado(StrToInt(inicio.partes.front()), m)
+                                   : LeerDistribucion(inicio.partes, m, separador);
+        // A start on one state is named as such in the report.
+        for (int j = 0; j < m; ++j)
+            if (inicio.p[j] == 1)
+                inicio.estado = j + 1;
+    } else {
+        inicio.partes.assign(valores.begin(), valores.end() - 1);
+        inicio.p = LeerDistribucion(inicio.partes, m, separador);
+    }
+    return inicio;
 }
 
-Salida Evolucionar(const Hoja& hoja, char separador, const std::string& pasos, const OpcionExacta& exacta,
-                   const std::function<std::vector<double>(int m, int& estado)>& leerInicial,
-                   const std::function<VectorQ(int m)>& leerInicialExacta)
+VectorQ InicioExacto(const Inicio& inicio, int m, char separador)
 {
-    return Ejecutar(hoja, separador, [&](const Matriz100& p, int m) {
-        int estado = 0;
-        const std::vector<double> inicial = leerInicial(m, estado);
-        const int n = StrToInt(pasos);
-        const Tabla2D evolucion = Evolucion(p, m, inicial, n);
-        const Estructura e = AnalizarEstructura(p, m);
-        const auto q = Fracciones(exacta, hoja, separador, [&](const MatrizQ& P, FraccionesCadena& f) {
-            const EvolucionQ r = EvolucionExacta(P, leerInicialExacta(m), n, exacta.cancelar);
-            for (const VectorQ& fila : r.filas)
-                f.evolucion.push_back(TextosQ(fila, exacta));
-            f.notaEvolucion = r.nota;
-        });
-        return ConNota(
-            TextoEvolucion(e, CalcularEstacionarias(p, e), inicial, estado, evolucion, separador, Puntero(q)), q);
-    });
-}
-
-VectorQ DistribucionExacta(const std::vector<std::string>& textos, char separador)
-{
-    VectorQ v;
-    for (const std::string& t : textos)
-        v.push_back(LeerCeldaExacta(t, separador));
+    VectorQ v(m);
+    if (inicio.unEstado) {
+        v[StrToInt(inicio.partes.front()) - 1] = 1;
+        return v;
+    }
+    for (int j = 0; j < m; ++j)
+        v[j] = LeerCeldaExacta(inicio.partes[j], separador);
     return v;
 }
 
 } // namespace
 
-Salida ComandoEstructura(const Hoja& hoja, char separador)
+std::vector<std::vector<int>> Cerradas(const Estructura& e)
 {
-    return Ejecutar(hoja, separador,
-                    [](const Matriz100& p, int m) { return TextoEstructura(AnalizarEstructura(p, m)); });
+    std::vector<std::vector<int>> c;
+    for (int k = 0; k < e.cerradas; ++k)
+        c.push_back(e.clases[k].estados);
+    return c;
 }
 
-Salida ComandoEstacionarias(const Hoja& hoja, char separador, const OpcionExacta& exacta)
+Salida ComandoEstructura(const Cadena& cadena, const Contexto&)
 {
-    return Ejecutar(hoja, separador, [&](const Matriz100& p, int m) {
-        const Estructura e = AnalizarEstructura(p, m);
-        const auto q = Fracciones(exacta, hoja, separador, [&](const MatrizQ& P, FraccionesCadena& f) {
-            for (const VectorQ& v : EstacionariasExactas(P, Cerradas(e), exacta.cancelar))
-                f.porClase.push_back(TextosQ(v, exacta));
-            // An irreducible chain's long-run table is said in a sentence.
-            if (!e.irreductible)
-                f.limite = CeldasQ(LimiteCesaroExacto(P, Cerradas(e), e.transitorios, exacta.cancelar), exacta);
+    return Hecho(TextoEstructura(cadena.Nombres(), cadena.estructura()), std::nullopt);
+}
+
+Salida ComandoEstacionarias(const Cadena& cadena, const Contexto& x)
+{
+    const Estructura& e = cadena.estructura();
+    const Estacionarias s = CalcularEstacionarias(cadena.P(), e);
+    const auto q = Fracciones(cadena, x.exacta, [&](const MatrizQ& P, FraccionesCadena& f) {
+        for (const VectorQ& v : EstacionariasExactas(P, Cerradas(e), x.exacta.cancelar))
+            f.porClase.push_back(TextosQ(v, x.exacta));
+        // An irreducible chain's long-run table is said in a sentence.
+        if (!e.irreductible)
+            f.limite = CeldasQ(LimiteCesaroExacto(P, Cerradas(e), e.transitorios, x.exacta.cancelar), x.exacta);
+    });
+    return Hecho(TextoEstacionarias(cadena.Nombres(), e, s, x.separador, Puntero(q)), q);
+}
+
+Salida ComandoAbsorcion(const Cadena& cadena, const Contexto& x)
+{
+    const Estructura& e = cadena.estructura();
+    const Absorcion a = CalcularAbsorcion(cadena.P(), e);
+    std::optional<FraccionesCadena> q;
+    // Without transient states there is nothing to add fractions to.
+    if (!a.transitorios.empty())
+        q = Fracciones(cadena, x.exacta, [&](const MatrizQ& P, FraccionesCadena& f) {
+            const AbsorcionQ r = AbsorcionExacta(P, Cerradas(e), a.transitorios, x.exacta.cancelar);
+            f.N = CeldasQ(r.N, x.exacta);
+            f.pasos = TextosQ(r.pasos, x.exacta);
+            f.varianzaPasos = TextosQ(r.varianza, x.exacta);
+            f.absorcion = CeldasQ(r.probabilidades, x.exacta);
         });
-        return ConNota(TextoEstacionarias(e, CalcularEstacionarias(p, e), separador, Puntero(q)), q);
-    });
+    return Hecho(TextoAbsorcion(cadena.Nombres(), e, a, x.separador, Puntero(q)), q);
 }
 
-Salida ComandoAbsorcion(const Hoja& hoja, char separador, const OpcionExacta& exacta)
+Salida ComandoVarianzaPasada(const Cadena& cadena, const Contexto& x)
 {
-    return Ejecutar(hoja, separador, [&](const Matriz100& p, int m) {
-        const Estructura e = AnalizarEstructura(p, m);
-        const Absorcion a = CalcularAbsorcion(p, e);
-        std::optional<FraccionesCadena> q;
-        // Without transient states there is nothing to add fractions to.
-        if (!a.transitorios.empty())
-            q = Fracciones(exacta, hoja, separador, [&](const MatrizQ& P, FraccionesCadena& f) {
-                const AbsorcionQ r = AbsorcionExacta(P, Cerradas(e), a.transitorios, exacta.cancelar);
-                f.N = CeldasQ(r.N, exacta);
-                f.pasos = TextosQ(r.pasos, exacta);
-                f.varianzaPasos = TextosQ(r.varianza, exacta);
-                f.absorcion = CeldasQ(r.probabilidades, exacta);
-            });
-        return ConNota(TextoAbsorcion(e, a, separador, Puntero(q)), q);
-    });
-}
-
-Salida ComandoVarianzaPasada(const Hoja& hoja, char separador, const OpcionExacta& exacta)
-{
-    return Ejecutar(hoja, separador, [&](const Matriz100& p, int m) {
-        const Estructura e = AnalizarEstructura(p, m);
-        const std::optional<VarianzaPasada> v = CalcularVarianzaPasada(p, e);
-        std::optional<FraccionesCadena> q;
-        if (v)
-            q = Fracciones(exacta, hoja, separador, [&](const MatrizQ& P, FraccionesCadena& f) {
-                f.varianza = CeldasQ(VarianzaPasadaExacta(P, exacta.cancelar).varianza, exacta);
-            });
-        return ConNota(TextoVarianzaPasada(e, v, separador, Puntero(q)), q);
-    });
-}
-
-Salida ComandoEvolucion(const Hoja& hoja, char separador, const std::string& inicial, const std::string& pasos,
-                        const OpcionExacta& exacta)
-{
-    if (inicial.empty() || pasos.empty())
-        return {};
-    return Evolucionar(
-        hoja, separador, pasos, exacta,
-        [&](int m, int& estado) {
-            std::vector<double> p = LeerDistribucionTexto(inicial, m, separador);
-            // A start on one state is named as such in the report.
-            for (int j = 0; j < m; ++j)
-                if (p[j] == 1)
-                    estado = j + 1;
-            return p;
-        },
-        [&](int m) {
-            const std::vector<std::string> partes = PartesDistribucion(inicial);
-            if (!EsUnEstado(partes, m))
-                return DistribucionExacta(partes, separador);
-            VectorQ v(m);
-            v[StrToInt(partes.front()) - 1] = 1;
-            return v;
+    const Estructura& e = cadena.estructura();
+    const std::optional<VarianzaPasada> v = CalcularVarianzaPasada(cadena.P(), e);
+    std::optional<FraccionesCadena> q;
+    if (v)
+        q = Fracciones(cadena, x.exacta, [&](const MatrizQ& P, FraccionesCadena& f) {
+            f.varianza = CeldasQ(VarianzaPasadaExacta(P, x.exacta.cancelar).varianza, x.exacta);
         });
+    return Hecho(TextoVarianzaPasada(cadena.Nombres(), e, v, x.separador, Puntero(q)), q);
 }
 
-Salida ComandoEvolucion(const Hoja& hoja, char separador, const std::vector<std::string>& probabilidades,
-                        const std::string& pasos, const OpcionExacta& exacta)
+Salida ComandoEvolucion(const Cadena& cadena, const Contexto& x)
 {
-    if (pasos.empty())
-        return {};
-    return Evolucionar(
-        hoja, separador, pasos, exacta, [&](int m, int&) { return LeerDistribucion(probabilidades, m, separador); },
-        [&](int) { return DistribucionExacta(probabilidades, separador); });
+    const int m = cadena.Estados();
+    const Inicio inicio = LeerInicio(x.valores, m, x.separador);
+    const int n = StrToInt(x.valores.back());
+    const Tabla2D evolucion = Evolucion(cadena.P(), m, inicio.p, n);
+    const Estructura& e = cadena.estructura();
+    const auto q = Fracciones(cadena, x.exacta, [&](const MatrizQ& P, FraccionesCadena& f) {
+        const EvolucionQ r = EvolucionExacta(P, InicioExacto(inicio, m, x.separador), n, x.exacta.cancelar);
+        for (const VectorQ& fila : r.filas)
+            f.evolucion.push_back(TextosQ(fila, x.exacta));
+        f.notaEvolucion = r.nota;
+    });
+    return Hecho(TextoEvolucion(cadena.Nombres(), e, CalcularEstacionarias(cadena.P(), e), inicio.p, inicio.estado,
+                                evolucion, x.separador, Puntero(q)),
+                 q);
 }
 
 } // namespace quenfor

@@ -37,12 +37,13 @@ std::string ConFraccion(const std::string& decimal, const std::string& fraccion)
     return decimal + " (" + fraccion + ")";
 }
 
-std::vector<std::string> LineasTablaFracciones(const MatrizQ& M, const OpcionExacta& opcion)
+std::vector<std::string> LineasTablaFracciones(const TablaInforme& decimales, const CeldasTexto& fracciones)
 {
-    std::vector<std::string> lineas{kTituloFracciones, LineaCabecera(M.columnas)};
-    const CeldasTexto celdas = CeldasQ(M, opcion);
-    for (int r = 0; r < M.filas; ++r)
-        lineas.push_back(LineaFila(r + 1, celdas[r]));
+    TablaInforme t = decimales;
+    t.celdas = fracciones;
+    std::vector<std::string> lineas{kTituloFracciones};
+    const std::vector<std::string> tabla = t.Lineas();
+    lineas.insert(lineas.end(), tabla.begin(), tabla.end());
     return lineas;
 }
 

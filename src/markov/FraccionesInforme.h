@@ -4,6 +4,7 @@
 
 #include "exacto/Racional.h"
 #include "markov/OpcionExacta.h"
+#include "report/Tabla.h"
 
 #include <functional>
 #include <string>
@@ -26,9 +27,10 @@ std::string ConFraccion(const std::string& decimal, const std::string& fraccion)
 // The heading of the table of fractions that follows a table of decimals.
 inline constexpr char kTituloFracciones[] = "La misma tabla en fracciones exactas:";
 
-// A square matrix of fractions as a report table after its decimal one: the
-// heading, "\te1\te2\t…", then one row per state.
-std::vector<std::string> LineasTablaFracciones(const MatrizQ& M, const OpcionExacta& opcion);
+// The twin of a table of decimals: the heading, then `decimales`' own header
+// and row labels with the fractions as cells, so a table over some of the
+// states names the same states twice.
+std::vector<std::string> LineasTablaFracciones(const TablaInforme& decimales, const CeldasTexto& fracciones);
 
 // Runs the exact part of an analysis. A refusal (ENoExacto) gives its note,
 // which takes the place of the fractions; the decimal answer is kept. A

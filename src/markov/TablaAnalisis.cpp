@@ -64,17 +64,14 @@ std::string MotivoRechazo(Requisito requisito)
 
 namespace {
 
+bool SinEtapas(const std::vector<std::string>& v) { return v.empty() || v[0].empty(); }
+
 // The batch tool gives the initial distribution as one text; the window's
 // dialog gives either that or the m cells of the distribution. The steps
 // come last in both.
-Salida EjecutarEvolucion(Analisis& a, const Hoja& h, const std::vector<std::string>& v)
+bool SinDistribucion(const std::vector<std::string>& v)
 {
-    if (v.size() < 2)
-        return {};
-    if (v.size() == 2)
-        return ComandoEvolucion(h, a.separador(), v[0], v[1], a.opcionExacta());
-    return ComandoEvolucion(h, a.separador(), std::vector<std::string>(v.begin(), v.end() - 1), v.back(),
-                            a.opcionExacta());
+    return v.size() < 2 || v.back().empty() || (v.size() == 2 && v[0].empty());
 }
 
 } // namespace
@@ -82,7 +79,8 @@ Salida EjecutarEvolucion(Analisis& a, const Hoja& h, const std::vector<std::stri
 const std::vector<EntradaAnalisis>& TablaAnalisis()
 {
     using P = Parametro;
-    using V = std::vector<std::string>;
+    using V = Validacion;
+    using F = FormaExacta;
     static const std::vector<EntradaAnalisis> tabla = {
         {
             .objeto = "ClasificacindelaCadenadeMarkov1",
@@ -93,7 +91,9 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .parametros = {},
             .dialogo = Dialogo::Ninguno,
             .requisito = Requisito::Ninguno,
-            .ejecutar = [](Analisis& a, const Hoja& h, const V&) { return a.ComandoClasificacion(h); },
+            .validacion = V::SumaFilas,
+            .exacta = F::Ninguna,
+            .ejecutar = ComandoClasificacion,
         },
         {
             .objeto = "Probabilidadesdetransicindeestadoestable1",
@@ -104,7 +104,9 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .parametros = {},
             .dialogo = Dialogo::Ninguno,
             .requisito = Requisito::CadenaIrreductible,
-            .ejecutar = [](Analisis& a, const Hoja& h, const V&) { return a.ComandoEstadoEstable(h); },
+            .validacion = V::SumaFilas,
+            .exacta = F::Fracciones,
+            .ejecutar = ComandoEstadoEstable,
         },
         {
             .objeto = "Probabilidaddeirdeiajennpasos1",
@@ -115,7 +117,9 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .parametros = {P::EstadoOrigen, P::EstadoDestino, P::Pasos},
             .dialogo = Dialogo::DeIaJ,
             .requisito = Requisito::Ninguno,
-            .ejecutar = [](Analisis& a, const Hoja& h, const V& v) { return a.ComandoProbNPasos(h, v[0], v[1], v[2]); },
+            .validacion = V::SumaFilas,
+            .exacta = F::Fracciones,
+            .ejecutar = ComandoProbNPasos,
         },
         {
             .objeto = "Matriz1",
@@ -126,7 +130,10 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .parametros = {P::Etapas},
             .dialogo = Dialogo::CajaDeTexto,
             .requisito = Requisito::Ninguno,
-            .ejecutar = [](Analisis& a, const Hoja& h, const V& v) { return a.ComandoMatrizNEtapas(h, v[0]); },
+            .validacion = V::SumaFilas,
+            .exacta = F::Fracciones,
+            .sinRespuesta = SinEtapas,
+            .ejecutar = ComandoMatrizNEtapas,
         },
         {
             .objeto = "Probabilidaddequeeltiempodeprimerapasadadeiajsean1",
@@ -137,8 +144,9 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .parametros = {P::EstadoOrigen, P::EstadoDestino, P::Pasos},
             .dialogo = Dialogo::PrimeraPasada,
             .requisito = Requisito::Ninguno,
-            .ejecutar = [](Analisis& a, const Hoja& h,
-                           const V& v) { return a.ComandoPrimeraPasada(h, v[0], v[1], v[2]); },
+            .validacion = V::SumaFilas,
+            .exacta = F::Fracciones,
+            .ejecutar = ComandoPrimeraPasada,
         },
         {
             .objeto = "Tiemposesperadosdeprimerapasada1",
@@ -149,7 +157,9 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .parametros = {},
             .dialogo = Dialogo::Ninguno,
             .requisito = Requisito::CadenaIrreductible,
-            .ejecutar = [](Analisis& a, const Hoja& h, const V&) { return a.ComandoTiemposPrimeraPasada(h); },
+            .validacion = V::SumaFilas,
+            .exacta = F::Fracciones,
+            .ejecutar = ComandoTiemposPrimeraPasada,
         },
         {
             .objeto = "Estructuradelacadena1",
@@ -160,7 +170,9 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .parametros = {},
             .dialogo = Dialogo::Ninguno,
             .requisito = Requisito::Ninguno,
-            .ejecutar = [](Analisis& a, const Hoja& h, const V&) { return ComandoEstructura(h, a.separador()); },
+            .validacion = V::Estocastica,
+            .exacta = F::Ninguna,
+            .ejecutar = ComandoEstructura,
         },
         {
             .objeto = "Distribucionesestacionarias1",
@@ -171,8 +183,9 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .parametros = {},
             .dialogo = Dialogo::Ninguno,
             .requisito = Requisito::Ninguno,
-            .ejecutar = [](Analisis& a, const Hoja& h,
-                           const V&) { return ComandoEstacionarias(h, a.separador(), a.opcionExacta()); },
+            .validacion = V::Estocastica,
+            .exacta = F::Fracciones,
+            .ejecutar = ComandoEstacionarias,
         },
         {
             .objeto = "Anlisisdeabsorcin1",
@@ -183,8 +196,9 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .parametros = {},
             .dialogo = Dialogo::Ninguno,
             .requisito = Requisito::Ninguno,
-            .ejecutar = [](Analisis& a, const Hoja& h,
-                           const V&) { return ComandoAbsorcion(h, a.separador(), a.opcionExacta()); },
+            .validacion = V::Estocastica,
+            .exacta = F::Fracciones,
+            .ejecutar = ComandoAbsorcion,
         },
         {
             .objeto = "Varianzadelostiemposdeprimerapasada1",
@@ -195,8 +209,9 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .parametros = {},
             .dialogo = Dialogo::Ninguno,
             .requisito = Requisito::Ninguno,
-            .ejecutar = [](Analisis& a, const Hoja& h,
-                           const V&) { return ComandoVarianzaPasada(h, a.separador(), a.opcionExacta()); },
+            .validacion = V::Estocastica,
+            .exacta = F::Fracciones,
+            .ejecutar = ComandoVarianzaPasada,
         },
         {
             .objeto = "Evolucindeladistribucin1",
@@ -207,10 +222,28 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .parametros = {P::DistribucionInicial, P::Pasos},
             .dialogo = Dialogo::Distribucion,
             .requisito = Requisito::Ninguno,
-            .ejecutar = EjecutarEvolucion,
+            .validacion = V::Estocastica,
+            .exacta = F::Fracciones,
+            .sinRespuesta = SinDistribucion,
+            .ejecutar = ComandoEvolucion,
         },
     };
     return tabla;
+}
+
+Salida EjecutarEntrada(const EntradaAnalisis& entrada, Analisis& analisis, const Hoja& hoja,
+                       const std::vector<std::string>& valores, std::optional<bool> irreductible)
+{
+    if (entrada.sinRespuesta && entrada.sinRespuesta(valores))
+        return {};
+    Salida salida;
+    std::optional<Cadena> cadena = Cadena::Leer(hoja, analisis.separador(), entrada.validacion, salida.mensaje);
+    if (!cadena) {
+        salida.estado = Salida::Estado::ValidacionFallida;
+        return salida;
+    }
+    cadena->irreductible = irreductible;
+    return entrada.ejecutar(*cadena, analisis.ContextoCon(valores));
 }
 
 const EntradaAnalisis* BuscarPorPalabra(const std::string& palabra)

@@ -9,6 +9,7 @@
 // a new analysis is one entry here, its routine and its tests.
 
 #include "markov/Analisis.h"
+#include "markov/Cadena.h"
 #include "problem/Hoja.h"
 
 #include <optional>
@@ -74,6 +75,12 @@ bool Cumple(Requisito requisito, const EstadoCadena& estado);
 // The text that explains why an analysis with `requisito` was refused.
 std::string MotivoRechazo(Requisito requisito);
 
+// Whether an analysis adds exact fractions when the option is on.
+enum class FormaExacta {
+    Ninguna,    // nothing it reports has a fraction to add (the classes, the signs of access)
+    Fracciones, // its values and tables are followed by their fractions, or a note
+};
+
 struct EntradaAnalisis {
     const char* objeto; // the action's objectName
     const char* texto;  // the menu item's text, with its & accelerator
@@ -83,9 +90,24 @@ struct EntradaAnalisis {
     std::vector<Parametro> parametros;
     Dialogo dialogo;
     Requisito requisito;
-    // Runs the analysis; `valores` holds one text per parameter, in order.
-    Salida (*ejecutar)(Analisis& analisis, const Hoja& hoja, const std::vector<std::string>& valores);
+    // How the sheet is checked into the chain the routine takes.
+    Validacion validacion;
+    FormaExacta exacta;
+    // True when the dialog was answered with nothing to do (an empty number
+    // of stages, say): the command then ends silently, before the sheet is
+    // even checked. Null when every answer is run.
+    bool (*sinRespuesta)(const std::vector<std::string>& valores) = nullptr;
+    // Runs the analysis on the checked chain; the context holds the
+    // parameters' texts, one per parameter in order.
+    Salida (*ejecutar)(const Cadena& cadena, const Contexto& contexto) = nullptr;
 };
+
+// One command of the table, end to end, as the window and the batch tool run
+// it: the empty answer, the sheet checked into its chain (a failing row ends
+// in ValidacionFallida), then the routine with the run's options from
+// `analisis`. `irreductible` is what the last classification found.
+Salida EjecutarEntrada(const EntradaAnalisis& entrada, Analisis& analisis, const Hoja& hoja,
+                       const std::vector<std::string>& valores, std::optional<bool> irreductible = std::nullopt);
 
 // Every analysis, in menu order.
 const std::vector<EntradaAnalisis>& TablaAnalisis();

@@ -12,41 +12,26 @@ namespace {
 
 using Lineas = std::vector<std::string>;
 
-std::string Estado(int s) { return "e" + std::to_string(s + 1); }
+// The states' names, as the chain gives them; every helper below labels
+// states through them.
+using Nombres = std::vector<std::string>;
 
-std::string ListaEstados(const std::vector<int>& estados)
+std::string ListaEstados(const Nombres& nombres, const std::vector<int>& estados)
 {
     std::string s;
     for (const int e : estados)
-        s += (s.empty() ? "" : ", ") + Estado(e);
+        s += (s.empty() ? "" : ", ") + nombres.at(e);
     return s;
 }
 
 std::string NombreClase(int c) { return "Clase " + std::to_string(c + 1); }
 
-// A table header with its own column labels: "\tlabel1\tlabel2\t…".
-std::string Cabecera(const std::string& esquina, const std::vector<std::string>& columnas)
+std::vector<int> Todos(int m)
 {
-    std::string s = esquina + "\t";
-    for (const std::string& c : columnas)
-        s += c + "\t";
-    return s;
-}
-
-std::string Fila(const std::string& rotulo, const std::vector<std::string>& celdas)
-{
-    std::string s = rotulo + "\t";
-    for (const std::string& c : celdas)
-        s += c + "\t";
-    return s;
-}
-
-std::vector<std::string> RotulosEstados(const std::vector<int>& estados)
-{
-    std::vector<std::string> r;
-    for (const int e : estados)
-        r.push_back(Estado(e));
-    return r;
+    std::vector<int> todos(m);
+    for (int j = 0; j < m; ++j)
+        todos[j] = j;
+    return todos;
 }
 
 std::vector<std::string> Celdas(const Tabla2D& t, int fila, char sep)
@@ -65,24 +50,36 @@ std::vector<std::string> Celdas(const std::vector<double>& v, char sep)
     return c;
 }
 
-std::string DescribirClase(const ClaseComunicante& clase)
+// A table of `t`'s decimals with its labels.
+TablaInforme Tabla(const std::string& esquina, std::vector<std::string> columnas, std::vector<std::string> filas,
+                   const Tabla2D& t, char sep)
+{
+    TablaInforme tabla{.esquina = esquina, .columnas = std::move(columnas), .filas = std::move(filas), .celdas = {}};
+    for (int r = 0; r < t.filas; ++r)
+        tabla.celdas.push_back(Celdas(t, r, sep));
+    return tabla;
+}
+
+void Anadir(Lineas& l, const std::vector<std::string>& mas) { l.insert(l.end(), mas.begin(), mas.end()); }
+
+std::string DescribirClase(const Nombres& nombres, const ClaseComunicante& clase)
 {
     std::string s = clase.cerrada ? "cerrada, recurrente, " : "abierta, transitoria, ";
     if (clase.periodo == 1)
         s += "aperiódica";
     else if (clase.periodo == 0)
-        s += "sin periodo (una vez que se sale de " + Estado(clase.estados.front()) + " no se vuelve a él)";
+        s += "sin periodo (una vez que se sale de " + nombres.at(clase.estados.front()) + " no se vuelve a él)";
     else
         s += "periodo " + std::to_string(clase.periodo);
     return s;
 }
 
 // "Clase 1 (e1, e2)" for the closed classes a table's columns stand for.
-Lineas LeyendaCerradas(const Estructura& e)
+Lineas LeyendaCerradas(const Nombres& nombres, const Estructura& e)
 {
     Lineas l;
     for (int c = 0; c < e.cerradas; ++c)
-        l.push_back(NombreClase(c) + ": " + ListaEstados(e.clases[c].estados));
+        l.push_back(NombreClase(c) + ": " + ListaEstados(nombres, e.clases[c].estados));
     return l;
 }
 
@@ -103,17 +100,12 @@ std::string ConQ(const std::string& decimal, const FraccionesCadena* q, const st
     return ConFraccion(decimal, textos[i]);
 }
 
-// The same table in fractions after a table of decimals: its heading, the
-// decimal table's header, then `fila` builds each row from its texts.
-template <typename Fila>
-void TablaQ(Lineas& l, const FraccionesCadena* q, const std::string& cabecera, const CeldasTexto& celdas, Fila fila)
+// The same table in fractions after its table of decimals, with its labels.
+void TablaQ(Lineas& l, const FraccionesCadena* q, const TablaInforme& decimales, const CeldasTexto& celdas)
 {
     if (!q || !q->nota.empty() || celdas.empty())
         return;
-    l.push_back(kTituloFracciones);
-    l.push_back(cabecera);
-    for (std::size_t r = 0; r < celdas.size(); ++r)
-        l.push_back(fila(static_cast<int>(r), celdas[r]));
+    Anadir(l, LineasTablaFracciones(decimales, celdas));
 }
 
 const std::vector<std::string>& FilaDe(const CeldasTexto& c, std::size_t i)
@@ -124,16 +116,17 @@ const std::vector<std::string>& FilaDe(const CeldasTexto& c, std::size_t i)
 
 } // namespace
 
-Lineas TextoEstructura(const Estructura& e)
+Lineas TextoEstructura(const Nombres& nombres, const Estructura& e)
 {
     Lineas l{"Estructura de la cadena",
              "Clases de comunicación (grupos de estados que se alcanzan unos a otros), primero las cerradas:"};
     for (std::size_t c = 0; c < e.clases.size(); ++c)
         l.push_back(NombreClase(static_cast<int>(c)) + ": " +
-                    (e.irreductible && e.m > 1 ? std::string("todos los estados") : ListaEstados(e.clases[c].estados)) +
-                    "; " + DescribirClase(e.clases[c]));
+                    (e.irreductible && e.m > 1 ? std::string("todos los estados")
+                                               : ListaEstados(nombres, e.clases[c].estados)) +
+                    "; " + DescribirClase(nombres, e.clases[c]));
     l.push_back("Estados absorbentes (los que no se abandonan nunca): " +
-                (e.absorbentes.empty() ? std::string("ninguno") : ListaEstados(e.absorbentes)));
+                (e.absorbentes.empty() ? std::string("ninguno") : ListaEstados(nombres, e.absorbentes)));
 
     if (e.irreductible)
         l.push_back("La cadena es irreductible: todos los estados se comunican entre sí.");
@@ -170,7 +163,8 @@ Lineas TextoEstructura(const Estructura& e)
     return l;
 }
 
-Lineas TextoEstacionarias(const Estructura& e, const Estacionarias& s, char sep, const FraccionesCadena* q)
+Lineas TextoEstacionarias(const Nombres& nombres, const Estructura& e, const Estacionarias& s, char sep,
+                          const FraccionesCadena* q)
 {
     Lineas l{"Distribuciones estacionarias",
              "Una distribución estacionaria reparte la probabilidad entre los estados de modo que no cambia al "
@@ -178,7 +172,8 @@ Lineas TextoEstacionarias(const Estructura& e, const Estacionarias& s, char sep,
              "fuera de su clase."};
     for (int c = 0; c < e.cerradas; ++c) {
         l.push_back(NombreClase(c) + " (cerrada): " +
-                    (e.irreductible && e.m > 1 ? std::string("todos los estados") : ListaEstados(e.clases[c].estados)));
+                    (e.irreductible && e.m > 1 ? std::string("todos los estados")
+                                               : ListaEstados(nombres, e.clases[c].estados)));
         for (const int j : e.clases[c].estados)
             l.push_back(ConQ("p" + std::to_string(j + 1) + " = " + FormatoValor(s.porClase[c][j], sep), q,
                              q ? FilaDe(q->porClase, c) : std::vector<std::string>{}, j));
@@ -194,11 +189,9 @@ Lineas TextoEstacionarias(const Estructura& e, const Estacionarias& s, char sep,
         l.push_back(
             "Fracción del tiempo que se pasa a la larga en cada estado (columna) según el estado de "
             "partida (fila)");
-        l.push_back(LineaCabecera(e.m));
-        for (int i = 0; i < e.m; ++i)
-            l.push_back(LineaFila(i + 1, Celdas(s.limite, i, sep)));
-        TablaQ(l, q, LineaCabecera(e.m), q ? q->limite : CeldasTexto{},
-               [](int i, const std::vector<std::string>& c) { return LineaFila(i + 1, c); });
+        const TablaInforme limite = Tabla("", nombres, nombres, s.limite, sep);
+        Anadir(l, limite.Lineas());
+        TablaQ(l, q, limite, q ? q->limite : CeldasTexto{});
     }
     const std::string tabla = e.irreductible ? "esa distribución" : "esta tabla";
 
@@ -219,15 +212,16 @@ Lineas TextoEstacionarias(const Estructura& e, const Estacionarias& s, char sep,
     l.push_back("Las potencias de P no convergen: oscilan, porque se llega a una clase cerrada periódica (" + cuales +
                 ").");
     l.push_back(std::string("Partiendo de ") +
-                (convergen.empty() ? std::string("cualquier estado") : ListaEstados(oscilan)) + ", " + tabla +
+                (convergen.empty() ? std::string("cualquier estado") : ListaEstados(nombres, oscilan)) + ", " + tabla +
                 " da la fracción del tiempo, no la probabilidad tras n pasos, que sigue oscilando.");
     if (!convergen.empty())
-        l.push_back("Partiendo de " + ListaEstados(convergen) + ", la probabilidad tras n pasos sí se acerca a " +
-                    tabla + ".");
+        l.push_back("Partiendo de " + ListaEstados(nombres, convergen) +
+                    ", la probabilidad tras n pasos sí se acerca a " + tabla + ".");
     return l;
 }
 
-Lineas TextoAbsorcion(const Estructura& e, const Absorcion& a, char sep, const FraccionesCadena* q)
+Lineas TextoAbsorcion(const Nombres& nombres, const Estructura& e, const Absorcion& a, char sep,
+                      const FraccionesCadena* q)
 {
     Lineas l{"Análisis de absorción"};
     if (a.transitorios.empty()) {
@@ -237,39 +231,33 @@ Lineas TextoAbsorcion(const Estructura& e, const Absorcion& a, char sep, const F
         return l;
     }
     const int t = static_cast<int>(a.transitorios.size());
-    l.push_back("Estados transitorios: " + ListaEstados(a.transitorios) +
+    l.push_back("Estados transitorios: " + ListaEstados(nombres, a.transitorios) +
                 ". La cadena acaba dejándolos y entra en una clase cerrada, de la que ya no sale.");
     l.push_back(
         "Matriz fundamental N = (I - Q)^-1, con Q la parte de P entre estados transitorios: número "
         "esperado de visitas a cada estado (columna) partiendo de cada uno (fila), contando la de partida");
-    const std::vector<std::string> columnas = RotulosEstados(a.transitorios);
-    l.push_back(Cabecera("", columnas));
-    for (int r = 0; r < t; ++r)
-        l.push_back(LineaFila(a.transitorios[r] + 1, Celdas(a.N, r, sep)));
-    const auto filaTransitorio = [&](int r, const std::vector<std::string>& c) {
-        return LineaFila(a.transitorios[r] + 1, c);
-    };
-    TablaQ(l, q, Cabecera("", columnas), q ? q->N : CeldasTexto{}, filaTransitorio);
+    const std::vector<std::string> transitorios = Rotulos(nombres, a.transitorios);
+    const TablaInforme N = Tabla("", transitorios, transitorios, a.N, sep);
+    Anadir(l, N.Lineas());
+    TablaQ(l, q, N, q ? q->N : CeldasTexto{});
 
     l.push_back("Número de pasos hasta entrar en una clase cerrada: media y varianza según el estado de partida");
     for (int r = 0; r < t; ++r)
-        l.push_back("Desde " + Estado(a.transitorios[r]) + ": media = " +
+        l.push_back("Desde " + nombres.at(a.transitorios[r]) + ": media = " +
                     ConQ(FormatoValor(a.pasos[r], sep), q, q ? q->pasos : std::vector<std::string>{}, r) +
                     ", varianza = " +
                     ConQ(FormatoValor(a.varianza[r], sep), q, q ? q->varianzaPasos : std::vector<std::string>{}, r));
 
     l.push_back("Probabilidad de acabar en cada clase cerrada (columna) según el estado de partida (fila)");
-    for (const std::string& ley : LeyendaCerradas(e))
-        l.push_back(ley);
-    l.push_back(Cabecera("", RotulosCerradas(e)));
-    for (int r = 0; r < t; ++r)
-        l.push_back(LineaFila(a.transitorios[r] + 1, Celdas(a.probabilidad, r, sep)));
-    TablaQ(l, q, Cabecera("", RotulosCerradas(e)), q ? q->absorcion : CeldasTexto{}, filaTransitorio);
+    Anadir(l, LeyendaCerradas(nombres, e));
+    const TablaInforme B = Tabla("", RotulosCerradas(e), transitorios, a.probabilidad, sep);
+    Anadir(l, B.Lineas());
+    TablaQ(l, q, B, q ? q->absorcion : CeldasTexto{});
     return l;
 }
 
-Lineas TextoVarianzaPasada(const Estructura& e, const std::optional<VarianzaPasada>& v, char sep,
-                           const FraccionesCadena* q)
+Lineas TextoVarianzaPasada(const Nombres& nombres, const Estructura& e, const std::optional<VarianzaPasada>& v,
+                           char sep, const FraccionesCadena* q)
 {
     Lineas l{"Varianza de los tiempos de primera pasada"};
     if (!v) {
@@ -283,32 +271,28 @@ Lineas TextoVarianzaPasada(const Estructura& e, const std::optional<VarianzaPasa
         "El tiempo de primera pasada de un estado (fila) a otro (columna) es el número de pasos hasta "
         "llegar a él por primera vez; en la diagonal, hasta volver al de partida. La varianza mide "
         "cuánto suele alejarse de su media.");
-    l.push_back(LineaCabecera(e.m));
-    for (int i = 0; i < e.m; ++i)
-        l.push_back(LineaFila(i + 1, Celdas(v->varianza, i, sep)));
-    TablaQ(l, q, LineaCabecera(e.m), q ? q->varianza : CeldasTexto{},
-           [](int i, const std::vector<std::string>& c) { return LineaFila(i + 1, c); });
+    const TablaInforme varianza = Tabla("", nombres, nombres, v->varianza, sep);
+    Anadir(l, varianza.Lineas());
+    TablaQ(l, q, varianza, q ? q->varianza : CeldasTexto{});
     return l;
 }
 
-Lineas TextoEvolucion(const Estructura& e, const Estacionarias& s, const std::vector<double>& inicial,
-                      int estadoInicial, const Tabla2D& evolucion, char sep, const FraccionesCadena* q)
+Lineas TextoEvolucion(const Nombres& nombres, const Estructura& e, const Estacionarias& s,
+                      const std::vector<double>& inicial, int estadoInicial, const Tabla2D& evolucion, char sep,
+                      const FraccionesCadena* q)
 {
     Lineas l{"Evolución de la distribución"};
     l.push_back(std::string("Probabilidad de estar en cada estado (columna) tras cada número de pasos (fila), ") +
-                (estadoInicial > 0 ? "partiendo de e" + std::to_string(estadoInicial)
+                (estadoInicial > 0 ? "partiendo de " + nombres.at(estadoInicial - 1)
                                    : std::string("partiendo de la distribución inicial dada")));
-    const std::string cabecera = Cabecera("Pasos", RotulosEstados([&] {
-                                              std::vector<int> todos(e.m);
-                                              for (int j = 0; j < e.m; ++j)
-                                                  todos[j] = j;
-                                              return todos;
-                                          }()));
-    l.push_back(cabecera);
+    std::vector<std::string> pasos;
     for (int k = 0; k < evolucion.filas; ++k)
-        l.push_back(Fila(std::to_string(k), Celdas(evolucion, k, sep)));
-    TablaQ(l, q, cabecera, q ? q->evolucion : CeldasTexto{},
-           [](int k, const std::vector<std::string>& c) { return Fila(std::to_string(k), c); });
+        pasos.push_back(std::to_string(k));
+    const TablaInforme tabla = Tabla("Pasos", Rotulos(nombres, Todos(e.m)), pasos, evolucion, sep);
+    Anadir(l, tabla.Lineas());
+    // The exact steps may stop short of the decimal ones; their rows keep
+    // the steps' labels from the top.
+    TablaQ(l, q, tabla, q ? q->evolucion : CeldasTexto{});
     if (q && q->nota.empty() && !q->notaEvolucion.empty())
         l.push_back(q->notaEvolucion);
 
@@ -323,8 +307,8 @@ Lineas TextoEvolucion(const Estructura& e, const Estacionarias& s, const std::ve
         "Para comparar: la distribución estacionaria de cada clase cerrada y, en la última fila, la "
         "fracción del tiempo que se pasa a la larga en cada estado desde esta partida");
     for (int c = 0; c < e.cerradas; ++c)
-        l.push_back(Fila(NombreClase(c), Celdas(s.porClase[c], sep)));
-    l.push_back(Fila("A la larga", Celdas(limite, sep)));
+        l.push_back(LineaFila(NombreClase(c), Celdas(s.porClase[c], sep)));
+    l.push_back(LineaFila("A la larga", Celdas(limite, sep)));
     return l;
 }
 

@@ -30,25 +30,28 @@ struct FraccionesCadena {
 };
 
 // The report lines of the chain's analyses, each starting with its title.
+// States are named with `nombres` (Cadena::Nombres()) in tables and lists.
 // Single values use the report's value format, table cells its cell format;
 // with `q` (the exact option on) the fractions follow;
 // every text stays within Windows-1252, as solution files are written.
 
-std::vector<std::string> TextoEstructura(const Estructura& e);
+std::vector<std::string> TextoEstructura(const std::vector<std::string>& nombres, const Estructura& e);
 
-std::vector<std::string> TextoEstacionarias(const Estructura& e, const Estacionarias& s, char separador,
+std::vector<std::string> TextoEstacionarias(const std::vector<std::string>& nombres, const Estructura& e,
+                                            const Estacionarias& s, char separador,
                                             const FraccionesCadena* q = nullptr);
 
-std::vector<std::string> TextoAbsorcion(const Estructura& e, const Absorcion& a, char separador,
-                                        const FraccionesCadena* q = nullptr);
+std::vector<std::string> TextoAbsorcion(const std::vector<std::string>& nombres, const Estructura& e,
+                                        const Absorcion& a, char separador, const FraccionesCadena* q = nullptr);
 
-std::vector<std::string> TextoVarianzaPasada(const Estructura& e, const std::optional<VarianzaPasada>& v,
-                                             char separador, const FraccionesCadena* q = nullptr);
+std::vector<std::string> TextoVarianzaPasada(const std::vector<std::string>& nombres, const Estructura& e,
+                                             const std::optional<VarianzaPasada>& v, char separador,
+                                             const FraccionesCadena* q = nullptr);
 
 // `estadoInicial` counted from 1 when the chain starts from one state, 0 when
 // the initial distribution was typed; `evolucion` as Evolucion returns it.
-std::vector<std::string> TextoEvolucion(const Estructura& e, const Estacionarias& s, const std::vector<double>& inicial,
-                                        int estadoInicial, const Tabla2D& evolucion, char separador,
-                                        const FraccionesCadena* q = nullptr);
+std::vector<std::string> TextoEvolucion(const std::vector<std::string>& nombres, const Estructura& e,
+                                        const Estacionarias& s, const std::vector<double>& inicial, int estadoInicial,
+                                        const Tabla2D& evolucion, char separador, const FraccionesCadena* q = nullptr);
 
 } // namespace quenfor

@@ -6,32 +6,45 @@
 
 namespace quenfor {
 
-std::string LineaCabecera(int estados)
+std::string LineaCabecera(const std::string& esquina, const std::vector<std::string>& columnas)
 {
-    std::string s = "\t";
-    for (int c = 1; c <= estados; ++c)
-        s += "e" + std::to_string(c) + "\t";
-    return s;
+    return LineaFila(esquina, columnas);
 }
 
-std::string LineaFila(int fila, const std::vector<std::string>& celdas)
+std::string LineaFila(const std::string& rotulo, const std::vector<std::string>& celdas)
 {
-    std::string s = "e" + std::to_string(fila) + "\t";
-    for (const auto& celda : celdas)
+    std::string s = rotulo + "\t";
+    for (const std::string& celda : celdas)
         s += celda + "\t";
     return s;
 }
 
-std::vector<std::string> LineasMatriz(const Matriz100& matriz, int m, char separador)
+std::vector<std::string> TablaInforme::Lineas() const
 {
-    std::vector<std::string> lineas{LineaCabecera(m)};
-    for (int r = 1; r <= m; ++r) {
-        std::vector<std::string> celdas;
-        for (int c = 1; c <= m; ++c)
-            celdas.push_back(FormatoCelda(matriz[r - 1][c - 1], separador));
-        lineas.push_back(LineaFila(r, celdas));
-    }
+    std::vector<std::string> lineas{LineaCabecera(esquina, columnas)};
+    for (std::size_t r = 0; r < filas.size() && r < celdas.size(); ++r)
+        lineas.push_back(LineaFila(filas[r], celdas[r]));
     return lineas;
+}
+
+std::vector<std::string> Rotulos(const std::vector<std::string>& nombres, const std::vector<int>& estados)
+{
+    std::vector<std::string> r;
+    r.reserve(estados.size());
+    for (const int e : estados)
+        r.push_back(nombres.at(e));
+    return r;
+}
+
+TablaInforme TablaMatriz(const Matriz100& matriz, const std::vector<std::string>& nombres, char separador)
+{
+    const int m = static_cast<int>(nombres.size());
+    TablaInforme t{.esquina = "", .columnas = nombres, .filas = nombres, .celdas = {}};
+    t.celdas.resize(m);
+    for (int r = 0; r < m; ++r)
+        for (int c = 0; c < m; ++c)
+            t.celdas[r].push_back(FormatoCelda(matriz[r][c], separador));
+    return t;
 }
 
 void AnadirLinea(std::string& texto, const std::string& linea)

@@ -6,6 +6,7 @@
 #include "DialogoDistribucion.h"
 #include "FijUnit1.h"
 #include "Fixture.h"
+#include "OrdenesPrueba.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -419,20 +420,24 @@ private slots:
         QVERIFY(!menu->menuAction()->isEnabled());
         Poner(2, 2, QStringLiteral("1/2"));
         QVERIFY(menu->menuAction()->isEnabled());
-        // Five analyses, then a separator and the two fraction options (the
-        // second waits for the first).
-        QCOMPARE(menu->actions().size(), 8);
-        for (QAction* accion : menu->actions().mid(0, 5))
+        // The table's analyses of this menu, then a separator and the two
+        // fraction options (the second waits for the first).
+        QList<const quenfor::EntradaAnalisis*> deEsteMenu;
+        for (const quenfor::EntradaAnalisis& e : quenfor::TablaAnalisis())
+            if (e.menu == quenfor::MenuAnalisis::Analisis)
+                deEsteMenu << &e;
+        QCOMPARE(menu->actions().size(), deEsteMenu.size() + 3);
+        for (QAction* accion : menu->actions().mid(0, deEsteMenu.size()))
             QVERIFY2(accion->isEnabled(), qPrintable(accion->objectName()));
 
-        // Each appends its report, the same lines as the core's command.
+        // Each that asks nothing appends its report, the same lines as the
+        // core's command.
         const quenfor::Hoja hoja = ventana->Hoja();
-        const QList<QPair<const char*, quenfor::Salida>> casos = {
-            {"Estructuradelacadena1", quenfor::ComandoEstructura(hoja, '.')},
-            {"Distribucionesestacionarias1", quenfor::ComandoEstacionarias(hoja, '.')},
-            {"Anlisisdeabsorcin1", quenfor::ComandoAbsorcion(hoja, '.')},
-            {"Varianzadelostiemposdeprimerapasada1", quenfor::ComandoVarianzaPasada(hoja, '.')},
-        };
+        QList<QPair<const char*, quenfor::Salida>> casos;
+        for (const quenfor::EntradaAnalisis* e : deEsteMenu)
+            if (e->dialogo == quenfor::Dialogo::Ninguno)
+                casos.append({e->objeto, quenfor::Analizar('.', e->palabra, hoja)});
+        QVERIFY(!casos.isEmpty());
         for (const auto& [nombre, salida] : casos) {
             Memo()->clear();
             De(nombre)->trigger();
@@ -493,8 +498,7 @@ private slots:
             return t;
         };
         const quenfor::Hoja hoja = ventana->Hoja();
-        const QString repartida =
-            texto(quenfor::ComandoEvolucion(hoja, '.', std::vector<std::string>{"1/4", "3/4"}, "2"));
+        const QString repartida = texto(quenfor::Analizar('.', "distribution", hoja, {"1/4", "3/4", "2"}));
         QVERIFY(repartida.startsWith(QStringLiteral("Evolución de la distribución\n")));
         QVERIFY2(repartida.contains(QStringLiteral("\n1\t0.275\t0.725\t\n")), qPrintable(repartida));
         QCOMPARE(Memo()->toPlainText(), repartida);
@@ -511,7 +515,7 @@ private slots:
         };
         De("Evolucindeladistribucin1")->trigger();
         QCOMPARE(probabilidadAntes, QStringLiteral("3/4"));
-        QCOMPARE(Memo()->toPlainText(), repartida + texto(quenfor::ComandoEvolucion(hoja, '.', "2", "2")));
+        QCOMPARE(Memo()->toPlainText(), repartida + texto(quenfor::Analizar('.', "distribution", hoja, {"2", "2"})));
 
         // A state past the sheet is reported; Cancel does nothing.
         const QString antes = Memo()->toPlainText();

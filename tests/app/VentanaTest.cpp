@@ -4,6 +4,7 @@
 // states, New, the problem files and the general error handler.
 #include "gui/Escala.h"
 #include "Fixture.h"
+#include "markov/TablaAnalisis.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -187,14 +188,15 @@ private slots:
                               "Probabilidaddequeeltiempodeprimerapasadadeiajsean1 Probabilidad de que el tiempo de "
                               "primera pasada de i a j sea n ...",
                               "Tiemposesperadosdeprimerapasada1 &Tiempos esperados de primera pasada"}));
-        QCOMPARE(
-            lista(De<QMenu>("AnalisisMenu")),
-            QStringList({"&Análisis", "Estructuradelacadena1 &Estructura de la cadena",
-                         "Distribucionesestacionarias1 &Distribuciones estacionarias",
-                         "Anlisisdeabsorcin1 &Análisis de absorción",
-                         "Varianzadelostiemposdeprimerapasada1 &Varianza de los tiempos de primera pasada",
-                         "Evolucindeladistribucin1 Ev&olución de la distribución...", "|",
-                         "FraccionesExactas1 Fracciones exactas", "FraccionesCompletas1 Fracciones largas completas"}));
+        // "&Análisis" holds the table's analyses of that menu, in table order.
+        QStringList analisisEsperado{QStringLiteral("&Análisis")};
+        for (const quenfor::EntradaAnalisis& e : quenfor::TablaAnalisis())
+            if (e.menu == quenfor::MenuAnalisis::Analisis)
+                analisisEsperado << QString::fromUtf8(e.objeto) + " " + QString::fromUtf8(e.texto);
+        analisisEsperado << "|"
+                         << "FraccionesExactas1 Fracciones exactas"
+                         << "FraccionesCompletas1 Fracciones largas completas";
+        QCOMPARE(lista(De<QMenu>("AnalisisMenu")), analisisEsperado);
         QCOMPARE(lista(De<QMenu>("HelpMenu")), QStringList({"&Ayuda", "HelpAboutItem &Acerca de..."}));
         // The options that apply to every analysis close the "&Análisis" menu.
         const QStringList analisis = lista(De<QMenu>("AnalisisMenu"));

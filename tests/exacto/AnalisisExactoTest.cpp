@@ -10,6 +10,7 @@
 #include "report/NumberFormat.h"
 
 #include "AyudasPrueba.h"
+#include "OrdenesPrueba.h"
 #include "CadenasPrueba.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,7 @@ TEST(CruceExactoTest, EstadoEstableYTiemposDePrimeraPasada)
         EXPECT_EQ(suma, 1) << c.nombre;
 
         // The report's lines are the exact values, rounded.
-        const std::vector<std::string> lineas = a.ComandoEstadoEstable(c.hoja).lineas;
+        const std::vector<std::string> lineas = Analizar(a, "steady", c.hoja).lineas;
         for (int j = 0; j < m; ++j)
             EXPECT_EQ(lineas[j + 1], "p" + std::to_string(j + 1) + " = " + FormatoValor(pi[j].get_d(), '.'))
                 << c.nombre;

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 
 using namespace quenfor;
 
@@ -86,25 +87,48 @@ private slots:
                  qPrintable(diagrama->Clases()[0].titulo));
     }
 
-    // The plotted points are the numbers the i→j commands report, and the
-    // dashed line of p_ij(n) is the steady state of j.
+    // The plotted points are the numbers the i→j commands report, bit for
+    // bit, and the dashed line of p_ij(n) is the steady state of j.
+    void PuntosComoLosInformes_data()
+    {
+        QTest::addColumn<QString>("ejemplo");
+        QTest::addColumn<int>("i");
+        QTest::addColumn<int>("j");
+        QTest::addColumn<int>("pasos");
+        QTest::newRow("marcas3, 1→3") << "marcas3.pcm" << 1 << 3 << 60;
+        QTest::newRow("periódica, 1→3") << "periodica.pcm" << 1 << 3 << 40;
+        QTest::newRow("paseo10, 10→1") << "paseo10.pcm" << 10 << 1 << 150;
+        QTest::newRow("ruina, 3→1") << "ruina.pcm" << 3 << 1 << 30;
+    }
     void PuntosComoLosInformes()
     {
-        const Hoja hoja = Ejemplo("marcas3.pcm");
-        const DatosGrafica pasoN = GraficaPasoNDeHoja(hoja, '.', "1", "3", "12");
-        const DatosGrafica primera = GraficaPrimeraPasadaDeHoja(hoja, '.', "1", "3", "12");
+        QFETCH(QString, ejemplo);
+        QFETCH(int, i);
+        QFETCH(int, j);
+        QFETCH(int, pasos);
+        const Hoja hoja = Ejemplo(ejemplo.toStdString().c_str());
+        const std::string ei = std::to_string(i), ej = std::to_string(j), n = std::to_string(pasos);
+        const DatosGrafica pasoN = GraficaPasoNDeHoja(hoja, '.', ei, ej, n);
+        const DatosGrafica primera = GraficaPrimeraPasadaDeHoja(hoja, '.', ei, ej, n);
         QCOMPARE(pasoN.primerN, 1);
-        QCOMPARE(pasoN.series.at(0).valores.size(), std::size_t(12));
-        QCOMPARE(primera.series.at(0).valores.size(), std::size_t(12));
+        QCOMPARE(pasoN.series.at(0).valores.size(), std::size_t(pasos));
+        QCOMPARE(primera.series.at(0).valores.size(), std::size_t(pasos));
         Analisis analisis('.');
         std::string mensaje;
         QVERIFY(ValidarEstocastica(hoja, analisis.MatrizP(), '.', mensaje));
-        for (int n = 1; n <= 12; ++n) {
-            QVERIFY(std::abs(pasoN.series[0].valores[n - 1] - analisis.ProbNPasos(3, 1, 3, n)) < 1e-15);
-            QVERIFY(std::abs(primera.series[0].valores[n - 1] - analisis.ProbPrimeraPasada(3, 1, 3, n)) < 1e-15);
+        const int m = hoja.Estados();
+        for (int k = 1; k <= pasos; ++k) {
+            const double p = analisis.ProbNPasos(m, i, j, k), f = analisis.ProbPrimeraPasada(m, i, j, k);
+            QVERIFY2(std::memcmp(&pasoN.series[0].valores[k - 1], &p, sizeof p) == 0, qPrintable(QString::number(k)));
+            QVERIFY2(std::memcmp(&primera.series[0].valores[k - 1], &f, sizeof f) == 0, qPrintable(QString::number(k)));
         }
-        QVERIFY(std::abs(pasoN.series[0].estacionario - 2.0 / 9) < 1e-15);
         QVERIFY(std::isnan(primera.series[0].estacionario));
+    }
+
+    void LineaDelEstadoEstable()
+    {
+        const DatosGrafica pasoN = GraficaPasoNDeHoja(Ejemplo("marcas3.pcm"), '.', "1", "3", "12");
+        QVERIFY(std::abs(pasoN.series[0].estacionario - 2.0 / 9) < 1e-15);
     }
 
     // Periodic: the distribution never settles, and the dashed lines are the

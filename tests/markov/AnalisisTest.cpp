@@ -6,6 +6,7 @@
 #include "base/Errors.h"
 
 #include "AyudasPrueba.h"
+#include "OrdenesPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST(MatrizNEtapasTest, TablaConElTextoTecleado)
     };
     for (const Caso& c : casos) {
         Analisis a('.');
-        const Salida s = a.ComandoMatrizNEtapas(kEjemplo, c.etapas);
+        const Salida s = Analizar(a, "matrix", kEjemplo, {c.etapas});
         EXPECT_EQ(s.estado, Salida::Estado::Hecho) << c.etapas;
         EXPECT_EQ(s.lineas, c.esperadas) << c.etapas;
     }
@@ -53,9 +54,9 @@ TEST(MatrizNEtapasTest, TablaConElTextoTecleado)
 TEST(MatrizNEtapasTest, UnEstadoValoresPequenosYComa)
 {
     Analisis a(',');
-    EXPECT_EQ(a.ComandoMatrizNEtapas(HojaDe({{"1"}}), "5").lineas,
+    EXPECT_EQ(Analizar(a, "matrix", HojaDe({{"1"}}), {"5"}).lineas,
               (Lineas{"Matriz de probabilidades de transición de 5 etapas", "\te1\t", "e1\t1\t"}));
-    const Salida s = a.ComandoMatrizNEtapas(HojaDe({{"0,999985", "0.000015"}, {"1/2", "1/2"}}), "1");
+    const Salida s = Analizar(a, "matrix", HojaDe({{"0,999985", "0.000015"}, {"1/2", "1/2"}}), {"1"});
     EXPECT_EQ(s.lineas[2], "e1\t1\t1,5E-0005\t");
     EXPECT_EQ(s.lineas[3], "e2\t0,5\t0,5\t");
 }
@@ -65,20 +66,20 @@ TEST(MatrizNEtapasTest, OrdenDeLosPasosYErrores)
     Analisis a('.');
     const Hoja mala = HojaDe({{"0.3", "0.3"}, {"0.5", "0.5"}});
     // An empty answer does nothing, not even the validation.
-    EXPECT_EQ(a.ComandoMatrizNEtapas(mala, "").estado, Salida::Estado::Nada);
+    EXPECT_EQ(Analizar(a, "matrix", mala, {""}).estado, Salida::Estado::Nada);
     // The validation comes before the conversion of the typed text.
-    const Salida s = a.ComandoMatrizNEtapas(mala, "2.5");
+    const Salida s = Analizar(a, "matrix", mala, {"2.5"});
     EXPECT_EQ(s.estado, Salida::Estado::ValidacionFallida);
     EXPECT_EQ(s.mensaje, "Las probabilidades de transición de 1 paso del estado e1 no suman 1");
     EXPECT_TRUE(s.lineas.empty());
-    EXPECT_EQ(ErrorDe([&] { a.ComandoMatrizNEtapas(kEjemplo, "2.5"); }), "''2.5'' is not a valid integer value");
+    EXPECT_EQ(ErrorDe([&] { Analizar(a, "matrix", kEjemplo, {"2.5"}); }), "''2.5'' is not a valid integer value");
     EXPECT_EQ(ErrorDe([&] {
-                  a.ComandoMatrizNEtapas(HojaDe({{"1/0", "0"}, {"0", "1"}}), "2");
+                  Analizar(a, "matrix", HojaDe({{"1/0", "0"}, {"0", "1"}}), {"2"});
               }),
               "Floating point division by zero");
     // Entries that grow without bound: the command ends with an overflow.
     const Hoja crece = HojaDe({{"10000000000", "-9999999999"}, {"-9999999999", "10000000000"}});
-    EXPECT_EQ(ErrorDe([&] { a.ComandoMatrizNEtapas(crece, "40"); }), "Floating point overflow");
+    EXPECT_EQ(ErrorDe([&] { Analizar(a, "matrix", crece, {"40"}); }), "Floating point overflow");
 }
 
 TEST(ProbNPasosTest, ValoresYTextosTecleados)
@@ -94,23 +95,31 @@ TEST(ProbNPasosTest, ValoresYTextosTecleados)
     };
     Analisis a('.');
     for (const Caso& c : casos)
-        EXPECT_EQ(a.ComandoProbNPasos(kEjemplo, c.ei, c.ej, c.n).lineas, Lineas{c.linea});
-    const Salida pequena = a.ComandoProbNPasos(HojaDe({{"0.999985", "0.000015"}, {"0", "1"}}), "1", "2", "1");
+        EXPECT_EQ(Analizar(a, "prob", kEjemplo, {c.ei, c.ej, c.n}).lineas, Lineas{c.linea});
+    const Salida pequena = Analizar(a, "prob", HojaDe({{"0.999985", "0.000015"}, {"0", "1"}}), {"1", "2", "1"});
     EXPECT_EQ(pequena.lineas, Lineas{"Probabilidad de ir de e1 a e2 en 1 pasos = 1.5E-5"});
 }
 
 TEST(ProbNPasosTest, EstadosFueraDeLaHojaYTextosNoEnteros)
 {
     Analisis a('.');
-    EXPECT_EQ(ErrorDe([&] { a.ComandoProbNPasos(kEjemplo, "3", "1", "2"); }),
+    EXPECT_EQ(ErrorDe([&] {
+                  Analizar(a, "prob", kEjemplo, {"3", "1", "2"});
+              }),
               "El estado de origen 3 no existe: los estados van de 1 a 2");
-    EXPECT_EQ(ErrorDe([&] { a.ComandoProbNPasos(kEjemplo, "1", "0", "2"); }),
+    EXPECT_EQ(ErrorDe([&] {
+                  Analizar(a, "prob", kEjemplo, {"1", "0", "2"});
+              }),
               "El estado de destino 0 no existe: los estados van de 1 a 2");
-    EXPECT_EQ(ErrorDe([&] { a.ComandoPrimeraPasada(kEjemplo, "-1", "1", "2"); }),
+    EXPECT_EQ(ErrorDe([&] {
+                  Analizar(a, "first-passage", kEjemplo, {"-1", "1", "2"});
+              }),
               "El estado de origen -1 no existe: los estados van de 1 a 2");
     // Conversions run in the order ei, ej, npasos, all before any range check.
-    EXPECT_EQ(ErrorDe([&] { a.ComandoProbNPasos(kEjemplo, "9", "x", "y"); }), "''x'' is not a valid integer value");
-    EXPECT_EQ(ErrorDe([&] { a.ComandoPrimeraPasada(kEjemplo, "1", "2", "3 "); }),
+    EXPECT_EQ(ErrorDe([&] { Analizar(a, "prob", kEjemplo, {"9", "x", "y"}); }), "''x'' is not a valid integer value");
+    EXPECT_EQ(ErrorDe([&] {
+                  Analizar(a, "first-passage", kEjemplo, {"1", "2", "3 "});
+              }),
               "''3 '' is not a valid integer value");
 }
 
@@ -125,14 +134,14 @@ TEST(PrimeraPasadaTest, ValoresDelEjemplo)
     };
     Analisis a('.');
     for (const Caso& c : casos)
-        EXPECT_EQ(a.ComandoPrimeraPasada(kEjemplo, c.ei, c.ej, c.n).lineas,
+        EXPECT_EQ(Analizar(a, "first-passage", kEjemplo, {c.ei, c.ej, c.n}).lineas,
                   Lineas{std::string("Probabilidad de que el tiempo de primera pasada de e") + c.ei + " a e" + c.ej +
                          " sean " + c.n + " pasos = " + c.valor});
     // A state that cannot be reached gives 0 for every n.
     const Hoja absorbente = HojaDe({{"1", "0"}, {"0.5", "0.5"}});
     for (const char* n : {"1", "2", "7", "60"})
         EXPECT_EQ(
-            a.ComandoPrimeraPasada(absorbente, "1", "2", n).lineas,
+            Analizar(a, "first-passage", absorbente, {"1", "2", n}).lineas,
             Lineas{"Probabilidad de que el tiempo de primera pasada de e1 a e2 sean " + std::string(n) + " pasos = 0"});
 }
 
@@ -157,7 +166,7 @@ TEST(PrimeraPasadaTest, MismosDoublesQueLaRecursionLiteral)
                               {"0.05", "0.15", "0.7", "0.1"},
                               {"0.25", "0.25", "0.25", "0.25"}});
     Analisis a('.');
-    Salida s = a.ComandoClasificacion(hoja); // fills MatrizP
+    Salida s = Analizar(a, "classify", hoja); // fills MatrizP
     ASSERT_EQ(s.estado, Salida::Estado::Hecho);
     for (int i = 1; i <= 4; i += 3)
         for (int j = 1; j <= 4; ++j)
@@ -185,7 +194,7 @@ TEST(ClasificacionTest, SignosYVeredicto)
     };
     for (const Caso& c : casos) {
         Analisis a('.');
-        const Salida s = a.ComandoClasificacion(c.hoja);
+        const Salida s = Analizar(a, "classify", c.hoja);
         ASSERT_EQ(s.estado, Salida::Estado::Hecho);
         const int m = c.hoja.Estados();
         Lineas esperadas{"Accesibilidad de estados (+ accesible) (- no accesible)", m == 1 ? "\te1\t" : "\te1\te2\t"};
@@ -205,13 +214,13 @@ TEST(ClasificacionTest, CicloDeCienEstadosYValidacion)
         for (int j = 1; j <= 100; ++j)
             ciclo.PonerCelda(j, i, j == i % 100 + 1 ? "1" : "0");
     Analisis a('.');
-    const Salida s = a.ComandoClasificacion(ciclo);
+    const Salida s = Analizar(a, "classify", ciclo);
     ASSERT_EQ(s.lineas.size(), 103u);
     for (int r = 1; r <= 100; ++r)
         EXPECT_EQ(s.lineas[r + 1].find('-'), std::string::npos) << r;
     EXPECT_EQ(s.lineas.back(), "Cadena de Markov irreductible");
 
-    const Salida mal = a.ComandoClasificacion(HojaDe({{"0.3", "0.3", "0.3"}, {"1", "0", "0"}, {"0.5", "0.6", "0"}}));
+    const Salida mal = Analizar(a, "classify", HojaDe({{"0.3", "0.3", "0.3"}, {"1", "0", "0"}, {"0.5", "0.6", "0"}}));
     EXPECT_EQ(mal.estado, Salida::Estado::ValidacionFallida);
     EXPECT_EQ(mal.mensaje, "Las probabilidades de transición de 1 paso de los estados e1 e3 no suman 1");
     EXPECT_FALSE(mal.irreductible.has_value());
@@ -234,11 +243,11 @@ TEST(EstadoEstableTest, Probabilidades)
         Analisis a('.');
         Lineas esperadas{"Probabilidades de transición de estado estable"};
         esperadas.insert(esperadas.end(), c.valores.begin(), c.valores.end());
-        EXPECT_EQ(a.ComandoEstadoEstable(c.hoja).lineas, esperadas);
+        EXPECT_EQ(Analizar(a, "steady", c.hoja).lineas, esperadas);
     }
     Analisis a('.');
     EXPECT_EQ(ErrorDe([&] {
-                  a.ComandoEstadoEstable(HojaDe({{"1", "0"}, {"0", "1"}}));
+                  Analizar(a, "steady", HojaDe({{"1", "0"}, {"0", "1"}}));
               }),
               "Invalid floating point operation");
 }
@@ -262,7 +271,7 @@ TEST(TiemposPrimeraPasadaTest, Tablas)
         Analisis a('.');
         Lineas esperadas{"Tiempos esperados de primera pasada"};
         esperadas.insert(esperadas.end(), c.filas.begin(), c.filas.end());
-        EXPECT_EQ(a.ComandoTiemposPrimeraPasada(c.hoja).lineas, esperadas);
+        EXPECT_EQ(Analizar(a, "mean-times", c.hoja).lineas, esperadas);
     }
 }
 
@@ -271,7 +280,7 @@ TEST(TiemposPrimeraPasadaTest, PivoteCeroNoEscribeNadaYGuardaLasColumnasResuelta
     Analisis a('.');
     a.MatrizN()[0][1] = 42;
     EXPECT_EQ(ErrorDe([&] {
-                  a.ComandoTiemposPrimeraPasada(HojaDe({{"0.5", "0.5"}, {"0", "1"}}));
+                  Analizar(a, "mean-times", HojaDe({{"0.5", "0.5"}, {"0", "1"}}));
               }),
               "Floating point division by zero");
     EXPECT_EQ(a.MatrizN()[0][1], 42); // column 2 was never solved

@@ -9,6 +9,7 @@
 #include "markov/VarianzaPasada.h"
 
 #include "AyudasPrueba.h"
+#include "OrdenesPrueba.h"
 #include "markov/Fracciones.h"
 
 #include <gtest/gtest.h>
@@ -341,7 +342,7 @@ TEST(AbsorcionTest, SinEstadosTransitorios)
     const Estructura e = c.e();
     const Absorcion a = CalcularAbsorcion(*c.p, e);
     EXPECT_TRUE(a.transitorios.empty());
-    EXPECT_EQ(TextoAbsorcion(e, a, '.'),
+    EXPECT_EQ(TextoAbsorcion(NombresPorOmision(e.m), e, a, '.'),
               (Lineas{"Análisis de absorción",
                       "Esta cadena no tiene estados transitorios: empiece donde empiece, ya está en una clase "
                       "cerrada y no sale de ella, así que no hay absorción que estudiar."}));
@@ -397,7 +398,7 @@ TEST(VarianzaPasadaTest, CicloSinVarianzaYCadenaReducible)
     const Cadena ruina(kRuina);
     const Estructura e = ruina.e();
     EXPECT_FALSE(CalcularVarianzaPasada(*ruina.p, e));
-    EXPECT_EQ(TextoVarianzaPasada(e, std::nullopt, '.'),
+    EXPECT_EQ(TextoVarianzaPasada(NombresPorOmision(e.m), e, std::nullopt, '.'),
               (Lineas{"Varianza de los tiempos de primera pasada",
                       "La cadena no es irreductible: desde algunos estados nunca se llega a otros, así que esos "
                       "tiempos no siempre existen. El \"Análisis de absorción\" da el tiempo hasta entrar en una "
@@ -458,16 +459,17 @@ TEST(ComandosCadenaTest, NumerosExtremosDanUnErrorNuncaInfinitos)
     // Chains that almost never move: the times leave the double range and
     // the command ends with an error instead of "INF" or "NAN" in a report.
     const Hoja casi = HojaDe({{"1", "1e-300"}, {"0", "1"}});
-    EXPECT_EQ(ErrorDe([&] { ComandoAbsorcion(casi, '.'); }), "Floating point overflow");
+    EXPECT_EQ(ErrorDe([&] { Analizar('.', "absorption", casi); }), "Floating point overflow");
     const Hoja diminuta = HojaDe({{"1", "1e-310"}, {"1e-310", "1"}});
-    EXPECT_EQ(ErrorDe([&] { ComandoVarianzaPasada(diminuta, '.'); }), "Floating point overflow");
+    EXPECT_EQ(ErrorDe([&] { Analizar('.', "fpt-variance", diminuta); }), "Floating point overflow");
 
     const Hoja hojas[] = {casi, diminuta, HojaDe({{"1", "4.9e-324"}, {"4.9e-324", "1"}}),
                           HojaDe({{"0.9999995", "0"}, {"0", "1.0000005"}}), HojaDe({{"1"}})};
-    const std::function<Salida(const Hoja&)> comandos[] = {[](const Hoja& h) { return ComandoEstructura(h, '.'); },
-                                                           [](const Hoja& h) { return ComandoEstacionarias(h, '.'); },
-                                                           [](const Hoja& h) { return ComandoAbsorcion(h, '.'); },
-                                                           [](const Hoja& h) { return ComandoVarianzaPasada(h, '.'); }};
+    const std::function<Salida(const Hoja&)> comandos[] = {
+        [](const Hoja& h) { return Analizar('.', "structure", h); },
+        [](const Hoja& h) { return Analizar('.', "stationary", h); },
+        [](const Hoja& h) { return Analizar('.', "absorption", h); },
+        [](const Hoja& h) { return Analizar('.', "fpt-variance", h); }};
     for (const Hoja& h : hojas)
         for (const auto& comando : comandos)
             try {
@@ -494,7 +496,7 @@ TEST(TextosCadenaTest, InformesCompletos)
 {
     const Cadena dos(kDosClases), carrera(kCarrera);
     const Estructura ed = dos.e(), ec = carrera.e();
-    EXPECT_EQ(TextoEstructura(ed),
+    EXPECT_EQ(TextoEstructura(NombresPorOmision(ed.m), ed),
               (Lineas{
                   "Estructura de la cadena",
                   "Clases de comunicación (grupos de estados que se alcanzan unos a otros), primero las cerradas:",
@@ -513,7 +515,7 @@ TEST(TextosCadenaTest, InformesCompletos)
                   "Periodo: el máximo común divisor de las longitudes de los caminos que vuelven a un mismo estado; "
                   "con periodo 1 la clase es aperiódica.",
               }));
-    EXPECT_EQ(TextoEstacionarias(ec, CalcularEstacionarias(*carrera.p, ec), ','),
+    EXPECT_EQ(TextoEstacionarias(NombresPorOmision(ec.m), ec, CalcularEstacionarias(*carrera.p, ec), ','),
               (Lineas{
                   "Distribuciones estacionarias",
                   "Una distribución estacionaria reparte la probabilidad entre los estados de modo que no cambia al "
@@ -535,7 +537,7 @@ TEST(TextosCadenaTest, InformesCompletos)
                   "Las potencias de P convergen a esta tabla: tras muchos pasos, la probabilidad de estar en cada "
                   "estado se acerca a la fracción del tiempo, sea cual sea el estado de partida.",
               }));
-    EXPECT_EQ(TextoAbsorcion(ec, CalcularAbsorcion(*carrera.p, ec), '.'),
+    EXPECT_EQ(TextoAbsorcion(NombresPorOmision(ec.m), ec, CalcularAbsorcion(*carrera.p, ec), '.'),
               (Lineas{
                   "Análisis de absorción",
                   "Estados transitorios: e1, e2. La cadena acaba dejándolos y entra en una clase cerrada, de la que "
@@ -556,7 +558,7 @@ TEST(TextosCadenaTest, InformesCompletos)
                   "e2\t0.8333\t0.1667\t",
               }));
     const std::vector<double> inicial = DistribucionDesdeEstado(1, 5);
-    EXPECT_EQ(TextoEvolucion(ec, CalcularEstacionarias(*carrera.p, ec), inicial, 1,
+    EXPECT_EQ(TextoEvolucion(NombresPorOmision(ec.m), ec, CalcularEstacionarias(*carrera.p, ec), inicial, 1,
                              Evolucion(*carrera.p, 5, inicial, 2), '.'),
               (Lineas{
                   "Evolución de la distribución",
@@ -573,7 +575,7 @@ TEST(TextosCadenaTest, InformesCompletos)
               }));
     const Cadena marcas(kMarcas3);
     const Estructura em = marcas.e();
-    EXPECT_EQ(TextoVarianzaPasada(em, CalcularVarianzaPasada(*marcas.p, em), '.'),
+    EXPECT_EQ(TextoVarianzaPasada(NombresPorOmision(em.m), em, CalcularVarianzaPasada(*marcas.p, em), '.'),
               (Lineas{
                   "Varianza de los tiempos de primera pasada",
                   "El tiempo de primera pasada de un estado (fila) a otro (columna) es el número de pasos hasta "
@@ -591,7 +593,7 @@ TEST(TextosCadenaTest, ConvergenciaSegunElEstadoDePartida)
     // Irreducible and periodic: one distribution, no table, no convergence.
     const Cadena periodica(kPeriodica);
     const Estructura ep = periodica.e();
-    const Lineas lp = TextoEstacionarias(ep, CalcularEstacionarias(*periodica.p, ep), '.');
+    const Lineas lp = TextoEstacionarias(NombresPorOmision(ep.m), ep, CalcularEstacionarias(*periodica.p, ep), '.');
     EXPECT_EQ(Lineas(lp.begin() + 2, lp.end()),
               (Lineas{"Clase 1 (cerrada): todos los estados", "p1 = 0.357143", "p2 = 0.214286", "p3 = 0.142857",
                       "p4 = 0.285714",
@@ -608,7 +610,7 @@ TEST(TextosCadenaTest, ConvergenciaSegunElEstadoDePartida)
                          {"0", "0", "1", "0", "0"},
                          {"0", "1/2", "0", "0", "1/2"}});
     const Estructura em = mezcla.e();
-    const Lineas lm = TextoEstacionarias(em, CalcularEstacionarias(*mezcla.p, em), '.');
+    const Lineas lm = TextoEstacionarias(NombresPorOmision(em.m), em, CalcularEstacionarias(*mezcla.p, em), '.');
     EXPECT_EQ(Lineas(lm.end() - 3, lm.end()),
               (Lineas{"Las potencias de P no convergen: oscilan, porque se llega a una clase cerrada periódica "
                       "(Clase 2 tiene periodo 2).",
@@ -625,14 +627,17 @@ TEST(ComandosCadenaTest, PasosEnOrdenYTitulos)
         std::function<Salida(const Hoja&)> comando;
     };
     const Caso casos[] = {
-        {"Estructura de la cadena", [](const Hoja& h) { return ComandoEstructura(h, '.'); }},
-        {"Distribuciones estacionarias", [](const Hoja& h) { return ComandoEstacionarias(h, '.'); }},
-        {"Análisis de absorción", [](const Hoja& h) { return ComandoAbsorcion(h, '.'); }},
-        {"Varianza de los tiempos de primera pasada", [](const Hoja& h) { return ComandoVarianzaPasada(h, '.'); }},
-        {"Evolución de la distribución", [](const Hoja& h) { return ComandoEvolucion(h, '.', "1", "3"); }},
+        {"Estructura de la cadena", [](const Hoja& h) { return Analizar('.', "structure", h); }},
+        {"Distribuciones estacionarias", [](const Hoja& h) { return Analizar('.', "stationary", h); }},
+        {"Análisis de absorción", [](const Hoja& h) { return Analizar('.', "absorption", h); }},
+        {"Varianza de los tiempos de primera pasada", [](const Hoja& h) { return Analizar('.', "fpt-variance", h); }},
         {"Evolución de la distribución",
          [](const Hoja& h) {
-             return ComandoEvolucion(h, '.', std::vector<std::string>{"1/2", "1/2"}, "3");
+             return Analizar('.', "distribution", h, {"1", "3"});
+         }},
+        {"Evolución de la distribución",
+         [](const Hoja& h) {
+             return Analizar('.', "distribution", h, {"1/2", "1/2", "3"});
          }},
     };
     for (const Caso& c : casos) {
@@ -650,10 +655,10 @@ TEST(ComandosCadenaTest, PasosEnOrdenYTitulos)
     // An empty answer does nothing; the sheet is validated before the typed
     // texts are read.
     const Hoja buena = HojaDe({{"0.5", "0.5"}, {"1", "0"}});
-    EXPECT_EQ(ComandoEvolucion(buena, '.', "", "3").estado, Salida::Estado::Nada);
-    EXPECT_EQ(ComandoEvolucion(buena, '.', "1", "").estado, Salida::Estado::Nada);
-    EXPECT_EQ(ComandoEvolucion(negativa, '.', "7", "x").estado, Salida::Estado::ValidacionFallida);
-    EXPECT_EQ(ErrorDe([&] { ComandoEvolucion(buena, '.', "1", "x"); }), "''x'' is not a valid integer value");
+    EXPECT_EQ(Analizar('.', "distribution", buena, {"", "3"}).estado, Salida::Estado::Nada);
+    EXPECT_EQ(Analizar('.', "distribution", buena, {"1", ""}).estado, Salida::Estado::Nada);
+    EXPECT_EQ(Analizar('.', "distribution", negativa, {"7", "x"}).estado, Salida::Estado::ValidacionFallida);
+    EXPECT_EQ(ErrorDe([&] { Analizar('.', "distribution", buena, {"1", "x"}); }), "''x'' is not a valid integer value");
 }
 
 } // namespace

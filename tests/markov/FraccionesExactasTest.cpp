@@ -9,6 +9,7 @@
 #include "problem/ProblemFile.h"
 
 #include "AyudasPrueba.h"
+#include "OrdenesPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ Hoja Ejemplo(const std::string& nombre)
 struct Orden {
     std::string nombre;
     std::function<Salida(Analisis&, const Hoja&)> ejecutar;
+    bool conFracciones = true; // the table says it has an exact form
 };
 
 // Every analysis, the table's and the chain's, with parameters that every
@@ -45,17 +47,10 @@ std::vector<Orden> Ordenes()
         Lineas valores;
         for (const Parametro p : e.parametros)
             valores.push_back(p == Parametro::Pasos || p == Parametro::Etapas ? "5" : "1");
-        ordenes.push_back({e.palabra, [&e, valores](Analisis& a, const Hoja& h) { return e.ejecutar(a, h, valores); }});
+        ordenes.push_back({e.palabra,
+                           [&e, valores](Analisis& a, const Hoja& h) { return EjecutarEntrada(e, a, h, valores); },
+                           e.exacta == FormaExacta::Fracciones});
     }
-    const auto cadena = [](auto comando) {
-        return [comando](Analisis& a, const Hoja& h) { return comando(h, a.separador(), a.opcionExacta()); };
-    };
-    ordenes.push_back({"estacionarias", cadena([](auto&&... x) { return ComandoEstacionarias(x...); })});
-    ordenes.push_back({"absorcion", cadena([](auto&&... x) { return ComandoAbsorcion(x...); })});
-    ordenes.push_back({"varianzas", cadena([](auto&&... x) { return ComandoVarianzaPasada(x...); })});
-    ordenes.push_back({"evolucion", [](Analisis& a, const Hoja& h) {
-                           return ComandoEvolucion(h, a.separador(), std::string("1"), "4", a.opcionExacta());
-                       }});
     return ordenes;
 }
 
@@ -120,11 +115,12 @@ TEST(FraccionesExactasTest, LaOpcionSoloAnadeYApagadaNoCambiaNada)
             EXPECT_TRUE(SoloAnade(antes.lineas, encendida.lineas, &conFraccion)) << donde;
             const bool tabla = std::find(encendida.lineas.begin(), encendida.lineas.end(),
                                          "La misma tabla en fracciones exactas:") != encendida.lineas.end();
-            // The classification and the structure have no value to give a
-            // fraction to, nor has a report that only explains why there is nothing to
-            // compute (absorption without transient states, variances of a
-            // chain that is not irreducible).
-            if (o.nombre != "classify" && o.nombre != "structure" && antes.lineas.size() > 2) {
+            // An analysis without an exact form (the classification, the
+            // structure) has no value to give a fraction to, nor has a
+            // report that only explains why there is nothing to compute
+            // (absorption without transient states, variances of a chain
+            // that is not irreducible).
+            if (o.conFracciones && antes.lineas.size() > 2) {
                 EXPECT_TRUE(conFraccion > 0 || tabla) << donde;
             }
         }
@@ -136,21 +132,21 @@ TEST(FraccionesExactasTest, MarcasEscritasEnFracciones)
     const Hoja hoja = Ejemplo("marcas3.pcm");
     Analisis a('.');
     a.setExacto(true);
-    EXPECT_EQ(a.ComandoEstadoEstable(hoja).lineas,
+    EXPECT_EQ(Analizar(a, "steady", hoja).lineas,
               (Lineas{"Probabilidades de transición de estado estable", "p1 = 0.444444 (4/9)", "p2 = 0.333333 (1/3)",
                       "p3 = 0.222222 (2/9)"}));
-    EXPECT_EQ(a.ComandoTiemposPrimeraPasada(hoja).lineas,
+    EXPECT_EQ(Analizar(a, "mean-times", hoja).lineas,
               (Lineas{"Tiempos esperados de primera pasada", "\te1\te2\te3\t", "e1\t2.25\t6.667\t7.333\t",
                       "e2\t5.333\t3\t6.667\t", "e3\t4.667\t5.333\t4.5\t", "La misma tabla en fracciones exactas:",
                       "\te1\te2\te3\t", "e1\t9/4\t20/3\t22/3\t", "e2\t16/3\t3\t20/3\t", "e3\t14/3\t16/3\t9/2\t"}));
-    EXPECT_EQ(a.ComandoPrimeraPasada(hoja, "1", "2", "3").lineas.back(),
+    EXPECT_EQ(Analizar(a, "first-passage", hoja, {"1", "2", "3"}).lineas.back(),
               "Probabilidad de que el tiempo de primera pasada de e1 a e2 sean 3 pasos = 0.113281 (29/256)");
-    const Lineas estacionarias = ComandoEstacionarias(hoja, '.', a.opcionExacta()).lineas;
+    const Lineas estacionarias = Analizar(a, "stationary", hoja).lineas;
     EXPECT_EQ(Lineas(estacionarias.begin() + 3, estacionarias.begin() + 6),
               (Lineas{"p1 = 0.444444 (4/9)", "p2 = 0.333333 (1/3)", "p3 = 0.222222 (2/9)"}));
 
     // The gambler's ruin: expected steps and where the chain ends, exactly.
-    const Lineas ruina = ComandoAbsorcion(Ejemplo("ruina.pcm"), '.', a.opcionExacta()).lineas;
+    const Lineas ruina = Analizar(a, "absorption", Ejemplo("ruina.pcm")).lineas;
     EXPECT_EQ(std::count(ruina.begin(), ruina.end(), "La misma tabla en fracciones exactas:"), 2) << ruina.back();
     for (const std::string& l : ruina)
         if (l.rfind("Desde e", 0) == 0) {
@@ -174,21 +170,24 @@ TEST(FraccionesExactasTest, SinFraccionesUnaNotaYLosDecimalesIntactos)
     const std::vector<Caso> casos = {
         {"potencia enorme",
          cuatroDecimales,
-         {"matrix", [](Analisis& a, const Hoja& h) { return a.ComandoMatrizNEtapas(h, "100000"); }},
+         {"matrix", [](Analisis& a, const Hoja& h) { return Analizar(a, "matrix", h, {"100000"}); }},
          "Las fracciones exactas no se dan para 100000 pasos"},
         {"p_ij enorme",
          cuatroDecimales,
-         {"prob", [](Analisis& a, const Hoja& h) { return a.ComandoProbNPasos(h, "1", "2", "1000000"); }},
+         {"prob",
+          [](Analisis& a, const Hoja& h) {
+              return Analizar(a, "prob", h, {"1", "2", "1000000"});
+          }},
          "Las fracciones exactas no se dan para 1000000 pasos"},
         {"fila que no suma 1",
          casi,
-         {"estacionarias", [](Analisis& a, const Hoja& h) { return ComandoEstacionarias(h, '.', a.opcionExacta()); }},
+         {"estacionarias", [](Analisis& a, const Hoja& h) { return Analizar(a, "stationary", h); }},
          "Las fracciones exactas no se dan: la fila de e1 suma"},
         {"evolución larga",
          cuatroDecimales,
          {"evolucion",
           [](Analisis& a, const Hoja& h) {
-              return ComandoEvolucion(h, '.', std::string("1"), "10000", a.opcionExacta());
+              return Analizar(a, "distribution", h, {"1", "10000"});
           }},
          "Las fracciones exactas se dan hasta el paso "},
     };
@@ -209,11 +208,11 @@ TEST(FraccionesExactasTest, FraccionesLargasResumidasOCompletas)
     const Hoja hoja = HojaDe({{"0.1234", "0.8766"}, {"0.5071", "0.4929"}});
     Analisis a('.');
     a.setExacto(true);
-    const std::string corta = a.ComandoProbNPasos(hoja, "1", "2", "20").lineas.back();
+    const std::string corta = Analizar(a, "prob", hoja, {"1", "2", "20"}).lineas.back();
     EXPECT_NE(corta.find(" (fracción larga: "), std::string::npos) << corta;
     EXPECT_EQ(corta.find("(("), std::string::npos) << corta;
     a.setExacto(true, true);
-    const std::string larga = a.ComandoProbNPasos(hoja, "1", "2", "20").lineas.back();
+    const std::string larga = Analizar(a, "prob", hoja, {"1", "2", "20"}).lineas.back();
     // 10000^20 as denominator at most: the full fraction, digits and all.
     EXPECT_EQ(larga.find("fracción larga"), std::string::npos);
     EXPECT_GT(larga.size(), corta.size() + 40) << larga;
@@ -228,9 +227,9 @@ TEST(FraccionesExactasTest, CancelarLlegaALasFracciones)
     std::atomic<bool> cancelar{true};
     Analisis a('.');
     a.setCancelar(&cancelar);
-    EXPECT_NO_THROW(ComandoVarianzaPasada(hoja, '.', a.opcionExacta()));
+    EXPECT_NO_THROW(Analizar(a, "fpt-variance", hoja));
     a.setExacto(true);
-    EXPECT_THROW(ComandoVarianzaPasada(hoja, '.', a.opcionExacta()), ECancelado);
+    EXPECT_THROW(Analizar(a, "fpt-variance", hoja), ECancelado);
 }
 
 } // namespace

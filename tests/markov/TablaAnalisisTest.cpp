@@ -4,8 +4,11 @@
 
 #include "markov/ComandosCadena.h"
 
+#include "OrdenesPrueba.h"
+
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 #include <string>
 
@@ -45,25 +48,33 @@ TEST(TablaAnalisisTest, NombresUnicosYDialogosQueCasanConSusParametros)
     EXPECT_EQ(BuscarPorPalabra(""), nullptr);
 }
 
-// The chain's analyses come after the six of "Resolver", in their own menu
-// and in this order, and run with the separator the analyses were given.
-TEST(TablaAnalisisTest, AnalisisDeLaCadenaEnSuMenu)
+// Values that every analysis accepts on a two-state sheet, one per parameter.
+std::vector<std::string> ValoresDe(const EntradaAnalisis& e)
 {
-    const std::vector<std::string> esperadas = {"structure", "stationary", "absorption", "fpt-variance",
-                                                "distribution"};
-    std::vector<std::string> palabras;
+    std::vector<std::string> v;
+    for (const Parametro p : e.parametros)
+        v.push_back(p == Parametro::EstadoOrigen || p == Parametro::DistribucionInicial ? "2"
+                    : p == Parametro::EstadoDestino                                     ? "1"
+                                                                                        : "3");
+    return v;
+}
+
+// The six analyses of "Resolver" come first, in the order of the menu, and
+// every analysis writes its numbers with the separator it was given.
+TEST(TablaAnalisisTest, ResolverPrimeroYElSeparadorDado)
+{
+    std::vector<std::string> resolver;
     bool resolverTerminado = false;
     for (const EntradaAnalisis& e : TablaAnalisis()) {
         if (e.menu == MenuAnalisis::Resolver) {
             EXPECT_FALSE(resolverTerminado) << e.palabra;
-            continue;
+            resolver.push_back(e.palabra);
+        } else {
+            resolverTerminado = true;
         }
-        resolverTerminado = true;
-        palabras.push_back(e.palabra);
-        // A complete sheet is all they need: the chain's kind is their answer.
-        EXPECT_EQ(e.requisito, Requisito::Ninguno) << e.palabra;
     }
-    EXPECT_EQ(palabras, esperadas);
+    EXPECT_EQ(resolver,
+              (std::vector<std::string>{"classify", "steady", "prob", "matrix", "first-passage", "mean-times"}));
 
     Hoja hoja;
     hoja.Redimensionar(2);
@@ -71,22 +82,18 @@ TEST(TablaAnalisisTest, AnalisisDeLaCadenaEnSuMenu)
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j)
             hoja.PonerCelda(j + 1, i + 1, celdas[i][j]);
-    Analisis coma(',');
-    const std::vector<std::pair<std::string, Salida>> casos = {
-        {"structure", ComandoEstructura(hoja, ',')},
-        {"stationary", ComandoEstacionarias(hoja, ',')},
-        {"absorption", ComandoAbsorcion(hoja, ',')},
-        {"fpt-variance", ComandoVarianzaPasada(hoja, ',')},
-        {"distribution", ComandoEvolucion(hoja, ',', "2", "3")},
-    };
-    for (const auto& [palabra, esperada] : casos) {
-        const EntradaAnalisis* e = BuscarPorPalabra(palabra);
-        ASSERT_NE(e, nullptr) << palabra;
-        const std::vector<std::string> valores =
-            e->parametros.empty() ? std::vector<std::string>{} : std::vector<std::string>{"2", "3"};
-        const Salida salida = e->ejecutar(coma, hoja, valores);
-        EXPECT_EQ(salida.estado, Salida::Estado::Hecho) << palabra << salida.mensaje;
-        EXPECT_EQ(salida.lineas, esperada.lineas) << palabra;
+    const std::regex decimalConPunto("[0-9][.][0-9]"), decimalConComa("([0-9]),([0-9])");
+    for (const EntradaAnalisis& e : TablaAnalisis()) {
+        Analisis coma(','), punto('.');
+        const Salida conComa = EjecutarEntrada(e, coma, hoja, ValoresDe(e), true);
+        const Salida conPunto = EjecutarEntrada(e, punto, hoja, ValoresDe(e), true);
+        ASSERT_EQ(conComa.estado, Salida::Estado::Hecho) << e.palabra << conComa.mensaje;
+        ASSERT_EQ(conComa.lineas.size(), conPunto.lineas.size()) << e.palabra;
+        for (std::size_t k = 0; k < conComa.lineas.size(); ++k) {
+            EXPECT_FALSE(std::regex_search(conComa.lineas[k], decimalConPunto))
+                << e.palabra << ": " << conComa.lineas[k];
+            EXPECT_EQ(std::regex_replace(conComa.lineas[k], decimalConComa, "$1.$2"), conPunto.lineas[k]) << e.palabra;
+        }
     }
 }
 
@@ -102,15 +109,14 @@ TEST(TablaAnalisisTest, EvolucionDesdeUnTextoODesdeLasCeldas)
     Analisis punto('.');
     const EntradaAnalisis& e = *BuscarPorPalabra("distribution");
     const auto lineas = [&](const std::vector<std::string>& valores) {
-        return e.ejecutar(punto, hoja, valores).lineas;
+        return EjecutarEntrada(e, punto, hoja, valores).lineas;
     };
-    EXPECT_EQ(lineas({"1/2 1/4;1/4", "2"}),
-              ComandoEvolucion(hoja, '.', std::vector<std::string>{"1/2", "1/4", "1/4"}, "2").lineas);
+    EXPECT_EQ(lineas({"1/2 1/4;1/4", "2"}), Analizar('.', "distribution", hoja, {"1/2", "1/4", "1/4", "2"}).lineas);
     EXPECT_EQ(lineas({"1/2", "1/4", "1/4", "2"}), lineas({"1/2 1/4;1/4", "2"}));
-    EXPECT_EQ(lineas({"3", "2"}), ComandoEvolucion(hoja, '.', "3", "2").lineas);
+    EXPECT_EQ(lineas({"3", "2"}), Analizar('.', "distribution", hoja, {"3", "2"}).lineas);
     EXPECT_NE(lineas({"3", "2"}), lineas({"0", "0", "1", "2"})) << "a start on one state is named as such";
-    EXPECT_EQ(e.ejecutar(punto, hoja, {"", "2"}).estado, Salida::Estado::Nada);
-    EXPECT_EQ(e.ejecutar(punto, hoja, {}).estado, Salida::Estado::Nada);
+    EXPECT_EQ(EjecutarEntrada(e, punto, hoja, {"", "2"}).estado, Salida::Estado::Nada);
+    EXPECT_EQ(EjecutarEntrada(e, punto, hoja, {}).estado, Salida::Estado::Nada);
 }
 
 TEST(TablaAnalisisTest, RequisitosSegunLaUltimaClasificacion)

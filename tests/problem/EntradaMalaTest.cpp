@@ -14,6 +14,7 @@
 #include "problem/Validacion.h"
 
 #include "AyudasPrueba.h"
+#include "OrdenesPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -374,15 +375,15 @@ TEST(EntradaMalaCeldas, EntradasQueDesbordanEnLasPotencias)
         std::string mensaje;
         ASSERT_TRUE(ValidarMatriz(hoja, a.MatrizP(), '.', mensaje)) << grande;
         const std::string desbordamiento = "Floating point overflow";
-        EXPECT_EQ(ErrorDe([&] { a.ComandoMatrizNEtapas(hoja, "2"); }), desbordamiento) << grande;
-        EXPECT_EQ(ErrorDe([&] { a.ComandoMatrizNEtapas(hoja, "1000000"); }), desbordamiento) << grande;
-        EXPECT_EQ(ErrorDe([&] { a.ComandoProbNPasos(hoja, "1", "1", "2"); }), desbordamiento) << grande;
-        EXPECT_EQ(ErrorDe([&] { a.ComandoPrimeraPasada(hoja, "1", "2", "3"); }), desbordamiento) << grande;
-        EXPECT_EQ(ErrorDe([&] { a.ComandoClasificacion(hoja); }), desbordamiento) << grande;
+        EXPECT_EQ(ErrorDe([&] { Analizar(a, "matrix", hoja, {"2"}); }), desbordamiento) << grande;
+        EXPECT_EQ(ErrorDe([&] { Analizar(a, "matrix", hoja, {"1000000"}); }), desbordamiento) << grande;
+        EXPECT_EQ(ErrorDe([&] { Analizar(a, "prob", hoja, {"1", "1", "2"}); }), desbordamiento) << grande;
+        EXPECT_EQ(ErrorDe([&] { Analizar(a, "first-passage", hoja, {"1", "2", "3"}); }), desbordamiento) << grande;
+        EXPECT_EQ(ErrorDe([&] { Analizar(a, "classify", hoja); }), desbordamiento) << grande;
         // The linear systems end in the solver's own errors, never in a
         // report of infinities.
-        EXPECT_EQ(ErrorDe([&] { a.ComandoEstadoEstable(hoja); }), "Invalid floating point operation") << grande;
-        EXPECT_EQ(ErrorDe([&] { a.ComandoTiemposPrimeraPasada(hoja); }), "Floating point division by zero") << grande;
+        EXPECT_EQ(ErrorDe([&] { Analizar(a, "steady", hoja); }), "Invalid floating point operation") << grande;
+        EXPECT_EQ(ErrorDe([&] { Analizar(a, "mean-times", hoja); }), "Floating point division by zero") << grande;
     }
 }
 
@@ -426,10 +427,10 @@ TEST(EntradaMalaCeldas, EstadosFueraDeUnoAM)
     const Hoja hoja = HojaDe({{"1/2", "1/4", "1/4"}, {"0,5", "0", "0.5"}, {"1/3", "1/3", "1/3"}});
     Analisis a('.');
     for (const Caso& c : casos) {
-        EXPECT_EQ(ErrorDe([&] { a.ComandoProbNPasos(hoja, c.texto, "1", "2"); }), c.origen) << c.texto;
-        EXPECT_EQ(ErrorDe([&] { a.ComandoProbNPasos(hoja, "1", c.texto, "2"); }), c.destino) << c.texto;
-        EXPECT_EQ(ErrorDe([&] { a.ComandoPrimeraPasada(hoja, c.texto, "1", "2"); }), c.origen) << c.texto;
-        EXPECT_EQ(ErrorDe([&] { a.ComandoPrimeraPasada(hoja, "1", c.texto, "2"); }), c.destino) << c.texto;
+        EXPECT_EQ(ErrorDe([&] { Analizar(a, "prob", hoja, {c.texto, "1", "2"}); }), c.origen) << c.texto;
+        EXPECT_EQ(ErrorDe([&] { Analizar(a, "prob", hoja, {"1", c.texto, "2"}); }), c.destino) << c.texto;
+        EXPECT_EQ(ErrorDe([&] { Analizar(a, "first-passage", hoja, {c.texto, "1", "2"}); }), c.origen) << c.texto;
+        EXPECT_EQ(ErrorDe([&] { Analizar(a, "first-passage", hoja, {"1", c.texto, "2"}); }), c.destino) << c.texto;
     }
 }
 
