@@ -2,9 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "base/SafeFile.h"
 
+#include "base/Errors.h"
+
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +17,7 @@
 #include <cstdlib>
 #include <optional>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,15 +25,52 @@ namespace quenfor {
 
 namespace {
 
+// Descriptor `numero` of process `pid`, as a link in /proc names it.
+struct Descriptor {
+    pid_t pid = 0;
+    int numero = -1;
+};
+
+// Whether the link `enlace` is a descriptor link. The kernel names its folder
+// /proc/<pid>/fd (or /proc/<pid>/task/<tid>/fd) however it is reached:
+// /proc/self/fd, /dev/fd, the target of /dev/stdout.
+std::optional<Descriptor> EnlaceDeDescriptor(const std::string& enlace)
+{
+    const std::string numero = enlace.substr(enlace.rfind('/') + 1);
+    if (numero.empty() || numero.size() > 9 || numero.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    char* real = ::realpath(CarpetaDe(enlace).c_str(), nullptr);
+    if (!real)
+        return std::nullopt;
+    const std::string carpeta = real;
+    std::free(real);
+    struct statfs fs {};
+    if (::statfs(carpeta.c_str(), &fs) != 0 || fs.f_type != PROC_SUPER_MAGIC)
+        return std::nullopt;
+    static const std::regex kForma("/proc/([0-9]{1,9})(/task/[0-9]+)?/fd");
+    std::smatch partes;
+    if (!std::regex_match(carpeta, partes, kForma))
+        return std::nullopt;
+    return Descriptor{static_cast<pid_t>(std::stol(partes[1].str())), std::stoi(numero)};
+}
+
 // Links are followed one by one (a relative one from its own folder), so a
-// dangling link still gives the name of the file it points to.
-int Resolver(const std::string& ruta, std::string& destino)
+// dangling link still gives the name of the file it points to. A descriptor
+// link is where it stops: what it points to is an open file, not a name to
+// replace.
+int Resolver(const std::string& ruta, std::string& destino, std::optional<Descriptor>* descriptor = nullptr)
 {
     std::string actual = ruta;
     for (int vuelta = 0; vuelta < 40; ++vuelta) {
         struct stat st {};
         if (::lstat(actual.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
             destino = actual;
+            return 0;
+        }
+        if (std::optional<Descriptor> d = EnlaceDeDescriptor(actual)) {
+            destino = actual;
+            if (descriptor)
+                *descriptor = d;
             return 0;
         }
         std::string apunta(PATH_MAX, '\0');
@@ -50,6 +93,14 @@ int EscribirTodo(int fd, const std::string& bytes)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            // A descriptor we were handed may be non-blocking: wait as a
+            // blocking one would.
+            if (errno == EAGAIN) {
+                pollfd espera{fd, POLLOUT, 0};
+                if (::poll(&espera, 1, -1) < 0 && errno != EINTR)
+                    return errno;
+                continue;
+            }
             return errno;
         }
         hecho += static_cast<std::size_t>(n);
@@ -71,6 +122,41 @@ mode_t ModoPorDefecto()
     return 0666 & ~mascara;
 }
 
+// A write into a pipe whose reader has gone raises SIGPIPE, which would end
+// the program without a word. While this lives the signal is held back, and
+// one that a write of this thread raised is taken away at the end, so the
+// failure is only the write's EPIPE.
+class SinSigpipe {
+public:
+    SinSigpipe()
+    {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pendientes;
+        sigemptyset(&pendientes);
+        yaPendiente_ = ::sigpending(&pendientes) == 0 && sigismember(&pendientes, SIGPIPE);
+        activo_ = ::pthread_sigmask(SIG_BLOCK, &pipe_, &previas_) == 0;
+    }
+    ~SinSigpipe()
+    {
+        if (!activo_)
+            return;
+        if (!yaPendiente_) {
+            const timespec nada{};
+            (void)::sigtimedwait(&pipe_, nullptr, &nada);
+        }
+        ::pthread_sigmask(SIG_SETMASK, &previas_, nullptr);
+    }
+    SinSigpipe(const SinSigpipe&) = delete;
+    SinSigpipe& operator=(const SinSigpipe&) = delete;
+
+private:
+    sigset_t pipe_{};
+    sigset_t previas_{};
+    bool yaPendiente_ = false;
+    bool activo_ = false;
+};
+
 // A device, a pipe or a terminal is the user's way of sending the bytes
 // somewhere: they are written into it, nothing replaces it, and it is not
 // flushed (most of them cannot be). A pipe nobody reads gives ENXIO at once
@@ -83,7 +169,38 @@ int EscribirATraves(const std::string& destino, const std::string& bytes)
     const int banderas = ::fcntl(fd, F_GETFL);
     if (banderas < 0 || ::fcntl(fd, F_SETFL, banderas & ~O_NONBLOCK) != 0)
         return Cerrar(fd, errno);
+    const SinSigpipe guarda;
     return Cerrar(fd, EscribirTodo(fd, bytes));
+}
+
+// The bytes go to what the descriptor link `enlace` holds open. Reopening a
+// regular file by the link would start it again from nothing (or replace it),
+// losing what the descriptor's owner wrote there: our own descriptor is
+// written into, at its position, and another process's is refused.
+int EscribirEnDescriptor(const std::string& enlace, const Descriptor& d, const std::string& bytes)
+{
+    struct stat st {};
+    if (::stat(enlace.c_str(), &st) != 0)
+        return errno;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (d.pid == ::getpid()) {
+        const int banderas = ::fcntl(d.numero, F_GETFL);
+        if (banderas >= 0 && (banderas & O_ACCMODE) != O_RDONLY) {
+            const SinSigpipe guarda;
+            int codigo = EscribirTodo(d.numero, bytes);
+            // A file gets its bytes on disk as a save would; a pipe or a
+            // terminal has nothing to flush.
+            if (codigo == 0 && S_ISREG(st.st_mode) && ::fsync(d.numero) != 0 && errno != EINVAL)
+                codigo = errno;
+            return codigo;
+        }
+        if (S_ISREG(st.st_mode))
+            return kDescriptorSoloLectura;
+    } else if (S_ISREG(st.st_mode)) {
+        return kDescriptorAjeno;
+    }
+    return EscribirATraves(enlace, bytes);
 }
 
 // While a named temporary file may exist, the signals that end a program
@@ -149,12 +266,51 @@ bool SinArchivosAnonimos(int codigo) { return codigo == EOPNOTSUPP || codigo == 
 
 } // namespace
 
+void GrabarArchivo(const std::string& ruta, const std::string& bytes)
+{
+    const int codigo = EscribirArchivoSeguro(ruta, bytes);
+    if (codigo == 0)
+        return;
+    std::string texto = TextoFalloEscritura(ruta, codigo);
+    if (texto.empty())
+        throw EInOutError(codigo);
+    throw EInOutError(codigo, texto);
+}
+
 std::string CarpetaDe(const std::string& ruta)
 {
     const std::size_t barra = ruta.rfind('/');
     if (barra == std::string::npos)
         return ".";
     return barra == 0 ? "/" : ruta.substr(0, barra);
+}
+
+std::string TextoFalloEscritura(const std::string& ruta, int codigo)
+{
+    const std::string cita = "\"" + ruta + "\"";
+    switch (codigo) {
+    case kCarpetaSinTemporal:
+        return TextoCarpetaSinTemporal(ruta);
+    case kDescriptorSoloLectura:
+        return cita +
+               " lleva a un archivo abierto solo para leer, y abrirlo de nuevo para escribir borraría lo que tiene: "
+               "dé el nombre del archivo, o envíe ahí la salida abierta para escribir";
+    case kDescriptorAjeno:
+        return cita +
+               " lleva a un archivo que tiene abierto otro programa, y solo él sabe dónde escribir en él: "
+               "dé el nombre del archivo";
+    case ENXIO: {
+        struct stat st {};
+        if (::stat(ruta.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+            return "Nadie lee la tubería " + cita +
+                   ": ponga en marcha antes el programa que la lee, y después vuelva a intentarlo";
+        return {};
+    }
+    case EPIPE:
+        return "El programa que leía " + cita + " se cerró antes de recibirlo todo";
+    default:
+        return {};
+    }
 }
 
 std::string TextoCarpetaSinTemporal(const std::string& ruta)
@@ -172,8 +328,11 @@ int EscribirArchivoSeguro(const std::string& ruta, const std::string& bytes)
     if (ruta.empty())
         return ENOENT;
     std::string destino;
-    if (const int codigo = Resolver(ruta, destino))
+    std::optional<Descriptor> descriptor;
+    if (const int codigo = Resolver(ruta, destino, &descriptor))
         return codigo;
+    if (descriptor)
+        return EscribirEnDescriptor(destino, *descriptor, bytes);
 
     struct stat st {};
     const bool existe = ::stat(destino.c_str(), &st) == 0;

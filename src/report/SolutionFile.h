@@ -17,8 +17,11 @@ std::string NombreSolucionPropuesto(const std::string& nombreProblema);
 std::string BytesSolucion(const std::string& textoPanel);
 
 // Writes the pane's text to `nombreSolucion` without ever destroying an
-// earlier file of that name. An empty name or any failure throws ECreateError
-// ("Cannot create file "<absolute path>". <reason>") and writes nothing.
+// earlier file of that name. An empty name or a failure throws ECreateError
+// ("Cannot create file "<absolute path>". <reason>") and writes nothing; a
+// full disk throws EInOutError ("Disk full"), and a pipe nobody reads, a
+// reader gone in the middle or a descriptor link that cannot take the bytes
+// (see EscribirArchivoSeguro) EInOutError with words of its own.
 void GrabarSolucion(const std::string& nombreSolucion, const std::string& textoPanel);
 
 } // namespace quenfor
