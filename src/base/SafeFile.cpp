@@ -19,6 +19,7 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quenfor {
@@ -160,47 +161,17 @@ private:
 // A device, a pipe or a terminal is the user's way of sending the bytes
 // somewhere: they are written into it, nothing replaces it, and it is not
 // flushed (most of them cannot be). A pipe nobody reads gives ENXIO at once
-// instead of waiting for ever.
-int EscribirATraves(const std::string& destino, const std::string& bytes)
+// instead of waiting for ever. `fd` is set only on success.
+int AbrirATraves(const std::string& destino, int& fd)
 {
-    const int fd = ::open(destino.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    const int abierto = ::open(destino.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (abierto < 0)
         return errno;
-    const int banderas = ::fcntl(fd, F_GETFL);
-    if (banderas < 0 || ::fcntl(fd, F_SETFL, banderas & ~O_NONBLOCK) != 0)
-        return Cerrar(fd, errno);
-    const SinSigpipe guarda;
-    return Cerrar(fd, EscribirTodo(fd, bytes));
-}
-
-// The bytes go to what the descriptor link `enlace` holds open. Reopening a
-// regular file by the link would start it again from nothing (or replace it),
-// losing what the descriptor's owner wrote there: our own descriptor is
-// written into, at its position, and another process's is refused.
-int EscribirEnDescriptor(const std::string& enlace, const Descriptor& d, const std::string& bytes)
-{
-    struct stat st {};
-    if (::stat(enlace.c_str(), &st) != 0)
-        return errno;
-    if (S_ISDIR(st.st_mode))
-        return EISDIR;
-    if (d.pid == ::getpid()) {
-        const int banderas = ::fcntl(d.numero, F_GETFL);
-        if (banderas >= 0 && (banderas & O_ACCMODE) != O_RDONLY) {
-            const SinSigpipe guarda;
-            int codigo = EscribirTodo(d.numero, bytes);
-            // A file gets its bytes on disk as a save would; a pipe or a
-            // terminal has nothing to flush.
-            if (codigo == 0 && S_ISREG(st.st_mode) && ::fsync(d.numero) != 0 && errno != EINVAL)
-                codigo = errno;
-            return codigo;
-        }
-        if (S_ISREG(st.st_mode))
-            return kDescriptorSoloLectura;
-    } else if (S_ISREG(st.st_mode)) {
-        return kDescriptorAjeno;
-    }
-    return EscribirATraves(enlace, bytes);
+    const int banderas = ::fcntl(abierto, F_GETFL);
+    if (banderas < 0 || ::fcntl(abierto, F_SETFL, banderas & ~O_NONBLOCK) != 0)
+        return Cerrar(abierto, errno);
+    fd = abierto;
+    return 0;
 }
 
 // While a named temporary file may exist, the signals that end a program
@@ -266,15 +237,18 @@ bool SinArchivosAnonimos(int codigo) { return codigo == EOPNOTSUPP || codigo == 
 
 } // namespace
 
-void GrabarArchivo(const std::string& ruta, const std::string& bytes)
+void LanzarFalloEscritura(const std::string& ruta, int codigo)
 {
-    const int codigo = EscribirArchivoSeguro(ruta, bytes);
-    if (codigo == 0)
-        return;
     std::string texto = TextoFalloEscritura(ruta, codigo);
     if (texto.empty())
         throw EInOutError(codigo);
     throw EInOutError(codigo, texto);
+}
+
+void GrabarArchivo(const std::string& ruta, const std::string& bytes)
+{
+    if (const int codigo = EscribirArchivoSeguro(ruta, bytes))
+        LanzarFalloEscritura(ruta, codigo);
 }
 
 std::string CarpetaDe(const std::string& ruta)
@@ -325,82 +299,177 @@ std::string TextoCarpetaSinTemporal(const std::string& ruta)
 
 int EscribirArchivoSeguro(const std::string& ruta, const std::string& bytes)
 {
+    EscrituraPreparada escritura;
+    if (const int codigo = escritura.Preparar(ruta, bytes))
+        return codigo;
+    return escritura.Confirmar();
+}
+
+EscrituraPreparada::~EscrituraPreparada()
+{
+    // An unnamed file vanishes as it is closed; a pipe is left unwritten.
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+int EscrituraPreparada::Preparar(const std::string& ruta, const std::string& bytes)
+{
+    if (forma_ != Forma::Nada)
+        return EINVAL;
     if (ruta.empty())
         return ENOENT;
-    std::string destino;
     std::optional<Descriptor> descriptor;
-    if (const int codigo = Resolver(ruta, destino, &descriptor))
+    if (const int codigo = Resolver(ruta, destino_, &descriptor))
         return codigo;
-    if (descriptor)
-        return EscribirEnDescriptor(destino, *descriptor, bytes);
 
     struct stat st {};
-    const bool existe = ::stat(destino.c_str(), &st) == 0;
+    const bool existe = ::stat(destino_.c_str(), &st) == 0;
+    if (descriptor) {
+        // Reopening a regular file by its descriptor link would start it
+        // again from nothing, losing what the descriptor's owner wrote
+        // there: our own descriptor is written into, at its position, and
+        // another process's is refused.
+        if (!existe)
+            return errno;
+        if (S_ISDIR(st.st_mode))
+            return EISDIR;
+        if (descriptor->pid == ::getpid()) {
+            const int banderas = ::fcntl(descriptor->numero, F_GETFL);
+            if (banderas >= 0 && (banderas & O_ACCMODE) != O_RDONLY) {
+                forma_ = Forma::EnDescriptor;
+                numero_ = descriptor->numero;
+                esArchivo_ = S_ISREG(st.st_mode);
+                bytes_ = bytes;
+                return 0;
+            }
+            if (S_ISREG(st.st_mode))
+                return kDescriptorSoloLectura;
+        } else if (S_ISREG(st.st_mode)) {
+            return kDescriptorAjeno;
+        }
+        return PrepararATraves(bytes);
+    }
     if (existe) {
         if (S_ISDIR(st.st_mode))
             return EISDIR;
-        if (::access(destino.c_str(), W_OK) != 0)
+        if (::access(destino_.c_str(), W_OK) != 0)
             return errno;
         if (!S_ISREG(st.st_mode))
-            return EscribirATraves(destino, bytes);
+            return PrepararATraves(bytes);
         // A file without any write permission is read-only even for root,
         // as the user expects from a file marked read-only.
         if ((st.st_mode & 0222) == 0)
             return EACCES;
     }
-    const std::string carpeta = CarpetaDe(destino);
-    const mode_t modo = existe ? (st.st_mode & 07777) : ModoPorDefecto();
+    existe_ = existe;
+    modo_ = existe ? (st.st_mode & 07777) : ModoPorDefecto();
+    dueno_ = st.st_uid;
+    grupo_ = st.st_gid;
 
-    // Signals wait only once a name may exist; a kill before that leaves
-    // nothing, since an unnamed file vanishes with the process.
-    std::string nombre; // the temporary's name, once it has one
-    int fd = ::open(carpeta.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, modo);
-    int codigo = fd < 0 ? errno : 0;
-    std::optional<SenalesEnEspera> espera;
-    if (fd < 0 && SinArchivosAnonimos(codigo)) {
-        espera.emplace();
-        codigo = AbrirConNombre(carpeta, nombre, fd);
-    }
+    // Until Confirmar the bytes are in a file without a name, which a kill
+    // takes away with the process.
+    const int fd = ::open(CarpetaDe(destino_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, modo_);
     if (fd < 0) {
+        const int codigo = errno;
+        if (SinArchivosAnonimos(codigo)) {
+            // A named file would stay behind if the program were killed
+            // while the rest of the run is prepared: it is made at Confirmar.
+            forma_ = Forma::ConNombre;
+            bytes_ = bytes;
+            return 0;
+        }
         // Writing over the file itself is the only other way, and a failure
         // in the middle of it would lose the file: refused.
         if (existe && (codigo == EACCES || codigo == EPERM || codigo == EROFS))
             return kCarpetaSinTemporal;
         return codigo;
     }
+    if (const int codigo = Llenar(fd, bytes))
+        return Cerrar(fd, codigo);
+    fd_ = fd;
+    forma_ = Forma::SinNombre;
+    return 0;
+}
 
-    codigo = EscribirTodo(fd, bytes);
-    if (codigo == 0 && ::fchmod(fd, modo) != 0)
+int EscrituraPreparada::PrepararATraves(const std::string& bytes)
+{
+    if (const int codigo = AbrirATraves(destino_, fd_))
+        return codigo;
+    forma_ = Forma::ATraves;
+    bytes_ = bytes;
+    return 0;
+}
+
+int EscrituraPreparada::Llenar(int fd, const std::string& bytes) const
+{
+    int codigo = EscribirTodo(fd, bytes);
+    if (codigo == 0 && ::fchmod(fd, static_cast<mode_t>(modo_)) != 0)
         codigo = errno;
     // Keep the owner where the system lets us (it does only for root); a
     // failure here is no reason to refuse the save.
-    if (codigo == 0 && existe && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
-        (void)!::fchown(fd, st.st_uid, st.st_gid);
+    if (codigo == 0 && existe_ && (dueno_ != ::geteuid() || grupo_ != ::getegid()))
+        (void)!::fchown(fd, dueno_, grupo_);
     if (codigo == 0 && ::fsync(fd) != 0)
         codigo = errno;
+    return codigo;
+}
 
-    if (codigo == 0 && nombre.empty()) {
-        espera.emplace();
-        // A new file takes its name in one step; an old one is replaced
-        // through a short-lived name, since a link never overwrites.
-        if (!existe && Enlazar(fd, destino)) {
-            codigo = Cerrar(fd, 0);
-            fd = -1;
-        } else {
-            for (int intento = 0; intento < 100 && nombre.empty(); ++intento) {
-                const std::string prueba = NombreCorto(carpeta);
-                if (Enlazar(fd, prueba))
-                    nombre = prueba;
-                else if (errno != EEXIST)
-                    break;
-            }
-            if (nombre.empty())
-                codigo = errno == 0 ? EIO : errno;
+int EscrituraPreparada::Confirmar()
+{
+    const Forma forma = std::exchange(forma_, Forma::Nada);
+    switch (forma) {
+    case Forma::Nada:
+        return EINVAL;
+    case Forma::EnDescriptor: {
+        const SinSigpipe guarda;
+        int codigo = EscribirTodo(numero_, bytes_);
+        // A file gets its bytes on disk as a save would; a pipe or a
+        // terminal has nothing to flush.
+        if (codigo == 0 && esArchivo_ && ::fsync(numero_) != 0 && errno != EINVAL)
+            codigo = errno;
+        return codigo;
+    }
+    case Forma::ATraves: {
+        const SinSigpipe guarda;
+        const int codigo = EscribirTodo(fd_, bytes_);
+        return Cerrar(std::exchange(fd_, -1), codigo);
+    }
+    case Forma::SinNombre:
+    case Forma::ConNombre:
+        break;
+    }
+
+    const std::string carpeta = CarpetaDe(destino_);
+    std::string nombre; // the temporary's name, once it has one
+    int fd = std::exchange(fd_, -1);
+    // Signals wait while a name may exist.
+    const SenalesEnEspera espera;
+    int codigo = 0;
+    if (forma == Forma::ConNombre) {
+        codigo = AbrirConNombre(carpeta, nombre, fd);
+        if (codigo != 0)
+            return existe_ && (codigo == EACCES || codigo == EPERM || codigo == EROFS) ? kCarpetaSinTemporal : codigo;
+        codigo = Llenar(fd, bytes_);
+    } else if (!existe_ && Enlazar(fd, destino_)) {
+        // A new file takes its name in one step.
+        codigo = Cerrar(fd, 0);
+        fd = -1;
+    } else {
+        // An old one is replaced through a short-lived name, since a link
+        // never overwrites.
+        for (int intento = 0; intento < 100 && nombre.empty(); ++intento) {
+            const std::string prueba = NombreCorto(carpeta);
+            if (Enlazar(fd, prueba))
+                nombre = prueba;
+            else if (errno != EEXIST)
+                break;
         }
+        if (nombre.empty())
+            codigo = errno == 0 ? EIO : errno;
     }
     if (fd >= 0)
         codigo = Cerrar(fd, codigo);
-    if (codigo == 0 && !nombre.empty() && ::rename(nombre.c_str(), destino.c_str()) != 0)
+    if (codigo == 0 && !nombre.empty() && ::rename(nombre.c_str(), destino_.c_str()) != 0)
         codigo = errno;
     if (codigo != 0) {
         if (!nombre.empty())

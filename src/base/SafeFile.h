@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace quenfor {
@@ -46,8 +48,56 @@ constexpr int kDescriptorAjeno = -3;
 // user may not write gives EACCES), or one of the refusals above.
 int EscribirArchivoSeguro(const std::string& ruta, const std::string& bytes);
 
-// EscribirArchivoSeguro that throws EInOutError on failure, with the words
+// EscribirArchivoSeguro in two steps, for a run that writes several files
+// and must change none of them unless it can write them all. Preparar checks
+// what can be checked and puts the bytes where nothing shows them yet (a file
+// without a name beside the target; a pipe nobody reads is refused here);
+// Confirmar gives them the target's name, or writes them into the pipe, the
+// device or the descriptor. Both return what EscribirArchivoSeguro returns.
+// Destroyed unconfirmed, it leaves the target as it was and nothing beside
+// it.
+class EscrituraPreparada {
+public:
+    EscrituraPreparada() = default;
+    ~EscrituraPreparada();
+    EscrituraPreparada(const EscrituraPreparada&) = delete;
+    EscrituraPreparada& operator=(const EscrituraPreparada&) = delete;
+
+    int Preparar(const std::string& ruta, const std::string& bytes);
+    int Confirmar();
+    // Whether the bytes are all written and only the name is left to give:
+    // Confirmar can then hardly fail, where one that writes them into a
+    // pipe or a device still may.
+    bool SoloFaltaElNombre() const { return forma_ == Forma::SinNombre; }
+
+private:
+    enum class Forma {
+        Nada,
+        EnDescriptor,
+        ATraves,
+        SinNombre,
+        ConNombre
+    };
+    int PrepararATraves(const std::string& bytes);
+    int Llenar(int fd, const std::string& bytes) const;
+
+    Forma forma_ = Forma::Nada;
+    std::string destino_;
+    std::string bytes_; // kept for the targets written only at Confirmar
+    int fd_ = -1;       // the file without a name, or the pipe or device open
+    int numero_ = -1;   // this process's descriptor, for EnDescriptor
+    bool esArchivo_ = false;
+    bool existe_ = false;
+    mode_t modo_ = 0;
+    uid_t dueno_ = 0;
+    gid_t grupo_ = 0;
+};
+
+// Throws EInOutError for a failure of the writer (`codigo`), with the words
 // of TextoFalloEscritura where it has them, else the error's usual text.
+[[noreturn]] void LanzarFalloEscritura(const std::string& ruta, int codigo);
+
+// EscribirArchivoSeguro that throws as LanzarFalloEscritura on failure.
 void GrabarArchivo(const std::string& ruta, const std::string& bytes);
 
 // The folder part of a path ("." when it has none).

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <deque>
 #include <ostream>
 #include <stdexcept>
 
@@ -276,13 +277,41 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
     }
     // The files are all or nothing: a run that failed anywhere leaves any
     // earlier file of their names as it was, since it may be the user's work,
-    // rather than replace it with half of the run's answer.
+    // rather than replace it with half of the run's answer. Every file is
+    // prepared before any takes its name, so that one that cannot be written
+    // (a full disk) leaves the others as they were too.
     if (estado == 0) {
         try {
-            for (const ArchivoPendiente& archivo : pendientes)
-                GrabarArchivo(archivo.ruta, archivo.bytes);
-            if (conSalida)
-                GrabarSolucion(salidaSol, informe);
+            struct Escritura {
+                EscrituraPreparada preparada;
+                std::string ruta;
+                bool solucion = false;
+            };
+            std::deque<Escritura> escrituras;
+            for (const ArchivoPendiente& archivo : pendientes) {
+                Escritura& e = escrituras.emplace_back();
+                e.ruta = archivo.ruta;
+                if (const int codigo = e.preparada.Preparar(archivo.ruta, archivo.bytes))
+                    LanzarFalloEscritura(archivo.ruta, codigo);
+            }
+            if (conSalida) {
+                Escritura& e = escrituras.emplace_back();
+                e.ruta = salidaSol;
+                e.solucion = true;
+                PrepararSolucion(e.preparada, salidaSol, informe);
+            }
+            // What is written only now (into a pipe, a device) is what can
+            // still fail: it goes first, and the files take their names last.
+            for (const bool ultimos : {false, true}) {
+                for (Escritura& e : escrituras) {
+                    if (e.preparada.SoloFaltaElNombre() != ultimos)
+                        continue;
+                    if (e.solucion)
+                        ConfirmarSolucion(e.preparada, e.ruta);
+                    else if (const int codigo = e.preparada.Confirmar())
+                        LanzarFalloEscritura(e.ruta, codigo);
+                }
+            }
         } catch (const Error& e) {
             err << MensajeError(e.what()) << "\n";
             return 1;

@@ -66,11 +66,23 @@ std::string BytesSolucion(const std::string& textoPanel)
 
 void GrabarSolucion(const std::string& nombreSolucion, const std::string& textoPanel)
 {
+    EscrituraPreparada escritura;
+    PrepararSolucion(escritura, nombreSolucion, textoPanel);
+    ConfirmarSolucion(escritura, nombreSolucion);
+}
+
+void PrepararSolucion(EscrituraPreparada& escritura, const std::string& nombreSolucion, const std::string& textoPanel)
+{
     // No file of an empty name can be opened: the system's answer is ENOENT.
     if (nombreSolucion.empty())
         NoSePuedeCrear(nombreSolucion, ENOENT);
-    const std::string bytes = BytesSolucion(textoPanel);
-    if (const int codigo = EscribirArchivoSeguro(nombreSolucion, bytes))
+    if (const int codigo = escritura.Preparar(nombreSolucion, BytesSolucion(textoPanel)))
+        NoSePuedeGrabar(nombreSolucion, codigo);
+}
+
+void ConfirmarSolucion(EscrituraPreparada& escritura, const std::string& nombreSolucion)
+{
+    if (const int codigo = escritura.Confirmar())
         NoSePuedeGrabar(nombreSolucion, codigo);
 }
 

@@ -320,5 +320,39 @@ TEST_F(EscribirArchivoSeguroTest, TextosDeLosFallos)
         EXPECT_EQ(TextoFalloEscritura(c.ruta, c.codigo), c.texto) << c.ruta << " " << c.codigo;
 }
 
+// A run that writes several files prepares them all first: until Confirmar
+// nothing in the folder changes, a write dropped unconfirmed leaves nothing,
+// and a pipe nobody reads is refused while preparing, before any file is
+// touched.
+TEST_F(EscribirArchivoSeguroTest, PrepararNoCambiaNadaHastaConfirmar)
+{
+    const std::string viejo = Ruta("viejo.svg");
+    Escribir(viejo, "antes");
+    const std::string tuberia = Ruta("tuberia");
+    ASSERT_EQ(mkfifo(tuberia.c_str(), 0644), 0);
+    const std::vector<std::string> antes = {"tuberia", "viejo.svg"};
+    {
+        EscrituraPreparada a, b, c;
+        EXPECT_EQ(a.Preparar(viejo, "nuevo"), 0);
+        EXPECT_EQ(b.Preparar(Ruta("otro.png"), "otro"), 0);
+        EXPECT_EQ(c.Preparar(tuberia, "sin lector"), ENXIO);
+        EXPECT_EQ(Leer(viejo), "antes");
+        EXPECT_EQ(Contenido(), antes);
+    }
+    EXPECT_EQ(Leer(viejo), "antes");
+    EXPECT_EQ(Contenido(), antes);
+
+    EscrituraPreparada a, b;
+    ASSERT_EQ(a.Preparar(viejo, "nuevo"), 0);
+    ASSERT_EQ(b.Preparar(Ruta("otro.png"), "otro"), 0);
+    EXPECT_EQ(Contenido(), antes);
+    EXPECT_EQ(a.Confirmar(), 0);
+    EXPECT_EQ(b.Confirmar(), 0);
+    EXPECT_EQ(Leer(viejo), "nuevo");
+    EXPECT_EQ(Leer(Ruta("otro.png")), "otro");
+    EXPECT_EQ(Contenido(), (std::vector<std::string>{"otro.png", "tuberia", "viejo.svg"}));
+    EXPECT_EQ(a.Confirmar(), EINVAL); // once only
+}
+
 } // namespace
 } // namespace quenfor

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -147,6 +148,33 @@ TEST_F(FigurasCliTest, UnaOrdenQueFallaDespuesNoDejaLaFiguraAnterior)
     EXPECT_EQ(Leer(Ruta("nuevo.png")).rfind("\x89PNG", 0), 0u);
     EXPECT_EQ(Leer(previo).rfind("<?xml", 0), 0u);
     EXPECT_EQ(Leer(sol), "Probabilidad de ir de e1 a e2 en 1 pasos = 0.25\r\n");
+}
+
+// A report that cannot be written (a pipe nobody reads, a full device) is
+// found out before any picture takes its name: the pictures stay as they
+// were too.
+TEST_F(FigurasCliTest, UnInformeQueNoSePuedeEscribirNoDejaLasFiguras)
+{
+    const std::string p = Problema(kCadena);
+    const std::string previo = Problema("la figura de ayer", "antes.svg");
+    const std::string tuberia = Ruta("tuberia");
+    ASSERT_EQ(mkfifo(tuberia.c_str(), 0644), 0);
+    struct Caso {
+        std::string salida, err;
+    };
+    const std::vector<Caso> casos = {
+        {tuberia, "Nadie lee la tubería \"" + tuberia +
+                      "\": ponga en marcha antes el programa que la lee, y después vuelva a intentarlo.\n"},
+        {"/dev/full", "Disk full.\n"},
+    };
+    for (const Caso& c : casos) {
+        const Resultado r = ConFiguras({"-o", c.salida, p, "diagram", previo, "plot-prob", "1", "2", "5",
+                                        Ruta("nuevo.png"), "prob", "1", "2", "1"});
+        EXPECT_EQ(r.estado, 1) << c.salida;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(Leer(previo), "la figura de ayer") << c.salida;
+        EXPECT_FALSE(std::filesystem::exists(Ruta("nuevo.png"))) << c.salida;
+    }
 }
 
 // The same picture gives the same PDF bytes on every run: nothing of the
