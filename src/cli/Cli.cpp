@@ -5,6 +5,7 @@
 #include "markov/Analisis.h"
 #include "markov/TablaAnalisis.h"
 #include "base/Errors.h"
+#include "base/SafeFile.h"
 #include "problem/Hoja.h"
 #include "problem/ProblemFile.h"
 #include "report/SolutionFile.h"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <deque>
 #include <ostream>
 #include <stdexcept>
 
@@ -124,6 +127,36 @@ Orden LeerOrden(const std::vector<std::string>& args, std::size_t& i, const std:
     return orden;
 }
 
+// The standard output refused what was written to it: a reader that closed
+// the pipe, a full disk. Nothing else would tell, so it is said in words;
+// `codigo` is the write's errno value, 0 when unknown.
+[[noreturn]] void SalidaFallida(int codigo)
+{
+    if (codigo == EPIPE)
+        throw EInOutError(codigo,
+                          "No se pudo escribir el informe: el programa que leía la salida estándar se "
+                          "cerró antes de recibirlo todo");
+    if (codigo == ENOSPC)
+        throw EInOutError(codigo);
+    throw EInOutError(codigo, "No se pudo escribir el informe en la salida estándar" +
+                                  (codigo > 0 ? ": " + TextoErrorES(codigo) : std::string()));
+}
+
+// Flushes `out`; false, with the reason on `err`, when it failed.
+bool SalidaEscrita(std::ostream& out, std::ostream& err)
+{
+    out.flush();
+    if (out)
+        return true;
+    const int codigo = errno;
+    try {
+        SalidaFallida(codigo);
+    } catch (const Error& e) {
+        err << MensajeError(e.what()) << "\n";
+    }
+    return false;
+}
+
 } // namespace
 
 int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::ostream& out, std::ostream& err,
@@ -140,12 +173,14 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         for (; i < args.size(); ++i) {
             const std::string& a = args[i];
             if (a == "--help" || a == "-h") {
+                errno = 0;
                 out << Uso(archivos);
-                return 0;
+                return SalidaEscrita(out, err) ? 0 : 1;
             }
             if (a == "--version") {
+                errno = 0;
                 out << "quenfor-cli " << QUENFOR_VERSION << "\n";
-                return 0;
+                return SalidaEscrita(out, err) ? 0 : 1;
             }
             if (a == "--exact" || a == "--exact=full") {
                 exacto = true;
@@ -183,14 +218,20 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
     }
 
     std::string informe;
+    std::vector<ArchivoPendiente> pendientes;
     int estado = 0;
     const auto anadir = [&](const std::vector<std::string>& lineas) {
+        errno = 0;
         for (const auto& linea : lineas) {
             AnadirLinea(informe, linea);
             if (!conSalida)
                 out << linea << "\n";
         }
+        // A report nobody receives ends the run: the commands after it would
+        // only be lost as well.
         out.flush();
+        if (!out)
+            SalidaFallida(errno);
     };
     try {
         Hoja hoja;
@@ -202,7 +243,7 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         EstadoCadena cadena;
         for (const Orden& orden : ordenes) {
             if (orden.archivo) {
-                orden.archivo->ejecutar(hoja, separador, orden.valores);
+                pendientes.push_back(orden.archivo->ejecutar(hoja, separador, orden.valores));
                 continue;
             }
             Salida s;
@@ -234,12 +275,43 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         err << MensajeError(e.what()) << "\n";
         estado = 1;
     }
-    // The report file is all or nothing: a run that failed anywhere leaves
-    // any earlier file of that name as it was, since it may be the user's
-    // work, rather than replace it with half a report.
-    if (conSalida && estado == 0) {
+    // The files are all or nothing: a run that failed anywhere leaves any
+    // earlier file of their names as it was, since it may be the user's work,
+    // rather than replace it with half of the run's answer. Every file is
+    // prepared before any takes its name, so that one that cannot be written
+    // (a full disk) leaves the others as they were too.
+    if (estado == 0) {
         try {
-            GrabarSolucion(salidaSol, informe);
+            struct Escritura {
+                EscrituraPreparada preparada;
+                std::string ruta;
+                bool solucion = false;
+            };
+            std::deque<Escritura> escrituras;
+            for (const ArchivoPendiente& archivo : pendientes) {
+                Escritura& e = escrituras.emplace_back();
+                e.ruta = archivo.ruta;
+                if (const int codigo = e.preparada.Preparar(archivo.ruta, archivo.bytes))
+                    LanzarFalloEscritura(archivo.ruta, codigo);
+            }
+            if (conSalida) {
+                Escritura& e = escrituras.emplace_back();
+                e.ruta = salidaSol;
+                e.solucion = true;
+                PrepararSolucion(e.preparada, salidaSol, informe);
+            }
+            // What is written only now (into a pipe, a device) is what can
+            // still fail: it goes first, and the files take their names last.
+            for (const bool ultimos : {false, true}) {
+                for (Escritura& e : escrituras) {
+                    if (e.preparada.SoloFaltaElNombre() != ultimos)
+                        continue;
+                    if (e.solucion)
+                        ConfirmarSolucion(e.preparada, e.ruta);
+                    else if (const int codigo = e.preparada.Confirmar())
+                        LanzarFalloEscritura(e.ruta, codigo);
+                }
+            }
         } catch (const Error& e) {
             err << MensajeError(e.what()) << "\n";
             return 1;

@@ -10,15 +10,23 @@ namespace quenfor {
 
 class Hoja;
 
+// A file a command makes: its name and its whole content.
+struct ArchivoPendiente {
+    std::string ruta;
+    std::string bytes;
+};
+
 // A command that writes a file instead of report lines: the pictures, which
 // need Qt and so come from outside this library. `marcadores` name its
 // parameters in the usage text ("I", "J", "N", "FICHERO"); `ejecutar` gets
-// one text per marker and throws Error when it cannot write.
+// one text per marker, returns the file to write and throws Error when it
+// cannot make it. The file is written only once every command of the run has
+// succeeded, as the report of -o is.
 struct OrdenArchivo {
     const char* palabra;
     std::vector<const char*> marcadores;
     const char* ayuda;
-    void (*ejecutar)(const Hoja& hoja, char separador, const std::vector<std::string>& valores);
+    ArchivoPendiente (*ejecutar)(const Hoja& hoja, char separador, const std::vector<std::string>& valores);
 };
 
 // quenfor-cli without its process: `args` are the arguments after the

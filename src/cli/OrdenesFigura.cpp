@@ -8,11 +8,118 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace quenfor {
 
 namespace {
+
+// Whether something accepts a connection at the local socket `ruta` (in the
+// abstract namespace when `abstracto`).
+bool SocketLocalResponde(const std::string& ruta, bool abstracto)
+{
+    sockaddr_un direccion{};
+    direccion.sun_family = AF_UNIX;
+    const std::size_t inicio = abstracto ? 1 : 0;
+    if (ruta.empty() || inicio + ruta.size() >= sizeof direccion.sun_path)
+        return false;
+    std::memcpy(direccion.sun_path + inicio, ruta.data(), ruta.size());
+    const auto largo =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + inicio + ruta.size() + (abstracto ? 0 : 1));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool responde = ::connect(fd, reinterpret_cast<const sockaddr*>(&direccion), largo) == 0;
+    ::close(fd);
+    return responde;
+}
+
+// Whether something accepts a TCP connection at a numeric address within
+// half a second. No name is looked up, so nothing can keep the tool waiting.
+bool PuertoResponde(const std::string& anfitrion, int puerto)
+{
+    addrinfo pista{};
+    pista.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    pista.ai_socktype = SOCK_STREAM;
+    addrinfo* direcciones = nullptr;
+    if (::getaddrinfo(anfitrion.c_str(), std::to_string(puerto).c_str(), &pista, &direcciones) != 0)
+        return false;
+    bool responde = false;
+    for (const addrinfo* d = direcciones; d && !responde; d = d->ai_next) {
+        const int fd = ::socket(d->ai_family, d->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, d->ai_protocol);
+        if (fd < 0)
+            continue;
+        if (::connect(fd, d->ai_addr, d->ai_addrlen) == 0) {
+            responde = true;
+        } else if (errno == EINPROGRESS) {
+            pollfd espera{fd, POLLOUT, 0};
+            int fallo = 0;
+            socklen_t largo = sizeof fallo;
+            responde = ::poll(&espera, 1, 500) == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &fallo, &largo) == 0 &&
+                       fallo == 0;
+        }
+        ::close(fd);
+    }
+    ::freeaddrinfo(direcciones);
+    return responde;
+}
+
+// Whether the X display named as DISPLAY names it ([host]:N[.screen]) answers.
+bool PantallaXResponde(const std::string& pantalla)
+{
+    const std::size_t dosPuntos = pantalla.rfind(':');
+    if (dosPuntos == std::string::npos)
+        return false;
+    std::string anfitrion = pantalla.substr(0, dosPuntos);
+    const std::string resto = pantalla.substr(dosPuntos + 1);
+    const std::size_t cifras = resto.find_first_not_of("0123456789");
+    const std::string numero = resto.substr(0, cifras);
+    if (numero.empty() || numero.size() > 4)
+        return false;
+    if (anfitrion.rfind("unix/", 0) == 0)
+        anfitrion.erase(0, 5);
+    if (anfitrion.empty() || anfitrion == "unix") {
+        const std::string socket = "/tmp/.X11-unix/X" + numero;
+        return SocketLocalResponde(socket, true) || SocketLocalResponde(socket, false);
+    }
+    if (anfitrion == "localhost")
+        anfitrion = "127.0.0.1";
+    return PuertoResponde(anfitrion, 6000 + std::stoi(numero));
+}
+
+bool WaylandResponde()
+{
+    const char* nombre = std::getenv("WAYLAND_DISPLAY");
+    if (!nombre || !*nombre)
+        return false;
+    std::string ruta = nombre;
+    if (ruta.front() != '/') {
+        const char* carpeta = std::getenv("XDG_RUNTIME_DIR");
+        if (!carpeta || !*carpeta)
+            return false;
+        ruta = std::string(carpeta) + "/" + ruta;
+    }
+    return SocketLocalResponde(ruta, false);
+}
+
+bool PlataformaAlcanzable(std::string_view plataforma)
+{
+    if (plataforma == "xcb") {
+        const char* pantalla = std::getenv("DISPLAY");
+        return pantalla && PantallaXResponde(pantalla);
+    }
+    return WaylandResponde();
+}
 
 // Fonts and painting need an application object. It is made once, on first
 // use, and never destroyed: the tool ends right after its commands, and a
@@ -22,10 +129,13 @@ void AsegurarAplicacion()
     if (QGuiApplication::instance())
         return;
     // The pictures only go to files, so no display is ever needed: the
-    // offscreen platform draws them the same with or without one, and a
-    // stale or unreachable display cannot stop the tool.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // offscreen platform draws them the same with or without one. A display
+    // asked for is used only when it answers, and offscreen stays behind it
+    // in the list, where Qt turns when a platform fails to start, so that a
+    // desktop session's setting inherited over ssh or cron cannot stop the
+    // tool.
+    qputenv("QT_QPA_PLATFORM",
+            QByteArray::fromStdString(PlataformasQt(qgetenv("QT_QPA_PLATFORM").toStdString(), PlataformaAlcanzable)));
     // Qt's notes on its own setup (a missing runtime folder and the like)
     // are not the user's business; this stream is for the tool's messages.
     qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& texto) {
@@ -38,12 +148,29 @@ void AsegurarAplicacion()
     new QGuiApplication(argc, argv);
 }
 
-void Guardar(const Figura& figura, const std::string& archivo, const char* titulo)
+ArchivoPendiente Dibujo(const Figura& figura, const std::string& archivo, const char* titulo)
 {
-    GuardarFigura(figura, QFile::decodeName(QByteArray::fromStdString(archivo)), QString::fromUtf8(titulo));
+    return {archivo,
+            BytesSegunNombre(figura, QFile::decodeName(QByteArray::fromStdString(archivo)), QString::fromUtf8(titulo))};
 }
 
 } // namespace
+
+std::string PlataformasQt(std::string_view pedidas, bool (*alcanzable)(std::string_view plataforma))
+{
+    std::string lista;
+    while (!pedidas.empty()) {
+        const std::size_t fin = pedidas.find(';');
+        const std::string_view pedida = pedidas.substr(0, fin);
+        pedidas = fin == std::string_view::npos ? std::string_view() : pedidas.substr(fin + 1);
+        // A platform may carry options after a colon ("xcb:…").
+        const std::string_view nombre = pedida.substr(0, pedida.find(':'));
+        const bool conPantalla = nombre == "xcb" || nombre.substr(0, 7) == "wayland";
+        if (conPantalla && alcanzable(nombre == "xcb" ? "xcb" : "wayland"))
+            lista.append(pedida).append(";");
+    }
+    return lista + "offscreen";
+}
 
 const std::vector<OrdenArchivo>& OrdenesFigura()
 {
@@ -56,7 +183,7 @@ const std::vector<OrdenArchivo>& OrdenesFigura()
             .ejecutar =
                 [](const Hoja& h, char s, const V& v) {
                     AsegurarAplicacion();
-                    Guardar(*DiagramaDeHoja(h, s), v[0], "Diagrama de transiciones");
+                    return Dibujo(*DiagramaDeHoja(h, s), v[0], "Diagrama de transiciones");
                 },
         },
         {
@@ -67,8 +194,8 @@ const std::vector<OrdenArchivo>& OrdenesFigura()
             .ejecutar =
                 [](const Hoja& h, char s, const V& v) {
                     AsegurarAplicacion();
-                    Guardar(Grafica(GraficaDistribucionDeHoja(h, s, v[0], v[1])), v[2],
-                            "Distribución después de n pasos");
+                    return Dibujo(Grafica(GraficaDistribucionDeHoja(h, s, v[0], v[1])), v[2],
+                                  "Distribución después de n pasos");
                 },
         },
         {
@@ -78,7 +205,8 @@ const std::vector<OrdenArchivo>& OrdenesFigura()
             .ejecutar =
                 [](const Hoja& h, char s, const V& v) {
                     AsegurarAplicacion();
-                    Guardar(Grafica(GraficaPasoNDeHoja(h, s, v[0], v[1], v[2])), v[3], "Probabilidad de ir de i a j");
+                    return Dibujo(Grafica(GraficaPasoNDeHoja(h, s, v[0], v[1], v[2])), v[3],
+                                  "Probabilidad de ir de i a j");
                 },
         },
         {
@@ -89,8 +217,8 @@ const std::vector<OrdenArchivo>& OrdenesFigura()
             .ejecutar =
                 [](const Hoja& h, char s, const V& v) {
                     AsegurarAplicacion();
-                    Guardar(Grafica(GraficaPrimeraPasadaDeHoja(h, s, v[0], v[1], v[2])), v[3],
-                            "Probabilidad de primera pasada");
+                    return Dibujo(Grafica(GraficaPrimeraPasadaDeHoja(h, s, v[0], v[1], v[2])), v[3],
+                                  "Probabilidad de primera pasada");
                 },
         },
     };

@@ -16,6 +16,7 @@
 #endif
 
 #include <clocale>
+#include <csignal>
 #include <iostream>
 
 namespace {
@@ -49,6 +50,10 @@ bool PideFiguras(const std::vector<std::string>& args)
 
 int main(int argc, char** argv)
 {
+    // A reader that stops early (… | head) would otherwise end the tool
+    // without a word: the failed write says it instead. The picture tool
+    // inherits this across exec.
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef QUENFOR_CLI_FIGURAS
     if (PideFiguras(args))

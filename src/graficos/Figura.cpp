@@ -17,6 +17,9 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
 
 namespace quenfor {
 
@@ -53,6 +56,51 @@ std::string BytesSvg(const Figura& figura, const QString& titulo)
     return buffer.data().toStdString();
 }
 
+namespace {
+
+// The moment SOURCE_DATE_EPOCH names, as a PDF date, or "" when it is unset
+// or not a count of seconds.
+std::string FechaDeLaFuente()
+{
+    const char* texto = std::getenv("SOURCE_DATE_EPOCH");
+    if (!texto || !*texto)
+        return {};
+    char* fin = nullptr;
+    errno = 0;
+    const long long segundos = std::strtoll(texto, &fin, 10);
+    if (*fin || errno || segundos < 0 || segundos > 253402300799LL) // up to the year 9999
+        return {};
+    const std::time_t momento = static_cast<std::time_t>(segundos);
+    std::tm utc{};
+    char fecha[32];
+    if (!gmtime_r(&momento, &utc) || std::strftime(fecha, sizeof fecha, "(D:%Y%m%d%H%M%SZ)", &utc) == 0)
+        return {};
+    return fecha;
+}
+
+// Qt writes the moment of writing as the document's creation date, the only
+// thing that would make two PDFs of the same picture differ. It becomes the
+// moment of SOURCE_DATE_EPOCH, or goes; spaces keep every later byte where
+// the file's cross-reference table says it is.
+void SinFechaDeCreacion(std::string& pdf)
+{
+    const std::string clave = "/CreationDate ";
+    const std::size_t info = pdf.find(clave);
+    const std::size_t finInfo = pdf.find("endobj");
+    if (info == std::string::npos || info > finInfo)
+        return;
+    const std::size_t cierre = pdf.find(')', info);
+    if (cierre == std::string::npos || cierre > finInfo)
+        return;
+    const std::size_t largo = cierre + 1 - info;
+    std::string nueva = FechaDeLaFuente();
+    nueva = nueva.empty() || clave.size() + nueva.size() > largo ? std::string() : clave + nueva;
+    nueva.resize(largo, ' ');
+    pdf.replace(info, largo, nueva);
+}
+
+} // namespace
+
 std::string BytesPdf(const Figura& figura, const QString& titulo)
 {
     QBuffer buffer;
@@ -68,7 +116,9 @@ std::string BytesPdf(const Figura& figura, const QString& titulo)
         painter.scale(pdf.resolution() / 72.0, pdf.resolution() / 72.0);
         figura.Dibujar(painter);
     }
-    return buffer.data().toStdString();
+    std::string bytes = buffer.data().toStdString();
+    SinFechaDeCreacion(bytes);
+    return bytes;
 }
 
 QImage ImagenDe(const Figura& figura, double escala)
@@ -92,7 +142,7 @@ std::string BytesPng(const Figura& figura, double escala)
     return buffer.data().toStdString();
 }
 
-void GuardarFigura(const Figura& figura, const QString& nombre, const QString& titulo)
+std::string BytesSegunNombre(const Figura& figura, const QString& nombre, const QString& titulo)
 {
     const QString fin = nombre.contains(QLatin1Char('.')) ? nombre.section(QLatin1Char('.'), -1).toLower() : QString();
     std::string bytes;
@@ -104,8 +154,12 @@ void GuardarFigura(const Figura& figura, const QString& nombre, const QString& t
         bytes = BytesPdf(figura, titulo);
     if (bytes.empty())
         throw EEntradaNoValida("El nombre del archivo debe acabar en .svg, .png o .pdf");
-    if (const int codigo = EscribirArchivoSeguro(QFile::encodeName(nombre).toStdString(), bytes))
-        throw EInOutError(codigo);
+    return bytes;
+}
+
+void GuardarFigura(const Figura& figura, const QString& nombre, const QString& titulo)
+{
+    GrabarArchivo(QFile::encodeName(nombre).toStdString(), BytesSegunNombre(figura, nombre, titulo));
 }
 
 void ImprimirFigura(const Figura& figura, QPrinter& printer)

@@ -36,6 +36,10 @@ std::string BytesPdf(const Figura& figura, const QString& titulo);
 QImage ImagenDe(const Figura& figura, double escala = 2.0);
 std::string BytesPng(const Figura& figura, double escala = 2.0);
 
+// The picture's bytes in the format `nombre` ends with (.svg, .png or .pdf, in
+// any case). Throws EEntradaNoValida for another ending.
+std::string BytesSegunNombre(const Figura& figura, const QString& nombre, const QString& titulo);
+
 // Saves the picture in the format its name ends with (.svg, .png or .pdf, in
 // any case), replacing an earlier file only once the new one is complete.
 // Throws EEntradaNoValida for another ending and EInOutError when the file

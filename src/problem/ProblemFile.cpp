@@ -134,8 +134,8 @@ std::string SerializarProblema(const Hoja& hoja)
 void EscribirProblema(const std::string& nombre, const Hoja& hoja)
 {
     const int codigo = EscribirArchivoSeguro(nombre, SerializarProblema(hoja));
-    if (codigo == kCarpetaSinTemporal)
-        throw EInOutError(codigo, TextoCarpetaSinTemporal(nombre));
+    if (codigo < 0)
+        throw EInOutError(codigo, TextoFalloEscritura(nombre, codigo));
     if (codigo != 0)
         throw EInOutError(codigo);
 }

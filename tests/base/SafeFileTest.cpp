@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -38,12 +39,25 @@ protected:
             if (sinPrivilegios && geteuid() == 0 && (setgid(kNadie) != 0 || setuid(kNadie) != 0))
                 _exit(255);
             const int codigo = accion();
-            _exit(codigo == kCarpetaSinTemporal ? 254 : codigo);
+            // The writer's own refusals are small negative numbers.
+            _exit(codigo < 0 ? 240 - codigo : codigo);
         }
         int estado = 0;
         if (hijo < 0 || waitpid(hijo, &estado, 0) != hijo || !WIFEXITED(estado) || WEXITSTATUS(estado) == 255)
             return -1000;
-        return WEXITSTATUS(estado) == 254 ? kCarpetaSinTemporal : WEXITSTATUS(estado);
+        return WEXITSTATUS(estado) > 240 ? 240 - WEXITSTATUS(estado) : WEXITSTATUS(estado);
+    }
+
+    // A file already holding "cabecera\n", open for writing as a shell's
+    // >> (O_APPEND) or > would leave it, its offset after what it holds.
+    int AbiertoConCabecera(const std::string& nombre, int banderas) const
+    {
+        const std::string ruta = Ruta(nombre);
+        Escribir(ruta, "cabecera\n");
+        const int fd = open(ruta.c_str(), banderas | O_CLOEXEC);
+        if (fd >= 0 && (banderas & O_ACCMODE) != O_RDONLY)
+            lseek(fd, 0, SEEK_END);
+        return fd;
     }
 };
 
@@ -189,6 +203,155 @@ TEST_F(EscribirArchivoSeguroTest, EscrituraQueFallaDejaElArchivoAnterior)
     EXPECT_EQ(codigo, EFBIG);
     EXPECT_EQ(Leer(ruta), previo);
     EXPECT_EQ(Contenido(), std::vector<std::string>{"p.pcm"});
+}
+
+// A descriptor link (/proc/self/fd/N, /dev/fd/N) to a regular file gets the
+// bytes at the descriptor's position: what the file held stays before them,
+// and it is the same file, not a replacement. One that may only read it is
+// refused and the file left alone.
+TEST_F(EscribirArchivoSeguroTest, EnlaceDeDescriptorAUnArchivoEscribeDondeEstaElDescriptor)
+{
+    struct Caso {
+        const char* nombre;
+        int banderas;
+        std::string enlace; // the descriptor's number is added
+        int esperado;
+        std::string queda;
+    };
+    const std::vector<Caso> casos = {
+        {"anadir.txt", O_WRONLY | O_APPEND, "/proc/self/fd/", 0, "cabecera\ninforme\n"},
+        {"encima.txt", O_WRONLY, "/dev/fd/", 0, "cabecera\ninforme\n"},
+        {"ambos.txt", O_RDWR, "/proc/thread-self/fd/", 0, "cabecera\ninforme\n"},
+        {"pid.txt", O_WRONLY | O_APPEND, "/proc/" + std::to_string(getpid()) + "/fd/", 0, "cabecera\ninforme\n"},
+        {"leer.txt", O_RDONLY, "/proc/self/fd/", kDescriptorSoloLectura, "cabecera\n"},
+    };
+    for (const Caso& c : casos) {
+        const int fd = AbiertoConCabecera(c.nombre, c.banderas);
+        ASSERT_GE(fd, 0) << c.nombre;
+        struct stat antes {};
+        ASSERT_EQ(stat(Ruta(c.nombre).c_str(), &antes), 0);
+        EXPECT_EQ(EscribirArchivoSeguro(c.enlace + std::to_string(fd), "informe\n"), c.esperado) << c.nombre;
+        close(fd);
+        EXPECT_EQ(Leer(Ruta(c.nombre)), c.queda) << c.nombre;
+        struct stat despues {};
+        ASSERT_EQ(stat(Ruta(c.nombre).c_str(), &despues), 0);
+        EXPECT_EQ(despues.st_ino, antes.st_ino) << c.nombre << ": replaced";
+    }
+    EXPECT_EQ(Contenido(), (std::vector<std::string>{"ambos.txt", "anadir.txt", "encima.txt", "leer.txt", "pid.txt"}));
+
+    // /dev/stdout is a link to /proc/self/fd/1: the shell's ">>" file keeps
+    // its first line, and the run's own writes stay in order around it.
+    const int fd = AbiertoConCabecera("diario.txt", O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(EnOtroProceso(false,
+                            [&] {
+                                dup2(fd, 1);
+                                const int codigo = EscribirArchivoSeguro("/dev/stdout", "informe\n");
+                                return write(1, "cola\n", 5) == 5 ? codigo : 99;
+                            }),
+              0);
+    close(fd);
+    EXPECT_EQ(Leer(Ruta("diario.txt")), "cabecera\ninforme\ncola\n");
+
+    // Another process's descriptor: only that process knows where its bytes
+    // go, so nothing is written.
+    const int ajeno = AbiertoConCabecera("ajeno.txt", O_WRONLY | O_APPEND);
+    const std::string suyo = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(ajeno);
+    EXPECT_EQ(EnOtroProceso(false, [&] { return EscribirArchivoSeguro(suyo, "informe\n"); }), kDescriptorAjeno);
+    close(ajeno);
+    EXPECT_EQ(Leer(Ruta("ajeno.txt")), "cabecera\n");
+}
+
+// A descriptor link to a pipe writes into the pipe, ours or another
+// process's (which, being no file, is opened and written through); a reader
+// gone gives EPIPE and never the signal that would end the program.
+TEST_F(EscribirArchivoSeguroTest, EnlaceDeDescriptorAUnaTuberiaEscribeEnElla)
+{
+    int tubo[2];
+    ASSERT_EQ(pipe(tubo), 0);
+    EXPECT_EQ(EscribirArchivoSeguro("/proc/self/fd/" + std::to_string(tubo[1]), "hola "), 0);
+    const std::string suyo = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(tubo[1]);
+    EXPECT_EQ(EnOtroProceso(false, [&] { return EscribirArchivoSeguro(suyo, "mundo"); }), 0);
+    char leido[32] = {};
+    EXPECT_EQ(read(tubo[0], leido, sizeof leido), 10);
+    EXPECT_STREQ(leido, "hola mundo");
+
+    // With the signal's default action, which ends the program, as a
+    // window has it.
+    close(tubo[0]);
+    const auto previa = std::signal(SIGPIPE, SIG_DFL);
+    ASSERT_NE(previa, SIG_ERR);
+    EXPECT_EQ(EscribirArchivoSeguro("/dev/fd/" + std::to_string(tubo[1]), "nadie"), EPIPE);
+    sigset_t pendientes;
+    sigpending(&pendientes);
+    EXPECT_FALSE(sigismember(&pendientes, SIGPIPE));
+    std::signal(SIGPIPE, previa);
+    close(tubo[1]);
+}
+
+// The failures the writer words itself, and the plain ones it leaves to the
+// caller's usual texts.
+TEST_F(EscribirArchivoSeguroTest, TextosDeLosFallos)
+{
+    const std::string tuberia = Ruta("tuberia");
+    ASSERT_EQ(mkfifo(tuberia.c_str(), 0644), 0);
+    struct Caso {
+        std::string ruta;
+        int codigo;
+        std::string texto;
+    };
+    const std::vector<Caso> casos = {
+        {tuberia, ENXIO,
+         "Nadie lee la tubería \"" + tuberia +
+             "\": ponga en marcha antes el programa que la lee, y después vuelva a intentarlo"},
+        {"/dev/stdout", EPIPE, "El programa que leía \"/dev/stdout\" se cerró antes de recibirlo todo"},
+        {"/dev/stdin", kDescriptorSoloLectura,
+         "\"/dev/stdin\" lleva a un archivo abierto solo para leer, y abrirlo de nuevo para escribir borraría lo "
+         "que tiene: dé el nombre del archivo, o envíe ahí la salida abierta para escribir"},
+        {"/proc/1/fd/1", kDescriptorAjeno,
+         "\"/proc/1/fd/1\" lleva a un archivo que tiene abierto otro programa, y solo él sabe dónde escribir en "
+         "él: dé el nombre del archivo"},
+        {Ruta("p.pcm"), kCarpetaSinTemporal, TextoCarpetaSinTemporal(Ruta("p.pcm"))},
+        {"/dev/null", ENXIO, ""}, // not a pipe: the usual text
+        {Ruta("p.pcm"), ENOSPC, ""},
+        {Ruta("p.pcm"), EACCES, ""},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(TextoFalloEscritura(c.ruta, c.codigo), c.texto) << c.ruta << " " << c.codigo;
+}
+
+// A run that writes several files prepares them all first: until Confirmar
+// nothing in the folder changes, a write dropped unconfirmed leaves nothing,
+// and a pipe nobody reads is refused while preparing, before any file is
+// touched.
+TEST_F(EscribirArchivoSeguroTest, PrepararNoCambiaNadaHastaConfirmar)
+{
+    const std::string viejo = Ruta("viejo.svg");
+    Escribir(viejo, "antes");
+    const std::string tuberia = Ruta("tuberia");
+    ASSERT_EQ(mkfifo(tuberia.c_str(), 0644), 0);
+    const std::vector<std::string> antes = {"tuberia", "viejo.svg"};
+    {
+        EscrituraPreparada a, b, c;
+        EXPECT_EQ(a.Preparar(viejo, "nuevo"), 0);
+        EXPECT_EQ(b.Preparar(Ruta("otro.png"), "otro"), 0);
+        EXPECT_EQ(c.Preparar(tuberia, "sin lector"), ENXIO);
+        EXPECT_EQ(Leer(viejo), "antes");
+        EXPECT_EQ(Contenido(), antes);
+    }
+    EXPECT_EQ(Leer(viejo), "antes");
+    EXPECT_EQ(Contenido(), antes);
+
+    EscrituraPreparada a, b;
+    ASSERT_EQ(a.Preparar(viejo, "nuevo"), 0);
+    ASSERT_EQ(b.Preparar(Ruta("otro.png"), "otro"), 0);
+    EXPECT_EQ(Contenido(), antes);
+    EXPECT_EQ(a.Confirmar(), 0);
+    EXPECT_EQ(b.Confirmar(), 0);
+    EXPECT_EQ(Leer(viejo), "nuevo");
+    EXPECT_EQ(Leer(Ruta("otro.png")), "otro");
+    EXPECT_EQ(Contenido(), (std::vector<std::string>{"otro.png", "tuberia", "viejo.svg"}));
+    EXPECT_EQ(a.Confirmar(), EINVAL); // once only
 }
 
 } // namespace

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <streambuf>
+
+#include <sys/stat.h>
 
 namespace quenfor {
 namespace {
@@ -217,6 +222,96 @@ TEST_F(CliTest, FraccionesExactas)
     const std::string ayuda = Ejecutar({"--help"}).out;
     EXPECT_NE(ayuda.find("[--exact[=full]]"), std::string::npos);
     EXPECT_NE(ayuda.find("\n  --exact=full "), std::string::npos);
+}
+
+// -o at what is not a file of its own: a descriptor link gets the report at
+// the descriptor's position (a file keeps what it held), a pipe gets it
+// through; a pipe nobody reads, and a full device, are told in words, at once.
+TEST_F(CliTest, InformeAUnDescriptorOUnDispositivo)
+{
+    const std::string p = Problema("2\r\n0.5\t0.5\r\n0.25\t0.75\r\n", "dos.pcm");
+    const std::string informe = "Probabilidad de ir de e1 a e2 en 1 pasos = 0.5\r\n";
+
+    const std::string diario = Problema("cabecera\n", "diario.txt");
+    const int fd = open(diario.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const Resultado r = Ejecutar({"-o", "/proc/self/fd/" + std::to_string(fd), p, "prob", "1", "2", "1"});
+    close(fd);
+    EXPECT_EQ(r.estado, 0) << r.err;
+    EXPECT_EQ(Leer(diario), "cabecera\n" + informe);
+
+    int tubo[2];
+    ASSERT_EQ(pipe2(tubo, O_CLOEXEC), 0);
+    const Resultado t = Ejecutar({"-o", "/dev/fd/" + std::to_string(tubo[1]), p, "prob", "1", "2", "1"});
+    close(tubo[1]);
+    EXPECT_EQ(t.estado, 0) << t.err;
+    std::string leido(256, '\0');
+    leido.resize(static_cast<std::size_t>(std::max<ssize_t>(0, read(tubo[0], leido.data(), leido.size()))));
+    close(tubo[0]);
+    EXPECT_EQ(leido, informe);
+
+    const std::string fifo = Ruta("tuberia");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    struct Caso {
+        std::string salida, err;
+    };
+    const std::vector<Caso> casos = {
+        {fifo, "Nadie lee la tubería \"" + fifo +
+                   "\": ponga en marcha antes el programa que la lee, y después vuelva a intentarlo.\n"},
+        {"/dev/full", "Disk full.\n"},
+    };
+    for (const Caso& c : casos) {
+        const Resultado mal = Ejecutar({"-o", c.salida, p, "prob", "1", "2", "1"});
+        EXPECT_EQ(mal.estado, 1) << c.salida;
+        EXPECT_EQ(mal.out, "") << c.salida;
+        EXPECT_EQ(mal.err, c.err);
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// A standard output that refuses the report (the reader gone, a full disk)
+// ends the run with the reason, instead of an exit status of success.
+TEST_F(CliTest, SalidaQueFallaSeDice)
+{
+    // A stream that fails every write, as the system left errno.
+    class Rota : public std::streambuf {
+    public:
+        explicit Rota(int codigo) : codigo_(codigo) {}
+
+    protected:
+        int_type overflow(int_type) override
+        {
+            errno = codigo_;
+            return traits_type::eof();
+        }
+
+    private:
+        int codigo_;
+    };
+    const std::string p = Problema("2\r\n0.5\t0.5\r\n0.25\t0.75\r\n", "dos.pcm");
+    struct Caso {
+        int codigo;
+        std::string err;
+    };
+    const std::vector<Caso> casos = {
+        {EPIPE,
+         "No se pudo escribir el informe: el programa que leía la salida estándar se cerró antes de recibirlo "
+         "todo.\n"},
+        {ENOSPC, "Disk full.\n"},
+        {EIO,
+         "No se pudo escribir el informe en la salida estándar: I/O error 5: el disco no responde bien (error "
+         "de entrada/salida)\n"},
+    };
+    for (const Caso& c : casos) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{p, "classify", "steady"}, std::vector<std::string>{"--help"}}) {
+            Rota rota(c.codigo);
+            std::ostream out(&rota);
+            std::ostringstream err;
+            EXPECT_EQ(EjecutarCli(args, '.', out, err), 1) << c.codigo << " " << args[0];
+            EXPECT_EQ(err.str(), c.err) << args[0];
+        }
+    }
 }
 
 } // namespace

@@ -9,7 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <string_view>
+#include <thread>
 
 namespace quenfor {
 namespace {
@@ -113,6 +123,177 @@ TEST_F(FigurasCliTest, ElLanzadorConoceCadaOrdenDeFigura)
     for (const OrdenArchivo& orden : OrdenesFigura())
         palabras.emplace_back(orden.palabra);
     EXPECT_EQ(palabras, std::vector<std::string_view>(std::begin(kPalabrasFigura), std::end(kPalabrasFigura)));
+}
+
+// A picture is written only when the whole run succeeds, as the report of
+// -o is: a later command that fails leaves the earlier picture's file as it
+// was, or absent.
+TEST_F(FigurasCliTest, UnaOrdenQueFallaDespuesNoDejaLaFiguraAnterior)
+{
+    const std::string p = Problema(kCadena);
+    const std::string previo = Problema("la figura de ayer", "antes.svg");
+    const std::string sol = Problema("el informe de ayer", "antes.sol");
+    const Resultado r = ConFiguras(
+        {"-o", sol, p, "diagram", Ruta("nuevo.png"), "plot-prob", "1", "2", "5", previo, "prob", "1", "9", "1"});
+    EXPECT_EQ(r.estado, 1);
+    EXPECT_EQ(r.err, "El estado de destino 9 no existe: los estados van de 1 a 3.\n");
+    EXPECT_FALSE(std::filesystem::exists(Ruta("nuevo.png")));
+    EXPECT_EQ(Leer(previo), "la figura de ayer");
+    EXPECT_EQ(Leer(sol), "el informe de ayer");
+
+    // The same run without the failing command writes all of them.
+    const Resultado bien = ConFiguras(
+        {"-o", sol, p, "diagram", Ruta("nuevo.png"), "plot-prob", "1", "2", "5", previo, "prob", "1", "2", "1"});
+    EXPECT_EQ(bien.estado, 0) << bien.err;
+    EXPECT_EQ(Leer(Ruta("nuevo.png")).rfind("\x89PNG", 0), 0u);
+    EXPECT_EQ(Leer(previo).rfind("<?xml", 0), 0u);
+    EXPECT_EQ(Leer(sol), "Probabilidad de ir de e1 a e2 en 1 pasos = 0.25\r\n");
+}
+
+// A report that cannot be written (a pipe nobody reads, a full device) is
+// found out before any picture takes its name: the pictures stay as they
+// were too.
+TEST_F(FigurasCliTest, UnInformeQueNoSePuedeEscribirNoDejaLasFiguras)
+{
+    const std::string p = Problema(kCadena);
+    const std::string previo = Problema("la figura de ayer", "antes.svg");
+    const std::string tuberia = Ruta("tuberia");
+    ASSERT_EQ(mkfifo(tuberia.c_str(), 0644), 0);
+    struct Caso {
+        std::string salida, err;
+    };
+    const std::vector<Caso> casos = {
+        {tuberia, "Nadie lee la tubería \"" + tuberia +
+                      "\": ponga en marcha antes el programa que la lee, y después vuelva a intentarlo.\n"},
+        {"/dev/full", "Disk full.\n"},
+    };
+    for (const Caso& c : casos) {
+        const Resultado r = ConFiguras({"-o", c.salida, p, "diagram", previo, "plot-prob", "1", "2", "5",
+                                        Ruta("nuevo.png"), "prob", "1", "2", "1"});
+        EXPECT_EQ(r.estado, 1) << c.salida;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(Leer(previo), "la figura de ayer") << c.salida;
+        EXPECT_FALSE(std::filesystem::exists(Ruta("nuevo.png"))) << c.salida;
+    }
+}
+
+// The same picture gives the same PDF bytes on every run: nothing of the
+// moment or of chance is written into it.
+TEST_F(FigurasCliTest, ElMismoPdfCadaVez)
+{
+    const std::string p = Problema(kCadena);
+    ASSERT_EQ(ConFiguras({p, "diagram", Ruta("uno.pdf")}).estado, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100)); // another second on the clock
+    ASSERT_EQ(ConFiguras({p, "diagram", Ruta("dos.pdf")}).estado, 0);
+    const std::string uno = Leer(Ruta("uno.pdf"));
+    EXPECT_EQ(uno.rfind("%PDF", 0), 0u);
+    EXPECT_TRUE(uno == Leer(Ruta("dos.pdf")));
+    EXPECT_EQ(uno.find("/CreationDate"), std::string::npos);
+
+    // The date a reproducible build asks for is the one written; every
+    // object stays where the cross-reference table says.
+    setenv("SOURCE_DATE_EPOCH", "86400", 1);
+    const Resultado fechado = ConFiguras({p, "diagram", Ruta("fechado.pdf")});
+    unsetenv("SOURCE_DATE_EPOCH");
+    ASSERT_EQ(fechado.estado, 0) << fechado.err;
+    const std::string tres = Leer(Ruta("fechado.pdf"));
+    EXPECT_NE(tres.find("/CreationDate (D:19700102000000Z)"), std::string::npos);
+    for (const std::string& pdf : {uno, tres}) {
+        const std::size_t inicio = pdf.rfind("startxref\n");
+        ASSERT_NE(inicio, std::string::npos);
+        EXPECT_EQ(pdf.compare(std::stoul(pdf.substr(inicio + 10)), 4, "xref"), 0);
+    }
+}
+
+TEST(PlataformasQtTest, SoloPantallasQueRespondenYDetrasOffscreen)
+{
+    const auto ninguna = [](std::string_view) { return false; };
+    const auto soloX = [](std::string_view p) { return p == "xcb"; };
+    const auto todas = [](std::string_view) { return true; };
+    struct Caso {
+        const char* pedidas;
+        bool (*alcanzable)(std::string_view);
+        const char* lista;
+    };
+    const Caso casos[] = {
+        {"", todas, "offscreen"},
+        {"xcb", ninguna, "offscreen"},
+        {"wayland;xcb", ninguna, "offscreen"},
+        {"wayland;xcb", soloX, "xcb;offscreen"},
+        {"wayland-egl;xcb:nograb", todas, "wayland-egl;xcb:nograb;offscreen"},
+        {"eglfs", todas, "offscreen"},
+        {"offscreen", ninguna, "offscreen"},
+        {"vnc;linuxfb;minimal", todas, "offscreen"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(PlataformasQt(c.pedidas, c.alcanzable), c.lista) << c.pedidas;
+}
+
+// An X display that takes a connection and hangs up at once, as one that
+// refuses the client would: it answers, but Qt cannot start on it.
+class PantallaQueCuelga {
+public:
+    explicit PantallaQueCuelga(int numero)
+    {
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un direccion{};
+        direccion.sun_family = AF_UNIX;
+        const std::string ruta = "/tmp/.X11-unix/X" + std::to_string(numero);
+        std::memcpy(direccion.sun_path + 1, ruta.data(), ruta.size());
+        const auto largo = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + ruta.size());
+        activa_ =
+            fd_ >= 0 && bind(fd_, reinterpret_cast<const sockaddr*>(&direccion), largo) == 0 && listen(fd_, 8) == 0;
+        if (activa_)
+            hilo_ = std::thread([fd = fd_] {
+                for (int cliente; (cliente = accept(fd, nullptr, nullptr)) >= 0;)
+                    close(cliente);
+            });
+    }
+    ~PantallaQueCuelga()
+    {
+        shutdown(fd_, SHUT_RDWR);
+        if (hilo_.joinable())
+            hilo_.join();
+        close(fd_);
+    }
+    bool Activa() const { return activa_; }
+
+private:
+    int fd_ = -1;
+    bool activa_ = false;
+    std::thread hilo_;
+};
+
+// A desktop session's settings inherited where no display can be reached
+// (ssh, cron), or a display that fails: the picture is drawn all the same.
+TEST_F(FigurasCliTest, SinPantallaAlcanzableDibujaIgual)
+{
+    const std::string p = Problema(kCadena);
+    const int numero = 7000 + getpid() % 1000;
+    PantallaQueCuelga cuelga(numero);
+    ASSERT_TRUE(cuelga.Activa());
+    using Entorno = std::vector<std::pair<std::string, std::string>>;
+    const std::vector<Entorno> entornos = {
+        {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+        {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":97"}},
+        {{"QT_QPA_PLATFORM", "wayland;xcb"}, {"DISPLAY", ":97"}, {"WAYLAND_DISPLAY", "quenfor-ninguna"}},
+        {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", "localhost:97"}},
+        {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":" + std::to_string(numero)}},
+        {{"QT_QPA_PLATFORM", "eglfs"}, {"DISPLAY", ""}},
+        {{"QT_QPA_PLATFORM", "no-existe"}, {"DISPLAY", ""}},
+    };
+    for (const Entorno& entorno : entornos) {
+        const std::string figura = Ruta("d.png");
+        std::filesystem::remove(figura);
+        const int error = Crear("err.txt");
+        const int estado = Lanzar({QUENFOR_CLI_FIGURAS, p, "diagram", figura}, error, error, entorno);
+        close(error);
+        const std::string caso = entorno[0].second + " DISPLAY=" + entorno[1].second;
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0)
+            << caso << ": " << (WIFSIGNALED(estado) ? "signal " + std::to_string(WTERMSIG(estado)) : "exit") << "\n"
+            << Leer(Ruta("err.txt"));
+        EXPECT_EQ(Leer(figura).rfind("\x89PNG", 0), 0u) << caso;
+    }
 }
 
 } // namespace
