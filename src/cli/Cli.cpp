@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cerrno>
 #include <deque>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -66,7 +67,7 @@ std::string LineaUso(std::string orden, const char* ayuda)
 
 // The usage text, with one line per analysis of the table, then one per
 // command that writes a file.
-std::string Uso(const std::vector<OrdenArchivo>& archivos)
+std::string Uso(const std::vector<OrdenArchivo>& archivos, const std::string& notaArchivos = {})
 {
     std::string uso = kCabeceraUso;
     for (const EntradaAnalisis& entrada : TablaAnalisis()) {
@@ -81,6 +82,8 @@ std::string Uso(const std::vector<OrdenArchivo>& archivos)
             orden += std::string(" ") + marcador;
         uso += LineaUso(orden, archivo.ayuda);
     }
+    if (!notaArchivos.empty() && !archivos.empty())
+        uso += "  (" + notaArchivos + ")\n";
     return uso + kDistribucionUso + kOpcionesUso;
 }
 
@@ -159,63 +162,137 @@ bool SalidaEscrita(std::ostream& out, std::ostream& err)
 
 } // namespace
 
-int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::ostream& out, std::ostream& err,
-                const std::vector<OrdenArchivo>& archivos)
-{
-    char separador = separadorLocal;
+namespace {
+
+// The command line as EjecutarCli runs it.
+struct Linea {
+    bool ayuda = false, version = false;
+    std::optional<char> separador;
     std::string salidaSol;
     bool conSalida = false;
     bool exacto = false, completas = false;
     std::string problema;
     std::vector<Orden> ordenes;
-    try {
-        std::size_t i = 0;
-        for (; i < args.size(); ++i) {
-            const std::string& a = args[i];
-            if (a == "--help" || a == "-h") {
-                errno = 0;
-                out << Uso(archivos);
-                return SalidaEscrita(out, err) ? 0 : 1;
-            }
-            if (a == "--version") {
-                errno = 0;
-                out << "quenfor-cli " << QUENFOR_VERSION << "\n";
-                return SalidaEscrita(out, err) ? 0 : 1;
-            }
-            if (a == "--exact" || a == "--exact=full") {
-                exacto = true;
-                completas = completas || a == "--exact=full";
-                continue;
-            }
-            if (a == "--separator" || a == "-o") {
-                if (i + 1 >= args.size() || args[i + 1].empty())
-                    throw ErrorDeUso(a + " necesita un valor");
-                const std::string& v = args[++i];
-                if (a == "-o") {
-                    salidaSol = v;
-                    conSalida = true;
-                } else if (v == "." || v == ",") {
-                    separador = v[0];
-                } else {
-                    throw ErrorDeUso("el separador decimal debe ser '.' o ','");
-                }
-                continue;
-            }
-            if (a.size() > 1 && a[0] == '-' && a != "-")
-                throw ErrorDeUso("opción desconocida: " + a);
-            break;
+};
+
+// Throws ErrorDeUso for a command line it cannot read. --help and --version
+// end the reading where they stand.
+Linea LeerLinea(const std::vector<std::string>& args, const std::vector<OrdenArchivo>& archivos)
+{
+    Linea l;
+    std::size_t i = 0;
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            l.ayuda = true;
+            return l;
         }
-        if (i >= args.size())
-            throw ErrorDeUso("falta el fichero del problema");
-        problema = args[i++];
-        if (i >= args.size())
-            throw ErrorDeUso("falta al menos una orden");
-        while (i < args.size())
-            ordenes.push_back(LeerOrden(args, i, archivos));
+        if (a == "--version") {
+            l.version = true;
+            return l;
+        }
+        if (a == "--exact" || a == "--exact=full") {
+            l.exacto = true;
+            l.completas = l.completas || a == "--exact=full";
+            continue;
+        }
+        if (a == "--separator" || a == "-o") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                throw ErrorDeUso(a + " necesita un valor");
+            const std::string& v = args[++i];
+            if (a == "-o") {
+                l.salidaSol = v;
+                l.conSalida = true;
+            } else if (v == "." || v == ",") {
+                l.separador = v[0];
+            } else {
+                throw ErrorDeUso("el separador decimal debe ser '.' o ','");
+            }
+            continue;
+        }
+        if (a.size() > 1 && a[0] == '-' && a != "-")
+            throw ErrorDeUso("opción desconocida: " + a);
+        break;
+    }
+    if (i >= args.size())
+        throw ErrorDeUso("falta el fichero del problema");
+    l.problema = args[i++];
+    if (i >= args.size())
+        throw ErrorDeUso("falta al menos una orden");
+    while (i < args.size())
+        l.ordenes.push_back(LeerOrden(args, i, archivos));
+    return l;
+}
+
+} // namespace
+
+const std::vector<OrdenArchivo>& TablaFiguras()
+{
+    static const std::vector<OrdenArchivo> figuras = {
+        {
+            .palabra = "diagram",
+            .marcadores = {"FICHERO"},
+            .ayuda = "Diagrama de transiciones, en FICHERO (.svg, .png o .pdf)",
+            .ejecutar = nullptr,
+        },
+        {
+            .palabra = "plot-distribution",
+            .marcadores = {"INICIO", "N", "FICHERO"},
+            .ayuda = "Distribución tras 0 … N pasos desde INICIO (un estado, o\n"
+                     "                         una probabilidad por estado: \"1/2 1/4 1/4\"), en FICHERO",
+            .ejecutar = nullptr,
+        },
+        {
+            .palabra = "plot-prob",
+            .marcadores = {"I", "J", "N", "FICHERO"},
+            .ayuda = "Probabilidad de ir de eI a eJ en 1 … N pasos, en FICHERO",
+            .ejecutar = nullptr,
+        },
+        {
+            .palabra = "plot-first-passage",
+            .marcadores = {"I", "J", "N", "FICHERO"},
+            .ayuda = "Probabilidad de primera pasada de eI a eJ en 1 … N pasos,\n"
+                     "                         en FICHERO",
+            .ejecutar = nullptr,
+        },
+    };
+    return figuras;
+}
+
+bool PideDibujo(const std::vector<std::string>& args)
+{
+    try {
+        const Linea l = LeerLinea(args, TablaFiguras());
+        return std::any_of(l.ordenes.begin(), l.ordenes.end(), [](const Orden& o) { return o.archivo != nullptr; });
+    } catch (const ErrorDeUso&) {
+        return false;
+    }
+}
+
+int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::ostream& out, std::ostream& err,
+                const std::vector<OrdenArchivo>& archivos, const std::string& notaArchivos)
+{
+    Linea linea;
+    try {
+        linea = LeerLinea(args, archivos);
     } catch (const ErrorDeUso& e) {
-        err << "quenfor-cli: " << e.what() << "\n\n" << Uso(archivos);
+        err << "quenfor-cli: " << e.what() << "\n\n" << Uso(archivos, notaArchivos);
         return 2;
     }
+    if (linea.ayuda) {
+        errno = 0;
+        out << Uso(archivos, notaArchivos);
+        return SalidaEscrita(out, err) ? 0 : 1;
+    }
+    if (linea.version) {
+        errno = 0;
+        out << "quenfor-cli " << QUENFOR_VERSION << "\n";
+        return SalidaEscrita(out, err) ? 0 : 1;
+    }
+    const char separador = linea.separador.value_or(separadorLocal);
+    const std::string& salidaSol = linea.salidaSol;
+    const bool conSalida = linea.conSalida;
+    const std::vector<Orden>& ordenes = linea.ordenes;
 
     std::string informe;
     std::vector<ArchivoPendiente> pendientes;
@@ -235,14 +312,17 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
     };
     try {
         Hoja hoja;
-        LeerProblema(problema, hoja);
+        LeerProblema(linea.problema, hoja);
         if (!hoja.MatrizCompleta())
             throw EEntradaNoValida("El problema tiene celdas vacías: hay que rellenarlas todas antes de resolver");
         Analisis analisis(separador);
-        analisis.setExacto(exacto, completas);
+        analisis.setExacto(linea.exacto, linea.completas);
         EstadoCadena cadena;
         for (const Orden& orden : ordenes) {
             if (orden.archivo) {
+                if (!orden.archivo->ejecutar)
+                    throw EEntradaNoValida(notaArchivos.empty() ? "Esta orden no se puede ejecutar aquí"
+                                                                : notaArchivos);
                 pendientes.push_back(orden.archivo->ejecutar(hoja, separador, orden.valores));
                 continue;
             }

@@ -29,12 +29,28 @@ struct OrdenArchivo {
     ArchivoPendiente (*ejecutar)(const Hoja& hoja, char separador, const std::vector<std::string>& valores);
 };
 
+// The picture commands as the plain tool knows them: word, parameters and
+// help, with no `ejecutar`. The drawing program, which links Qt, gives each
+// its drawing (OrdenesFigura); the plain tool lists them in its help and
+// hands over a command line that draws.
+const std::vector<OrdenArchivo>& TablaFiguras();
+
+// Whether the commands after the problem file, read as EjecutarCli reads
+// them with the picture commands of TablaFiguras, include one that draws.
+// Options, the problem's name and the analyses' parameters never count, so
+// "-o diagram p.pcm classify" does not draw; a command line that cannot be
+// read does not either (the plain tool then says what is wrong with it).
+bool PideDibujo(const std::vector<std::string>& args);
+
 // quenfor-cli without its process: `args` are the arguments after the
 // program's name, `separadorLocal` the locale's decimal separator (used when
 // --separator is not given). Returns the exit status: 0 done, 1 a command or
 // the problem failed (message on `err`), 2 a usage error. `archivos` adds
-// commands after those of the table of analyses.
+// commands after those of the table of analyses;
+// `notaArchivos`, when not empty, follows their lines in the help (say,
+// that the program that draws them is missing). A command of `archivos`
+// without `ejecutar` cannot run: the run fails with `notaArchivos`.
 int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::ostream& out, std::ostream& err,
-                const std::vector<OrdenArchivo>& archivos = {});
+                const std::vector<OrdenArchivo>& archivos = {}, const std::string& notaArchivos = {});
 
 } // namespace quenfor

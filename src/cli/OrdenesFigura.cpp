@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace quenfor {
 
@@ -175,53 +176,39 @@ std::string PlataformasQt(std::string_view pedidas, bool (*alcanzable)(std::stri
 const std::vector<OrdenArchivo>& OrdenesFigura()
 {
     using V = std::vector<std::string>;
-    static const std::vector<OrdenArchivo> ordenes = {
-        {
-            .palabra = "diagram",
-            .marcadores = {"FICHERO"},
-            .ayuda = "Diagrama de transiciones, en FICHERO (.svg, .png o .pdf)",
-            .ejecutar =
-                [](const Hoja& h, char s, const V& v) {
-                    AsegurarAplicacion();
-                    return Dibujo(*DiagramaDeHoja(h, s), v[0], "Diagrama de transiciones");
-                },
-        },
-        {
-            .palabra = "plot-distribution",
-            .marcadores = {"INICIO", "N", "FICHERO"},
-            .ayuda = "Distribución tras 0 … N pasos desde INICIO (un estado, o\n"
-                     "                         una probabilidad por estado: \"1/2 1/4 1/4\"), en FICHERO",
-            .ejecutar =
-                [](const Hoja& h, char s, const V& v) {
-                    AsegurarAplicacion();
-                    return Dibujo(Grafica(GraficaDistribucionDeHoja(h, s, v[0], v[1])), v[2],
-                                  "Distribución después de n pasos");
-                },
-        },
-        {
-            .palabra = "plot-prob",
-            .marcadores = {"I", "J", "N", "FICHERO"},
-            .ayuda = "Probabilidad de ir de eI a eJ en 1 … N pasos, en FICHERO",
-            .ejecutar =
-                [](const Hoja& h, char s, const V& v) {
-                    AsegurarAplicacion();
-                    return Dibujo(Grafica(GraficaPasoNDeHoja(h, s, v[0], v[1], v[2])), v[3],
-                                  "Probabilidad de ir de i a j");
-                },
-        },
-        {
-            .palabra = "plot-first-passage",
-            .marcadores = {"I", "J", "N", "FICHERO"},
-            .ayuda = "Probabilidad de primera pasada de eI a eJ en 1 … N pasos,\n"
-                     "                         en FICHERO",
-            .ejecutar =
-                [](const Hoja& h, char s, const V& v) {
-                    AsegurarAplicacion();
-                    return Dibujo(Grafica(GraficaPrimeraPasadaDeHoja(h, s, v[0], v[1], v[2])), v[3],
-                                  "Probabilidad de primera pasada");
-                },
-        },
-    };
+    using Dibujar = ArchivoPendiente (*)(const Hoja&, char, const V&);
+    // The plain tool's list of the picture commands, each with its drawing.
+    static const std::vector<OrdenArchivo> ordenes = [] {
+        const std::map<std::string_view, Dibujar> dibujos = {
+            {"diagram",
+             [](const Hoja& h, char s, const V& v) {
+                 AsegurarAplicacion();
+                 return Dibujo(*DiagramaDeHoja(h, s), v[0], "Diagrama de transiciones");
+             }},
+            {"plot-distribution",
+             [](const Hoja& h, char s, const V& v) {
+                 AsegurarAplicacion();
+                 return Dibujo(Grafica(GraficaDistribucionDeHoja(h, s, v[0], v[1])), v[2],
+                               "Distribución después de n pasos");
+             }},
+            {"plot-prob",
+             [](const Hoja& h, char s, const V& v) {
+                 AsegurarAplicacion();
+                 return Dibujo(Grafica(GraficaPasoNDeHoja(h, s, v[0], v[1], v[2])), v[3],
+                               "Probabilidad de ir de i a j");
+             }},
+            {"plot-first-passage",
+             [](const Hoja& h, char s, const V& v) {
+                 AsegurarAplicacion();
+                 return Dibujo(Grafica(GraficaPrimeraPasadaDeHoja(h, s, v[0], v[1], v[2])), v[3],
+                               "Probabilidad de primera pasada");
+             }},
+        };
+        std::vector<OrdenArchivo> conDibujo = TablaFiguras();
+        for (OrdenArchivo& orden : conDibujo)
+            orden.ejecutar = dibujos.at(orden.palabra);
+        return conDibujo;
+    }();
     return ordenes;
 }
 

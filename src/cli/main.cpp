@@ -5,9 +5,6 @@
 #include "cli/OrdenesFigura.h"
 #endif
 #ifdef QUENFOR_CLI_FIGURAS
-#include "cli/PalabrasFigura.h"
-
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -22,13 +19,18 @@
 namespace {
 
 #ifdef QUENFOR_CLI_FIGURAS
-// Runs the same command line in quenfor-cli-figuras, the tool with the
-// picture commands, which sits beside this one. Returns only on failure.
+// quenfor-cli-figuras, the tool with the picture commands, beside this one.
+std::filesystem::path ProgramaFiguras(std::error_code& error)
+{
+    const std::filesystem::path propio = std::filesystem::read_symlink("/proc/self/exe", error);
+    return propio.parent_path() / QUENFOR_CLI_FIGURAS;
+}
+
+// Runs the same command line in the drawing program. Returns only on failure.
 int PasarAFiguras(char** argv)
 {
     std::error_code error;
-    const std::filesystem::path propio = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::filesystem::path figuras = propio.parent_path() / QUENFOR_CLI_FIGURAS;
+    const std::filesystem::path figuras = ProgramaFiguras(error);
     if (!error)
         ::execv(figuras.c_str(), argv);
     std::cerr << "quenfor-cli: no se puede dibujar: falta " << QUENFOR_CLI_FIGURAS << " junto a quenfor-cli ("
@@ -36,13 +38,14 @@ int PasarAFiguras(char** argv)
     return 1;
 }
 
-bool PideFiguras(const std::vector<std::string>& args)
+// What the help says of the picture commands when they cannot run here.
+std::string NotaFiguras()
 {
-    return std::any_of(args.begin(), args.end(), [](const std::string& a) {
-        return a == "--help" || a == "-h" ||
-               std::find(std::begin(quenfor::kPalabrasFigura), std::end(quenfor::kPalabrasFigura), a) !=
-                   std::end(quenfor::kPalabrasFigura);
-    });
+    std::error_code error;
+    const std::filesystem::path figuras = ProgramaFiguras(error);
+    if (!error && ::access(figuras.c_str(), X_OK) == 0)
+        return {};
+    return std::string("para dibujar hace falta ") + QUENFOR_CLI_FIGURAS + " junto a quenfor-cli, y no está instalado";
 }
 #endif
 
@@ -56,7 +59,9 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef QUENFOR_CLI_FIGURAS
-    if (PideFiguras(args))
+    // Only a command that draws needs Qt and Graphviz, which the drawing
+    // program loads; everything else, --help included, runs here.
+    if (quenfor::PideDibujo(args))
         return PasarAFiguras(argv);
 #endif
 
@@ -67,8 +72,10 @@ int main(int argc, char** argv)
     const char separador = punto && *punto == ',' ? ',' : '.';
     std::setlocale(LC_NUMERIC, "C");
 
-#ifdef QUENFOR_FIGURAS
+#if defined(QUENFOR_FIGURAS)
     return quenfor::EjecutarCli(args, separador, std::cout, std::cerr, quenfor::OrdenesFigura());
+#elif defined(QUENFOR_CLI_FIGURAS)
+    return quenfor::EjecutarCli(args, separador, std::cout, std::cerr, quenfor::TablaFiguras(), NotaFiguras());
 #else
     return quenfor::EjecutarCli(args, separador, std::cout, std::cerr);
 #endif

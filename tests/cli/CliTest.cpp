@@ -101,6 +101,33 @@ TEST_F(CliTest, ProblemasQueNoSePuedenResolver)
     }
 }
 
+// Only a picture word where a command stands makes the plain tool hand the
+// line to the drawing program: never an option's value, the problem's
+// name, an analysis's parameter or a line it cannot read.
+TEST(PideDibujoTest, SoloUnaOrdenDeFiguraDibuja)
+{
+    using A = std::vector<std::string>;
+    const std::vector<std::pair<A, bool>> casos = {
+        {{"p.pcm", "diagram", "x.svg"}, true},
+        {{"--exact", "p.pcm", "classify", "plot-prob", "1", "2", "3", "y.png"}, true},
+        {{"-o", "diagram", "p.pcm", "classify"}, false},
+        {{"diagram", "classify"}, false},
+        {{"p.pcm", "prob", "1", "2", "diagram"}, false},
+        {{"p.pcm", "distribution", "plot-prob", "3"}, false},
+        {{"--help"}, false},
+        {{"p.pcm", "diagram", "x.svg", "--help"}, false},
+        {{"p.pcm", "diagram"}, false},
+        {{"--separator", ";", "p.pcm", "diagram", "x.svg"}, false},
+        {{}, false},
+    };
+    for (const auto& [args, dibuja] : casos) {
+        std::string linea;
+        for (const std::string& a : args)
+            linea += a + " ";
+        EXPECT_EQ(PideDibujo(args), dibuja) << linea;
+    }
+}
+
 TEST_F(CliTest, AyudaConUnaLineaPorAnalisis)
 {
     const Resultado ayuda = Ejecutar({"--help"});

@@ -5,7 +5,6 @@
 // ends the run with a message and no file.
 #include "CliPrueba.h"
 #include "cli/OrdenesFigura.h"
-#include "cli/PalabrasFigura.h"
 
 #include <gtest/gtest.h>
 
@@ -115,14 +114,18 @@ TEST_F(FigurasCliTest, AyudaConLasFiguras)
     EXPECT_EQ(Ejecutar({"p.pcm", "diagram", "x.svg"}).estado, 2);
 }
 
-// The plain tool hands a command line to the one that draws by these words:
-// a picture command missing from them would be an unknown command there.
+// The plain tool knows the picture commands from its own table: the drawing
+// program draws exactly those, with the same parameters and help.
 TEST_F(FigurasCliTest, ElLanzadorConoceCadaOrdenDeFigura)
 {
-    std::vector<std::string_view> palabras;
-    for (const OrdenArchivo& orden : OrdenesFigura())
-        palabras.emplace_back(orden.palabra);
-    EXPECT_EQ(palabras, std::vector<std::string_view>(std::begin(kPalabrasFigura), std::end(kPalabrasFigura)));
+    ASSERT_EQ(OrdenesFigura().size(), TablaFiguras().size());
+    for (std::size_t k = 0; k < TablaFiguras().size(); ++k) {
+        const OrdenArchivo &dibuja = OrdenesFigura()[k], &conoce = TablaFiguras()[k];
+        EXPECT_STREQ(dibuja.palabra, conoce.palabra);
+        EXPECT_EQ(dibuja.marcadores, conoce.marcadores) << conoce.palabra;
+        EXPECT_STREQ(dibuja.ayuda, conoce.ayuda);
+        EXPECT_NE(dibuja.ejecutar, nullptr) << conoce.palabra;
+    }
 }
 
 // A picture is written only when the whole run succeeds, as the report of

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 namespace quenfor {
@@ -90,6 +91,45 @@ TEST_F(ProcesoCliTest, UnLectorQueSeVaNoLoMataEnSilencio)
         EXPECT_EQ(Leer(Ruta("err.txt")), c.err) << c.args[0];
     }
 }
+
+#ifdef QUENFOR_CON_FIGURAS
+// Installed without the drawing program, the tool still helps and analyses,
+// even with a picture word where it is no command; only a drawing fails,
+// and says why.
+TEST_F(ProcesoCliTest, SinElProgramaDeFiguras)
+{
+    const std::string p = Problema("2\r\n0.5\t0.5\r\n0.25\t0.75\r\n");
+    const std::string solo = Ruta("solo");
+    std::filesystem::create_directory(solo);
+    const std::string cli = solo + "/quenfor-cli";
+    std::filesystem::copy_file(QUENFOR_CLI, cli);
+    struct Caso {
+        std::vector<std::string> args;
+        int salida;
+        std::string enSalida, enError;
+    };
+    const std::vector<Caso> casos = {
+        {{"--help"}, 0, "  diagram FICHERO", ""},
+        {{"--help"}, 0, "para dibujar hace falta quenfor-cli-figuras junto a quenfor-cli, y no está instalado", ""},
+        {{"-o", Ruta("diagram"), p, "classify"}, 0, "", ""},
+        {{p, "prob", "1", "2", "1"}, 0, "= 0.5", ""},
+        {{p, "diagram", Ruta("x.svg")}, 1, "", "no se puede dibujar: falta quenfor-cli-figuras junto a quenfor-cli"},
+    };
+    for (const Caso& c : casos) {
+        const int salida = Crear("out.txt"), error = Crear("err.txt");
+        std::vector<std::string> argv{cli};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const int estado = Lanzar(argv, salida, error);
+        close(salida);
+        close(error);
+        EXPECT_TRUE(Termina(estado, c.salida)) << c.args[0] << " " << Leer(Ruta("err.txt"));
+        EXPECT_NE(Leer(Ruta("out.txt")).find(c.enSalida), std::string::npos) << c.args[0];
+        EXPECT_NE(Leer(Ruta("err.txt")).find(c.enError), std::string::npos) << c.args[0];
+    }
+    EXPECT_NE(Leer(Ruta("diagram")).find("Cadena de Markov irreductible"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(Ruta("x.svg")));
+}
+#endif
 
 } // namespace
 } // namespace quenfor
