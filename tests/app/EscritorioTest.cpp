@@ -269,19 +269,21 @@ private slots:
 
         Escribir(Ruta("no-es-carpeta"), "x");
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Ruta("no-es-carpeta/ajustes"));
+        const auto avisos = [this] { return ventana->findChildren<QLabel*>(QStringLiteral("AvisoAjustes")); };
+        De<QAction>("FraccionesExactas1")->trigger();
+        QCOMPARE(avisos().size(), 1);
         guion->abrir = QStringList{Ruta("b & c.pcm"), Ruta("a.pcm")};
         De<QAction>("FileOpenItem")->trigger();
         QCOMPARE(ventana->Documento().NombreProblema, Ruta("b & c.pcm"));
         QCOMPARE(Reciente(1)->text(), "&1 " + Ruta("b && c.pcm"));
         De<QAction>("FileOpenItem")->trigger();
-        De<QAction>("FraccionesExactas1")->trigger();
         QVERIFY(guion->mensajes.isEmpty());
-        const QList<QLabel*> avisos = ventana->findChildren<QLabel*>(QStringLiteral("AvisoAjustes"));
-        QCOMPARE(avisos.size(), 1);
-        QVERIFY2(avisos.constFirst()->text().startsWith(QStringLiteral("No se pueden guardar los ajustes en ") +
-                                                        Ruta("no-es-carpeta/ajustes")),
-                 qPrintable(avisos.constFirst()->text()));
-        QVERIFY(ventana->statusBar()->isAncestorOf(avisos.constFirst()));
+        QCOMPARE(avisos().size(), 1);
+        QLabel* aviso = avisos().constFirst();
+        QVERIFY2(aviso->text().startsWith(QStringLiteral("No se pueden guardar los ajustes en ") +
+                                          Ruta("no-es-carpeta/ajustes")),
+                 qPrintable(aviso->text()));
+        QVERIFY(ventana->statusBar()->isAncestorOf(aviso));
     }
 
     // A .pcm dropped on the window, or on the report pane, opens as "Abrir"
