@@ -16,7 +16,7 @@ QString GuardarAjustes(QSettings& ajustes)
     if (ajustes.status() == QSettings::NoError)
         return {};
     return QStringLiteral(
-               "No se pueden guardar los ajustes en %1: los archivos recientes y las opciones de "
-               "ahora se olvidarán al cerrar el programa")
+               "No se pueden guardar los ajustes en %1: la lista de archivos recientes y las opciones se "
+               "olvidarán al cerrar el programa.")
         .arg(ajustes.fileName());
 }
