@@ -4,7 +4,7 @@
 // The .pcm reader over any bytes. A read either fails with one of the
 // program's errors and leaves the sheet exactly as it was, or succeeds; a
 // sheet it produced is then written and read back, which must give the same
-// visible texts.
+// visible texts, unless the save refuses a row too long to be read again.
 #include "base/Errors.h"
 #include "problem/Hoja.h"
 #include "problem/ProblemFile.h"
@@ -75,7 +75,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     // Round trip of the texts the reader produced, from a fresh sheet so that
     // cells the file did not reach read back as empty on both sides.
     Hoja limpia;
-    const std::string escrito = quenfor::SerializarProblema(hoja);
+    std::string escrito;
+    try {
+        escrito = quenfor::SerializarProblema(hoja);
+    } catch (const quenfor::EEntradaNoValida&) {
+        // Refused only for a row the reader would not take back (a line
+        // ended by LF alone may hold one byte more than a saved one).
+        bool larga = false;
+        for (int f = 1; f <= n && !larga; ++f)
+            larga = !quenfor::FilaDemasiadoLarga(hoja, f).empty();
+        if (!larga)
+            Fallo("a save refused with every row short enough");
+        return 0;
+    }
     quenfor::LeerProblemaDeBytes(escrito, limpia);
     if (limpia.Estados() != n)
         Fallo("the written size reads back differently");

@@ -2,23 +2,19 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "ArchivosRecientes.h"
 
+#include "Ajustes.h"
+
 #include <QAction>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
-#include <QSettings>
 #include <QUrl>
 #include <QWidget>
 
 namespace {
 
 const QString kClave = QStringLiteral("archivosRecientes");
-
-QSettings Ajustes()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenfor"), QStringLiteral("quenfor"));
-}
 
 // The first local .pcm file among the dropped ones, or an empty text.
 QString ProblemaSoltado(const QMimeData* datos)
@@ -40,7 +36,21 @@ ArchivosRecientes::ArchivosRecientes(QMenu& menu, QAction* antesDe, std::functio
     Mostrar();
 }
 
-QStringList ArchivosRecientes::Lista() const { return Ajustes().value(kClave).toStringList(); }
+QStringList ArchivosRecientes::Lista() const
+{
+    // The settings file may hold any list (written by hand, by another
+    // program, damaged): only its first names are taken, so that a long one
+    // costs no more than reading it once.
+    const QStringList guardada = Ajustes().value(kClave).toStringList();
+    QStringList lista;
+    for (const QString& nombre : guardada) {
+        if (lista.size() == Maximo)
+            break;
+        if (!nombre.isEmpty() && !lista.contains(nombre))
+            lista.append(nombre);
+    }
+    return lista;
+}
 
 void ArchivosRecientes::Anadir(const QString& nombre)
 {
@@ -51,8 +61,12 @@ void ArchivosRecientes::Anadir(const QString& nombre)
     lista.prepend(completo);
     while (lista.size() > Maximo)
         lista.removeLast();
-    Ajustes().setValue(kClave, lista);
+    QSettings ajustes = Ajustes();
+    ajustes.setValue(kClave, lista);
+    const QString fallo = GuardarAjustes(ajustes);
     Mostrar();
+    if (!fallo.isEmpty())
+        emit NoSeGuardan(fallo);
 }
 
 void ArchivosRecientes::Mostrar()

@@ -26,7 +26,12 @@ public:
 
     // Puts `nombre` first, once, and keeps at most Maximo names.
     void Anadir(const QString& nombre);
+    // At most Maximo names, however many the settings hold.
     QStringList Lista() const;
+
+signals:
+    // The list could not be written to the settings: `mensaje` says so.
+    void NoSeGuardan(const QString& mensaje);
 
 private:
     void Mostrar();

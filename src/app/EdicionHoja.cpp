@@ -4,6 +4,7 @@
 
 #include "ModeloHoja.h"
 #include "problem/Hoja.h"
+#include "problem/ProblemFile.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -181,11 +182,22 @@ void EdicionHoja::Pegar(const QString& texto)
         }
     }
     QList<TextoCelda> viejos, nuevos;
+    // The sheet as the paste would leave it, to refuse the whole block when a
+    // row would be too long for a problem file.
+    quenfor::Hoja despues = modelo_.Hoja();
+    despues.Redimensionar(necesarios);
     for (int i = 0; i < bloque.size(); ++i)
         for (int j = 0; j < bloque[i].size(); ++j) {
             const int columna = r.left() + j + 1, fila = r.top() + i + 1;
             viejos.append({columna, fila, QString::fromStdString(modelo_.Texto(columna, fila))});
             nuevos.append({columna, fila, bloque[i][j]});
+            despues.PonerCelda(columna, fila, bloque[i][j].toStdString());
+        }
+    // Growing shows texts kept beyond the old size, so every row counts.
+    for (int fila = 1; fila <= necesarios; ++fila)
+        if (const std::string fallo = quenfor::FilaDemasiadoLarga(despues, fila); !fallo.empty()) {
+            error_(fallo + "; no se ha pegado nada");
+            return;
         }
     pila_->push(new CambioHoja(*this, QStringLiteral("Pegar"), antes, necesarios, viejos, nuevos, false));
     const QAbstractItemModel* m = vista_.model();

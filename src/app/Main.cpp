@@ -3,6 +3,7 @@
 #include "Main.h"
 
 #include "AboutU.h"
+#include "Ajustes.h"
 #include "ArchivosRecientes.h"
 #include "DeiAjUnit.h"
 #include "DialogoDistribucion.h"
@@ -28,8 +29,8 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QSettings>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTextBlock>
@@ -44,14 +45,9 @@ namespace {
 
 const QString kFiltroProblema = QStringLiteral("Problema de Cadena de Markov (*.pcm)");
 
-// Where the window's options are remembered: quenfor.ini in the user's
-// configuration folder (tests point QSettings at a folder of their own).
+// The window's options in its settings (see Ajustes).
 const QString kFraccionesExactas = QStringLiteral("Analisis/FraccionesExactas");
 const QString kFraccionesCompletas = QStringLiteral("Analisis/FraccionesCompletas");
-QSettings Ajustes()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quenfor"), QStringLiteral("quenfor"));
-}
 
 // The analyses are told the separator once; anything but a comma reads as a point.
 char SeparadorDecimal() { return QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.'; }
@@ -88,6 +84,7 @@ TMainForm::TMainForm(Interaccion interaccion, const QStringList& argumentos, QWi
     CrearAreaTrabajo();
     Recientes = new ArchivosRecientes(
         *FileMenu, FileExitItem, [this](const QString& n) { AbrirNombrado(n); }, this);
+    connect(Recientes, &ArchivosRecientes::NoSeGuardan, this, &TMainForm::AvisarAjustes);
     new SoltarProblema(*this, {Memo1->viewport()}, [this](const QString& n) { AbrirNombrado(n); });
     // 971 × 645 is the client area, below the menu bar.
     resize(Escalar(971), Escalar(645) + menuBar()->sizeHint().height());
@@ -97,6 +94,11 @@ TMainForm::TMainForm(Interaccion interaccion, const QStringList& argumentos, QWi
     connect(Modelo, &QAbstractItemModel::modelReset, this, &TMainForm::MatrizDrawCell);
     connect(Modelo, &QAbstractItemModel::layoutChanged, this, &TMainForm::MatrizDrawCell);
     connect(FileMenu, &QMenu::aboutToShow, this, &TMainForm::FileMenuClick);
+    // Queued: the refusal comes from inside the editor's commit, and the box
+    // waits until that has ended.
+    connect(
+        Modelo, &ModeloHoja::CeldaRechazada, this,
+        [this](const QString& mensaje) { MostrarExcepcion(mensaje.toStdString()); }, Qt::QueuedConnection);
 
     FormCreate(argumentos);
 
@@ -522,6 +524,20 @@ void TMainForm::PonerOpcionesExactas()
     QSettings ajustes = Ajustes();
     ajustes.setValue(kFraccionesExactas, FraccionesExactas1->isChecked());
     ajustes.setValue(kFraccionesCompletas, FraccionesCompletas1->isChecked());
+    if (const QString fallo = GuardarAjustes(ajustes); !fallo.isEmpty())
+        AvisarAjustes(fallo);
+}
+
+// Said once, in a note at the foot of the window rather than a box: it is
+// not an error of the command the user just gave, and the command went on.
+void TMainForm::AvisarAjustes(const QString& mensaje)
+{
+    if (AvisoAjustes)
+        return;
+    AvisoAjustes = new QLabel(mensaje, this);
+    AvisoAjustes->setObjectName(QStringLiteral("AvisoAjustes"));
+    AvisoAjustes->setToolTip(mensaje);
+    statusBar()->addWidget(AvisoAjustes, 1);
 }
 
 void TMainForm::EjecutarAnalisisLlamado(const char* objeto)

@@ -142,6 +142,8 @@ private:
     void LeerOpcionesExactas();
     void AplicarOpcionesExactas();
     void PonerOpcionesExactas();
+    // Tells the user, once, that the settings cannot be written.
+    void AvisarAjustes(const QString& mensaje);
 
     // Document state.
     QString NombreProblema;
@@ -160,6 +162,8 @@ private:
     // the printer's own font metrics rather than the screen's.
     QPrinter impresora_;
     ArchivosRecientes* Recientes = nullptr;
+    // The note that the settings cannot be written, once shown.
+    QLabel* AvisoAjustes = nullptr;
 
     // Widgets, named as the window's design names them; each has that name
     // as its objectName too, which is how tests find them.

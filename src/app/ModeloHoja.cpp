@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "ModeloHoja.h"
 
+#include "problem/ProblemFile.h"
+
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -40,7 +42,19 @@ bool ModeloHoja::setData(const QModelIndex& index, const QVariant& value, int ro
 {
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    hoja_.PonerCelda(index.column() + 1, index.row() + 1, value.toString().toStdString());
+    const int columna = index.column() + 1, fila = index.row() + 1;
+    std::string antes = hoja_.Celda(columna, fila);
+    hoja_.PonerCelda(columna, fila, value.toString().toStdString());
+    // A row the problem reader would refuse is never in the sheet: the file
+    // saved from it would not open again.
+    if (const std::string fallo = quenfor::FilaDemasiadoLarga(hoja_, fila); !fallo.empty()) {
+        hoja_.PonerCelda(columna, fila, std::move(antes));
+        // Told to the views all the same, so that an open editor shows the
+        // text the cell kept.
+        emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+        emit CeldaRechazada(QString::fromStdString(fallo + "; la celda sigue como estaba"));
+        return false;
+    }
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }

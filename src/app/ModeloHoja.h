@@ -53,6 +53,12 @@ public:
     void CambiarEstados(int n);
     int Estados() const { return hoja_.Estados(); }
     const std::string& Texto(int columna, int fila) const { return hoja_.Celda(columna, fila); }
+    const quenfor::Hoja& Hoja() const { return hoja_; }
+
+signals:
+    // setData refused a text that would make its row too long for a problem
+    // file; `mensaje` says so, and the cell kept its text.
+    void CeldaRechazada(const QString& mensaje);
 
 private:
     quenfor::Hoja& hoja_;

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "markov/Estructura.h"
 
+#include "base/Errors.h"
 #include "problem/Validacion.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ bool ValidarEstocastica(const Hoja& hoja, Matriz100& MatrizP, char separador, st
         for (int j = 0; j < m; ++j)
             if (MatrizP[i][j] < 0) {
                 mensaje = "La probabilidad de pasar de e" + std::to_string(i + 1) + " a e" + std::to_string(j + 1) +
-                          " es negativa (" + hoja.Celda(j + 1, i + 1) +
+                          " es negativa (" + Citar(hoja.Celda(j + 1, i + 1)) +
                           "): este análisis necesita que todas las probabilidades sean 0 o mayores";
                 return false;
             }

@@ -34,7 +34,7 @@ std::vector<double> LeerDistribucion(const std::vector<std::string>& textos, int
         p[i] = LeerCelda(textos[i], separador);
         if (p[i] < 0)
             throw EEntradaNoValida("La probabilidad inicial de e" + std::to_string(i + 1) + " es negativa (" +
-                                   textos[i] + ")");
+                                   Citar(textos[i]) + ")");
         suma += p[i];
     }
     // The same tolerance as a row of the sheet; NaN and infinities fail it.

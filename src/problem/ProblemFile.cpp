@@ -8,6 +8,7 @@
 #include "base/SafeFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,9 +17,6 @@
 namespace quenfor {
 
 namespace {
-
-// Longer than any line of a problem: 100 cells of ten thousand characters.
-constexpr std::size_t kMaxBytesLinea = std::size_t{4} << 20;
 
 // Hands out the lines of a text one at a time, as the problem reader sees
 // them: a line ends at LF or CR LF, a CR not followed by LF is dropped, byte
@@ -114,18 +112,58 @@ private:
     int fd_;
 };
 
+std::string TextoFilaLarga(int fila, std::size_t bytes)
+{
+    return "La fila e" + std::to_string(fila) + " no cabe en un archivo de problema: tendría " + std::to_string(bytes) +
+           " caracteres, y una fila admite " + std::to_string(kMaxBytesFila) + " como mucho";
+}
+
+// Why a problem cannot be read from a file of this kind, or nothing for a
+// regular file. Anything else could block the reader for ever (a FIFO with
+// no writer) or never end (a device).
+std::string NoEsArchivo(const struct stat& estado)
+{
+    if (S_ISREG(estado.st_mode))
+        return {};
+    const char* que = S_ISFIFO(estado.st_mode)                             ? "una tubería (FIFO)"
+                      : S_ISCHR(estado.st_mode) || S_ISBLK(estado.st_mode) ? "un dispositivo"
+                      : S_ISSOCK(estado.st_mode)                           ? "un socket"
+                                                                           : "algo que no es un archivo normal";
+    return std::string("No es un archivo, sino ") + que + ": un problema solo se abre desde un archivo";
+}
+
 } // namespace
+
+std::string FilaDemasiadoLarga(const Hoja& hoja, int fila)
+{
+    const int n = hoja.Estados();
+    std::size_t bytes = static_cast<std::size_t>(n - 1);
+    for (int columna = 1; columna <= n; ++columna)
+        bytes += hoja.Celda(columna, fila).size();
+    // A character never takes fewer bytes in UTF-8 than in Windows-1252, so
+    // the exact count is needed only past the bound.
+    if (bytes <= kMaxBytesFila)
+        return {};
+    bytes = static_cast<std::size_t>(n - 1);
+    for (int columna = 1; columna <= n; ++columna)
+        bytes += Utf8ACp1252(hoja.Celda(columna, fila)).size();
+    return bytes <= kMaxBytesFila ? std::string() : TextoFilaLarga(fila, bytes);
+}
 
 std::string SerializarProblema(const Hoja& hoja)
 {
     const int n = hoja.Estados();
     std::string bytes = std::to_string(n) + "\r\n";
     for (int fila = 1; fila <= n; ++fila) {
+        const std::size_t inicio = bytes.size();
         for (int columna = 1; columna <= n; ++columna) {
             if (columna > 1)
                 bytes += '\t';
             bytes += Utf8ACp1252(hoja.Celda(columna, fila));
         }
+        // Saved, such a row would make a file that no longer opens.
+        if (bytes.size() - inicio > kMaxBytesFila)
+            throw EEntradaNoValida(TextoFilaLarga(fila, bytes.size() - inicio) + "; el problema no se ha guardado");
         bytes += "\r\n";
     }
     return bytes;
@@ -142,8 +180,19 @@ void EscribirProblema(const std::string& nombre, const Hoja& hoja)
 
 void LeerProblema(const std::string& nombre, Hoja& hoja)
 {
-    Descriptor fd(::open(nombre.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    Descriptor fd(::open(nombre.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
+        throw EInOutError(errno);
+    struct stat estado {};
+    if (::fstat(fd.get(), &estado) != 0)
+        throw EInOutError(errno);
+    if (S_ISDIR(estado.st_mode))
+        throw EInOutError(EISDIR);
+    if (const std::string motivo = NoEsArchivo(estado); !motivo.empty())
+        throw EInOutError(EINVAL, motivo);
+    const int banderas = ::fcntl(fd.get(), F_GETFL);
+    if (banderas == -1 || ::fcntl(fd.get(), F_SETFL, banderas & ~O_NONBLOCK) == -1)
         throw EInOutError(errno);
     Lineas lineas([&fd](std::string& bloque) {
         bloque.resize(64 * 1024);

@@ -9,8 +9,19 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -20,6 +31,42 @@ void Escribir(const QString& nombre, const QByteArray& bytes)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// While it lives, a read that waits on the FIFO `ruta` is freed after a few
+// seconds by opening the FIFO's other end, so that a window that blocks in
+// open() fails its test instead of hanging it.
+class Liberador {
+public:
+    explicit Liberador(const QString& ruta)
+        : hilo_([this, nombre = QFile::encodeName(ruta)] {
+              std::unique_lock<std::mutex> cerrojo(mutex_);
+              if (condicion_.wait_for(cerrojo, std::chrono::seconds(5), [this] { return fin_; }))
+                  return;
+              const int fd = ::open(nombre.constData(), O_WRONLY | O_NONBLOCK);
+              if (fd >= 0)
+                  ::close(fd);
+          })
+    {}
+    ~Liberador()
+    {
+        {
+            std::lock_guard<std::mutex> cerrojo(mutex_);
+            fin_ = true;
+        }
+        condicion_.notify_one();
+        hilo_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable condicion_;
+    bool fin_ = false;
+    std::thread hilo_;
+};
+
+const QString kNoEsArchivo =
+    QStringLiteral("No es un archivo, sino una tubería (FIFO): un problema solo se abre desde un archivo.");
+const QString kRecientes = QStringLiteral("archivosRecientes");
 
 } // namespace
 
@@ -142,6 +189,101 @@ private slots:
         }
         QCOMPARE(Recientes().size(), ArchivosRecientes::Maximo);
         QCOMPARE(Reciente(1)->text(), "&1 " + Ruta(QStringLiteral("p%1.pcm").arg(ArchivosRecientes::Maximo + 1)));
+    }
+
+    // A FIFO named as a problem, at start-up, as a recent file or dropped,
+    // is refused at once with a message: the window shows, and keeps its
+    // sheet and name.
+    void tuberiaComoProblema()
+    {
+        const QString tuberia = Ruta("tuberia.pcm");
+        QVERIFY(::mkfifo(QFile::encodeName(tuberia).constData(), 0644) == 0 || errno == EEXIST);
+        QVERIFY(Destruir().isEmpty());
+        {
+            Liberador liberador(tuberia);
+            Crear({tuberia});
+        }
+        QCOMPARE(guion->mensajes.size(), 1);
+        QCOMPARE(guion->mensajes.constFirst().texto, kNoEsArchivo);
+        QVERIFY(ventana->Documento().NombreProblema.isEmpty());
+        QCOMPARE(ventana->Hoja().Estados(), 3);
+
+        AjustesDePrueba().setValue(kRecientes, QStringList{tuberia, Ruta("a.pcm")});
+        QVERIFY(Destruir().isEmpty());
+        conservarAjustes = true;
+        Crear();
+        conservarAjustes = false;
+        Poner(1, 1, QStringLiteral("x"));
+        {
+            Liberador liberador(tuberia);
+            Reciente(1)->trigger();
+        }
+        ventana->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+        {
+            Liberador liberador(tuberia);
+            QVERIFY(Soltar(ventana.get(), {QUrl::fromLocalFile(tuberia)}));
+        }
+        QCOMPARE(guion->mensajes.size(), 2);
+        for (const Guion::Mensaje& m : guion->mensajes)
+            QCOMPARE(m.texto, kNoEsArchivo);
+        QCOMPARE(Celda(1, 1), QStringLiteral("x"));
+        QVERIFY(ventana->Documento().NombreProblema.isEmpty());
+        QCOMPARE(Reciente(1)->text(), "&1 " + tuberia);
+    }
+
+    // However many names the settings hold, the menu shows the first six
+    // (empty and repeated ones left out), and the next one added leaves six
+    // in the settings too.
+    void listaRecienteEnorme()
+    {
+        QStringList enorme{Ruta("a.pcm"), QString(), Ruta("a.pcm")};
+        for (int k = 0; k < 100000; ++k)
+            enorme << Ruta(QStringLiteral("p%1.pcm").arg(k));
+        AjustesDePrueba().setValue(kRecientes, enorme);
+        QVERIFY(Destruir().isEmpty());
+        conservarAjustes = true;
+        Crear();
+        conservarAjustes = false;
+        QCOMPARE(Recientes().size(), ArchivosRecientes::Maximo);
+        QCOMPARE(Reciente(1)->text(), "&1 " + Ruta("a.pcm"));
+        QCOMPARE(Reciente(2)->text(), "&2 " + Ruta("p0.pcm"));
+        QCOMPARE(Reciente(6)->text(), "&6 " + Ruta("p4.pcm"));
+
+        guion->abrir = QStringList{Ruta("b & c.pcm")};
+        De<QAction>("FileOpenItem")->trigger();
+        const QStringList guardada = AjustesDePrueba().value(kRecientes).toStringList();
+        QCOMPARE(guardada.size(), ArchivosRecientes::Maximo);
+        QCOMPARE(guardada.constFirst(), Ruta("b & c.pcm"));
+        QCOMPARE(guardada.constLast(), Ruta("p3.pcm"));
+    }
+
+    // Settings that cannot be written (here their folder would lie under a
+    // file, which stops root too) are told once, in a note at the foot of the
+    // window and not in a box; the commands go on as before.
+    void ajustesQueNoSeGuardan()
+    {
+        guion->abrir = QStringList{Ruta("a.pcm")};
+        De<QAction>("FileOpenItem")->trigger();
+        QVERIFY(!ventana->findChild<QLabel*>(QStringLiteral("AvisoAjustes")));
+
+        Escribir(Ruta("no-es-carpeta"), "x");
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Ruta("no-es-carpeta/ajustes"));
+        const auto avisos = [this] { return ventana->findChildren<QLabel*>(QStringLiteral("AvisoAjustes")); };
+        De<QAction>("FraccionesExactas1")->trigger();
+        QCOMPARE(avisos().size(), 1);
+        guion->abrir = QStringList{Ruta("b & c.pcm"), Ruta("a.pcm")};
+        De<QAction>("FileOpenItem")->trigger();
+        QCOMPARE(ventana->Documento().NombreProblema, Ruta("b & c.pcm"));
+        QCOMPARE(Reciente(1)->text(), "&1 " + Ruta("b && c.pcm"));
+        De<QAction>("FileOpenItem")->trigger();
+        QVERIFY(guion->mensajes.isEmpty());
+        QCOMPARE(avisos().size(), 1);
+        QLabel* aviso = avisos().constFirst();
+        QVERIFY2(aviso->text().startsWith(QStringLiteral("No se pueden guardar los ajustes en ") +
+                                          Ruta("no-es-carpeta/ajustes")),
+                 qPrintable(aviso->text()));
+        QVERIFY(ventana->statusBar()->isAncestorOf(aviso));
     }
 
     // A .pcm dropped on the window, or on the report pane, opens as "Abrir"

@@ -3,6 +3,7 @@
 // The grid as a spreadsheet: paste, copy, Delete, undo and redo through the
 // keys of the real grid, the tooltip of a cut cell and the column fitting.
 #include "Fixture.h"
+#include "problem/ProblemFile.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -10,7 +11,9 @@
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QToolTip>
+#include <QUndoStack>
 
 class HojaEdicionTest : public QObject, public ConVentana {
     Q_OBJECT
@@ -177,6 +180,85 @@ private slots:
         QVERIFY(!deshacer->isEnabled());
         Tecla(QKeySequence::Undo);
         QCOMPARE(Celda(1, 1), QString());
+    }
+
+    // A row longer than a problem file can hold never enters the sheet, so
+    // that every saved problem opens again: typing refuses the key that
+    // would pass the bound (the editor shows the text the cell kept), a
+    // paste refuses the whole block, and a save refuses a row grown too long
+    // by showing hidden texts, leaving the file as it was. Each says why.
+    // The long text lies in column 10, out of sight: drawing megabytes of
+    // text in a cell is slow and not what is tested here.
+    void filaDemasiadoLarga()
+    {
+        const auto esperado = [](int fila, std::size_t bytes, const char* despues) {
+            return QStringLiteral(
+                       "La fila e%1 no cabe en un archivo de problema: tendría %2 caracteres, y una fila "
+                       "admite %3 como mucho; %4.")
+                .arg(fila)
+                .arg(bytes)
+                .arg(quenfor::kMaxBytesFila)
+                .arg(QString::fromUtf8(despues));
+        };
+        guion->respuestas.append(QStringLiteral("10"));
+        De("TBEstados")->trigger();
+        // Nine TABs and the long cell leave room for one character more.
+        const QString largo(int(quenfor::kMaxBytesFila) - 10, QLatin1Char('1'));
+        Poner(10, 1, largo);
+        QCOMPARE(Celda(10, 1), largo);
+        QVERIFY(guion->mensajes.isEmpty());
+
+        Matriz()->setCurrentIndex(Indice(2, 1));
+        QTest::keyClick(Matriz(), Qt::Key_7);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_8);
+        QCOMPARE(Celda(2, 1), QStringLiteral("7"));
+        QCOMPARE(editor->text(), QStringLiteral("7"));
+        QTRY_COMPARE(guion->mensajes.size(), 1);
+        QCOMPARE(guion->mensajes.constFirst().texto,
+                 esperado(1, quenfor::kMaxBytesFila + 1, "la celda sigue como estaba"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(Celda(2, 1), QStringLiteral("7"));
+        QApplication::processEvents();
+        QCOMPARE(guion->mensajes.size(), 1);
+
+        // A block whose first cell is too long: nothing of it goes in.
+        auto* pila = Matriz()->findChild<QUndoStack*>();
+        QVERIFY(pila);
+        const int pasos = pila->count();
+        Seleccionar(1, 2, 1, 2);
+        QGuiApplication::clipboard()->setText(QString(5 << 20, QLatin1Char('5')) + QStringLiteral("\n0"));
+        Tecla(QKeySequence::Paste);
+        QCOMPARE(guion->mensajes.size(), 2);
+        QCOMPARE(guion->mensajes.constLast().texto, esperado(2, (5 << 20) + 9, "no se ha pegado nada"));
+        QCOMPARE(Celda(1, 2), QString());
+        QCOMPARE(Celda(1, 3), QString());
+        QCOMPARE(pila->count(), pasos);
+
+        // Hidden beyond 9 states, the long text shows again when the sheet
+        // grows back to 10, and the save refuses its row.
+        guion->respuestas.append(QStringLiteral("9"));
+        De("TBEstados")->trigger();
+        for (int f = 1; f <= 9; ++f)
+            for (int c = 1; c <= 9; ++c)
+                Poner(c, f, QStringLiteral("0"));
+        guion->respuestas.append(QStringLiteral("10"));
+        De("TBEstados")->trigger();
+        for (int f = 2; f <= 10; ++f)
+            Poner(10, f, QStringLiteral("0"));
+        for (int c = 1; c <= 9; ++c)
+            Poner(c, 10, QStringLiteral("0"));
+        QCOMPARE(guion->mensajes.size(), 2);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("p.pcm"));
+        guion->guardar = QStringList{ruta};
+        De("FileSaveAsItem")->trigger();
+        QCOMPARE(guion->mensajes.size(), 3);
+        QCOMPARE(guion->mensajes.constLast().texto,
+                 esperado(1, quenfor::kMaxBytesFila + 8, "el problema no se ha guardado"));
+        QVERIFY(!QFile::exists(ruta));
+        QCOMPARE(Celda(10, 1), largo);
     }
 
     // A cell too narrow for its text shows it whole as a tooltip; a text that

@@ -9,6 +9,9 @@
 // them.
 #include "markov/Analisis.h"
 #include "base/Errors.h"
+#include "markov/Estructura.h"
+#include "markov/Evolucion.h"
+#include "problem/Conversion.h"
 #include "problem/Hoja.h"
 #include "problem/ProblemFile.h"
 #include "problem/Validacion.h"
@@ -18,12 +21,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <initializer_list>
 #include <iterator>
 #include <random>
@@ -143,6 +155,70 @@ TEST_F(EntradaMalaFichero, FicheroAusenteOIlegibleDejaLaHoja)
     EXPECT_TRUE(MismaHoja(hoja, HojaPrevia()));
 }
 
+// Only a regular file is read: a FIFO, a device or a socket is refused at
+// once, without waiting for a writer or reading a stream that never ends,
+// and the sheet stays as it was. A FIFO with no writer is the case that used
+// to block in open() for ever; should it block again, the test fails after
+// a few seconds and frees the reader by opening the other end.
+TEST_F(EntradaMalaFichero, SoloArchivosNormalesSinEsperar)
+{
+    const std::string tuberia = Ruta("tuberia.pcm");
+    ASSERT_EQ(mkfifo(tuberia.c_str(), 0644), 0);
+    const std::string socket = Ruta("socket.pcm");
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_un direccion{};
+    direccion.sun_family = AF_UNIX;
+    ASSERT_LT(socket.size(), sizeof direccion.sun_path);
+    std::strcpy(direccion.sun_path, socket.c_str());
+    ASSERT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&direccion), sizeof direccion), 0);
+    const std::string enlace = Ruta("enlace.pcm");
+    fs::create_symlink(tuberia, enlace);
+
+    const std::string fifo = "No es un archivo, sino una tubería (FIFO): un problema solo se abre desde un archivo";
+    const std::string dispositivo = "No es un archivo, sino un dispositivo: un problema solo se abre desde un archivo";
+    const struct {
+        std::string ruta, mensaje;
+    } casos[] = {
+        {tuberia, fifo},
+        {enlace, fifo},
+        {"/dev/zero", dispositivo},
+        {"/dev/null", dispositivo},
+        // Opening a socket by name fails before any check.
+        {socket, "I/O error 6: nadie lee al otro lado (una tubería o un dispositivo sin lector)"},
+        {dir_.string(), "I/O error 21: es una carpeta, no un archivo"},
+    };
+    for (const auto& c : casos) {
+        auto lectura = std::async(std::launch::async, [&] {
+            Hoja hoja = HojaPrevia();
+            const std::string error = ErrorDe([&] { LeerProblema(c.ruta, hoja); });
+            return std::make_pair(error, MismaHoja(hoja, HojaPrevia()));
+        });
+        if (lectura.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << c.ruta << ": the reader is still waiting";
+            // Opened and closed at once: the reader's open() returns, and
+            // its read() meets the end of the stream.
+            close(open(tuberia.c_str(), O_WRONLY | O_NONBLOCK));
+            lectura.wait();
+            continue;
+        }
+        const auto [error, misma] = lectura.get();
+        EXPECT_EQ(error, c.mensaje) << c.ruta;
+        EXPECT_TRUE(misma) << c.ruta;
+    }
+
+    // A FIFO with a writer and a whole problem waiting in it is refused too:
+    // the check is on what the name is, not on whether it would answer.
+    const int escritor = open(tuberia.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(escritor, 0);
+    ASSERT_EQ(write(escritor, "1\r\n1\r\n", 6), 6);
+    Hoja hoja = HojaPrevia();
+    EXPECT_EQ(ErrorDe([&] { LeerProblema(tuberia, hoja); }), fifo);
+    EXPECT_TRUE(MismaHoja(hoja, HojaPrevia()));
+    close(escritor);
+    close(s);
+}
+
 // ---- Problem files that load: huge, with NUL bytes, beyond line n + 1 ------
 
 TEST_F(EntradaMalaFichero, ArchivosGrandesYLineasLargasCargan)
@@ -194,8 +270,10 @@ TEST_F(EntradaMalaFichero, LineasSinFinSeRechazan)
 {
     const std::string limite = " pasa de 4 MB sin terminar";
     {
+        const std::string ruta = Ruta("ceros.bin");
+        Escribir(ruta, std::string(5 << 20, '\0'));
         Hoja hoja = HojaPrevia();
-        EXPECT_EQ(ErrorDe([&] { LeerProblema("/dev/zero", hoja); }),
+        EXPECT_EQ(ErrorDe([&] { LeerProblema(ruta, hoja); }),
                   "El archivo no es un problema de cadena de Markov: su línea 1" + limite);
         EXPECT_TRUE(MismaHoja(hoja, HojaPrevia()));
     }
@@ -310,6 +388,41 @@ TEST_F(EntradaMalaFichero, UTF8InvalidoEnCeldas)
 }
 
 // ---- Cell texts as numbers --------------------------------------------------
+
+// Every message that quotes a typed text quotes it through Citar, so a value
+// of 120 kB makes a message of one short line, not of 120 kB.
+TEST(EntradaMalaCeldas, LosMensajesCitanCorto)
+{
+    const std::string negativo = "-0.1" + std::string(120000, '0');
+    const std::string cita = Citar(negativo);
+    ASSERT_EQ(cita, "-0.1" + std::string(56, '0') + "…");
+    const struct {
+        const char* nombre;
+        std::function<std::string()> mensaje;
+        std::string esperado;
+    } casos[] = {
+        {"initial distribution", [&] { return ErrorDe([&] { LeerDistribucionTexto("0.5 0.6 " + negativo, 3, '.'); }); },
+         "La probabilidad inicial de e3 es negativa (" + cita + ")"},
+        {"negative cell",
+         [&] {
+             Matriz100 p{};
+             std::string mensaje;
+             EXPECT_FALSE(ValidarEstocastica(HojaDe({{"1.1", negativo}, {"0", "1"}}), p, '.', mensaje));
+             return mensaje;
+         },
+         "La probabilidad de pasar de e1 a e2 es negativa (" + cita +
+             "): este análisis necesita que todas las probabilidades sean 0 o mayores"},
+        {"real", [&] { return ErrorDe([&] { StrToFloat(negativo + "x", '.'); }); },
+         "'" + cita + "' is not a valid floating point value"},
+        {"integer", [&] { return ErrorDe([&] { StrToInt(negativo); }); },
+         "''" + cita + "'' is not a valid integer value"},
+    };
+    for (const auto& c : casos) {
+        const std::string mensaje = c.mensaje();
+        EXPECT_EQ(mensaje, c.esperado) << c.nombre;
+        EXPECT_LT(mensaje.size(), 200u) << c.nombre;
+    }
+}
 
 TEST(EntradaMalaCeldas, ExponentesFueraDelRangoDeLosDobles)
 {

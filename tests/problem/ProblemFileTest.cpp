@@ -119,6 +119,57 @@ TEST_F(ProblemFileDisco, EscribirYLeerDevuelveLaMismaHoja)
     EXPECT_EQ(Contenido(), std::vector<std::string>{"p.pcm"});
 }
 
+// Every problem that saves opens again: a row is saved only when its line
+// fits the reader's bound, counted as the file holds it (Windows-1252, one
+// byte per character, and the TABs), and a refused save leaves the file as
+// it was.
+TEST_F(ProblemFileDisco, FilaQueNoSeLeeriaNoSeGuarda)
+{
+    const std::string ruta = Ruta("p.pcm");
+    const std::string mucho = "La fila e2 no cabe en un archivo de problema: tendría ";
+    const std::string admite = " caracteres, y una fila admite " + std::to_string(kMaxBytesFila) + " como mucho";
+    const std::string n = "\xC3\xB1"; // ñ: two bytes in UTF-8, one in the file
+    const struct {
+        const char* nombre;
+        std::string celda1, celda2;
+        std::size_t bytes; // of row 2's line; 0: it fits
+    } casos[] = {
+        {"just fits", std::string(kMaxBytesFila - 2, '1'), "0", 0},
+        {"one byte over", std::string(kMaxBytesFila - 1, '1'), "0", kMaxBytesFila + 1},
+        {"two cells over", std::string(kMaxBytesFila / 2, '1'), std::string(kMaxBytesFila / 2, '0'), kMaxBytesFila + 1},
+        {"wide in UTF-8, fits in the file", "0",
+         [&] {
+             std::string t;
+             for (std::size_t k = 0; k < kMaxBytesFila - 2; ++k)
+                 t += n;
+             return t;
+         }(),
+         0},
+        {"5 MB pasted cell", std::string(5 << 20, '5'), "0", (5u << 20) + 2},
+    };
+    for (const auto& c : casos) {
+        Escribir(ruta, "1\r\nantes\r\n");
+        const Hoja hoja = HojaDe({{"1", "0"}, {c.celda1, c.celda2}});
+        const std::string esperado = c.bytes ? mucho + std::to_string(c.bytes) + admite : "";
+        EXPECT_EQ(FilaDemasiadoLarga(hoja, 2), esperado) << c.nombre;
+        EXPECT_EQ(FilaDemasiadoLarga(hoja, 1), "") << c.nombre;
+        if (c.bytes) {
+            EXPECT_EQ(ErrorDe([&] { EscribirProblema(ruta, hoja); }), esperado + "; el problema no se ha guardado")
+                << c.nombre;
+            EXPECT_EQ(Leer(ruta), "1\r\nantes\r\n") << c.nombre;
+            continue;
+        }
+        EscribirProblema(ruta, hoja);
+        Hoja leida;
+        LeerProblema(ruta, leida);
+        EXPECT_EQ(Fila(leida, 2, 2), Fila(hoja, 2, 2)) << c.nombre;
+    }
+    // Texts beyond the size are not saved, so they do not count.
+    Hoja oculta = HojaDe({{"1"}});
+    oculta.PonerCelda(2, 1, std::string(kMaxBytesFila + 1, '1'));
+    EXPECT_EQ(FilaDemasiadoLarga(oculta, 1), "");
+}
+
 TEST_F(ProblemFileDisco, TabuladorEnUnaCeldaSeLeeEnDosCeldas)
 {
     const std::string ruta = Ruta("tab.pcm");
