@@ -114,7 +114,7 @@ Orden LeerOrden(const std::vector<std::string>& args, std::size_t& i, const std:
             }
             return orden;
         }
-        throw ErrorDeUso("orden desconocida: '" + palabra + "'");
+        throw ErrorDeUso("orden desconocida: '" + Citar(palabra) + "'");
     }
     Orden orden{entrada, {}};
     for (Parametro p : entrada->parametros) {
@@ -211,7 +211,7 @@ Linea LeerLinea(const std::vector<std::string>& args, const std::vector<OrdenArc
             continue;
         }
         if (a.size() > 1 && a[0] == '-' && a != "-")
-            throw ErrorDeUso("opción desconocida: " + a);
+            throw ErrorDeUso("opción desconocida: " + Citar(a));
         break;
     }
     if (i >= args.size())

@@ -6,6 +6,7 @@
 // make no sense. Each ends with its exit status and one clear message, and a
 // report file named with -o survives a run that failed anywhere.
 #include "CliPrueba.h"
+#include "base/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,10 @@ TEST_F(EntradaMalaCli, LineasDeOrdenesSinSentido)
         {{"-o", "", bueno, "classify"}, "-o necesita un valor"},
         {{"--nada", bueno, "classify"}, "opción desconocida: --nada"},
         {{"-x", bueno, "classify"}, "opción desconocida: -x"},
+        // A pasted megabyte is quoted short, as every message quotes input.
+        {{bueno, std::string(1 << 20, 'x')}, "orden desconocida: '" + Citar(std::string(1 << 20, 'x')) + "'"},
+        {{"--" + std::string(1 << 20, 'y'), bueno, "classify"},
+         "opción desconocida: " + Citar("--" + std::string(1 << 20, 'y'))},
     };
     for (const Caso& c : casos) {
         const Resultado r = Ejecutar(c.args);
