@@ -306,7 +306,7 @@ std::vector<double> Analisis::EstadoEstable(int m)
 // them in I - P, and column t stays the identity's column through those
 // steps, so every target starts from one shared elimination of I - P and
 // only redoes the steps from t on, with the same doubles. The targets are
-// shared out between two threads, and their results (or errors) are then
+// shared out between the two cores, and their results (or errors) are then
 // taken in ascending t, as one target after another would give them.
 void Analisis::TiemposPrimeraPasada(int m)
 {
@@ -359,9 +359,14 @@ void Analisis::TiemposPrimeraPasada(int m)
         }
     };
     if (m >= 16 && std::thread::hardware_concurrency() > 1) {
-        std::thread otro(trabajador, 2, 2);
+        // The analysis's one second core, the products' too; every target's
+        // error is caught into `errores`, so the task always ends.
+        m_->ayudante.Encargar([&] {
+            trabajador(2, 2);
+            return true;
+        });
         trabajador(1, 2);
-        otro.join();
+        m_->ayudante.Esperar();
     } else {
         trabajador(1, 1);
     }
