@@ -90,37 +90,35 @@ TamanoSistema Tamano(const MatrizF& a)
     TamanoSistema t;
     if (m == 0)
         return t;
-    std::vector<std::vector<double>> porFilas(m, std::vector<double>(m)), porColumnas = porFilas;
     fmpz_t mcm, c;
     fmpz_init(mcm);
     fmpz_init(c);
-    double multiplicadorFila = 0, multiplicadorColumna = 0;
-    for (int i = 0; i < m; ++i) {
-        fmpz_one(mcm);
-        for (int j = 0; j < m; ++j)
-            fmpz_lcm(mcm, mcm, fmpq_denref(a(i, j)));
-        multiplicadorFila = std::max(multiplicadorFila, Log2(mcm));
-        for (int j = 0; j < m; ++j) {
-            fmpz_divexact(c, mcm, fmpq_denref(a(i, j)));
-            fmpz_mul(c, c, fmpq_numref(a(i, j)));
-            porFilas[i][j] = Log2(c);
-            t.bitsEntrada = std::max(t.bitsEntrada, static_cast<double>(fmpz_bits(c)));
+    // The bound after clearing each row (porFilas) or each column of its
+    // denominators.
+    const auto cota = [&](bool porFilas) {
+        const auto q = [&](int linea, int k) { return porFilas ? a(linea, k) : a(k, linea); };
+        std::vector<std::vector<double>> log2(m, std::vector<double>(m));
+        double multiplicador = 0;
+        for (int linea = 0; linea < m; ++linea) {
+            fmpz_one(mcm);
+            for (int k = 0; k < m; ++k)
+                fmpz_lcm(mcm, mcm, fmpq_denref(q(linea, k)));
+            multiplicador = std::max(multiplicador, Log2(mcm));
+            for (int k = 0; k < m; ++k) {
+                fmpz_divexact(c, mcm, fmpq_denref(q(linea, k)));
+                fmpz_mul(c, c, fmpq_numref(q(linea, k)));
+                log2[linea][k] = Log2(c);
+                // FLINT clears rows: its elimination works on these.
+                if (porFilas)
+                    t.bitsEntrada = std::max(t.bitsEntrada, static_cast<double>(fmpz_bits(c)));
+            }
         }
-    }
-    for (int j = 0; j < m; ++j) {
-        fmpz_one(mcm);
-        for (int i = 0; i < m; ++i)
-            fmpz_lcm(mcm, mcm, fmpq_denref(a(i, j)));
-        multiplicadorColumna = std::max(multiplicadorColumna, Log2(mcm));
-        for (int i = 0; i < m; ++i) {
-            fmpz_divexact(c, mcm, fmpq_denref(a(i, j)));
-            fmpz_mul(c, c, fmpq_numref(a(i, j)));
-            porColumnas[i][j] = Log2(c);
-        }
-    }
+        // Hadamard's bound is the same for the matrix and its transpose.
+        return Hadamard(log2) + multiplicador;
+    };
+    t.bitsSolucion = std::min(cota(true), cota(false));
     fmpz_clear(mcm);
     fmpz_clear(c);
-    t.bitsSolucion = std::min(Hadamard(porFilas) + multiplicadorFila, Hadamard(porColumnas) + multiplicadorColumna);
     return t;
 }
 
