@@ -246,10 +246,12 @@ MatrizQ TiemposPrimeraPasadaExactos(const MatrizQ& P, const std::atomic<bool>* c
                         fmpq_add_si(a(r, c), a(r, c), 1);
                 }
             }
-        // Each target's system is charged as it comes, so a chain whose
-        // systems grow long is refused after a few of them.
-        const TamanoSistema tamano = Tamano(a);
-        presupuesto.Gastar(TrabajoSolucion(m, 1, tamano), tamano.bitsSolucion);
+        // The targets' systems differ in one column, so they cost alike: all
+        // m are charged with the first, before any is solved.
+        if (t == 0) {
+            const TamanoSistema tamano = Tamano(a);
+            presupuesto.Gastar(m * TrabajoSolucion(m, 1, tamano), tamano.bitsSolucion);
+        }
         if (!fmpq_mat_solve(x.get(), a.get(), unos.get()))
             throw ENoExacto(kSinSolucionUnica);
         for (int r = 0; r < m; ++r)

@@ -137,7 +137,7 @@ double TrabajoInversa(int m, const TamanoSistema& t)
 double TrabajoSolucion(int m, int columnas, const TamanoSistema& t)
 {
     const double d = m;
-    return d * d * d + 3 * d * d * columnas * Palabras(t.bitsEntrada) * Palabras(t.bitsSolucion);
+    return d * d * d + 5 * d * d * columnas * Palabras(t.bitsEntrada) * Palabras(t.bitsSolucion);
 }
 
 // Multimodular: a word product per entry and prime, then one Chinese

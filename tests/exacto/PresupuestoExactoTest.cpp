@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -146,6 +147,26 @@ TEST(PresupuestoExactoTest, CadaPasoSeJuzgaPorLoQueDejoElAnterior)
     const MatrizQ P = LeerMatrizExacta(CadenaPrimos(30, 15, 5), '.');
     EXPECT_EQ(Nota([&] { TiemposPrimeraPasadaExactos(P); }), "");
     EXPECT_TRUE(std::regex_match(Nota([&] { VarianzaPasadaExacta(P); }), kNotaSistema));
+}
+
+// A chain whose rows do not sum to exactly 1 (one cell retyped with 12
+// decimals, which the validation's tolerance lets through) gets the mean
+// times from one system per target: all of them are charged before the
+// first is solved, where one alone (the steady state's) fits.
+TEST(PresupuestoExactoTest, LosSistemasDeTodosLosDestinosSeCobranAntes)
+{
+    Hoja hoja = CadenaPrimos(60, 5, 5);
+    for (int c = 1; c <= 60; ++c)
+        if (hoja.Celda(c, 1) != "0") {
+            char texto[32];
+            std::snprintf(texto, sizeof texto, "%.12f", LeerCeldaExacta(hoja.Celda(c, 1), '.').get_d());
+            hoja.PonerCelda(c, 1, texto);
+            break;
+        }
+    const MatrizQ P = LeerMatrizExacta(hoja, '.');
+    ASSERT_EQ(FilaQueNoSumaUno(P), 0);
+    EXPECT_EQ(Nota([&] { EstadoEstableExacto(P); }), "");
+    EXPECT_TRUE(std::regex_match(Nota([&] { TiemposPrimeraPasadaExactos(P); }), kNotaSistema));
 }
 
 // Once the common denominator passed 2^1024 its logarithm came out infinite:
