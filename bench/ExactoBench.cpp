@@ -199,5 +199,79 @@ void BM_PrimeraPasadaExacta(benchmark::State& state)
 }
 BENCHMARK(BM_PrimeraPasadaExacta)->Args({20, 200})->Args({20, 2000})->Args({100, 200})->Unit(benchmark::kMillisecond);
 
+// The 100-state chain with 50 distinct primes of 25 bits in every row (its
+// own primes, or the same in every row): each exact analysis until its
+// note, which the budget gives before the work starts. Before the budget
+// the mean times took 387 s.
+const MatrizQ& Primos(bool compartidos)
+{
+    static std::map<bool, MatrizQ> hechas;
+    auto& P = hechas[compartidos];
+    if (P.filas == 0)
+        P = LeerMatrizExacta(CadenaPrimos(100, 50, 7, compartidos), '.');
+    return P;
+}
+
+void BM_PrimosCincuenta(benchmark::State& state, int cual)
+{
+    const bool compartidos = state.range(0) != 0;
+    const MatrizQ& P = Primos(compartidos);
+    std::vector<int> todos(100);
+    for (int i = 0; i < 100; ++i)
+        todos[i] = i;
+    VectorQ inicial(100);
+    inicial[0] = 1;
+    for (auto _ : state) {
+        try {
+            switch (cual) {
+            case 0:
+                benchmark::DoNotOptimize(EstadoEstableExacto(P));
+                break;
+            case 1:
+                benchmark::DoNotOptimize(TiemposPrimeraPasadaExactos(P));
+                break;
+            case 2:
+                benchmark::DoNotOptimize(VarianzaPasadaExacta(P));
+                break;
+            case 3:
+                benchmark::DoNotOptimize(EstacionariasExactas(P, {todos}));
+                break;
+            case 4:
+                benchmark::DoNotOptimize(PotenciaExacta(P, 5));
+                break;
+            case 5:
+                benchmark::DoNotOptimize(EvolucionExacta(P, inicial, 5));
+                break;
+            }
+        } catch (const ENoExacto&) {
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_PrimosCincuenta, estado_estable, 0)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PrimosCincuenta, tiempos, 1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PrimosCincuenta, varianza_pasada, 2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PrimosCincuenta, estacionarias, 3)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PrimosCincuenta, potencia_5, 4)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PrimosCincuenta, evolucion_5, 5)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Near the budget's edge, where the work is done: the mean times and the
+// variances of 30 states with 15 primes a row (the variances are refused
+// after the inverse, at their second step).
+void BM_PrimosBorde(benchmark::State& state, bool varianza)
+{
+    static const MatrizQ P = LeerMatrizExacta(CadenaPrimos(30, 15, 5), '.');
+    for (auto _ : state) {
+        try {
+            if (varianza)
+                benchmark::DoNotOptimize(VarianzaPasadaExacta(P));
+            else
+                benchmark::DoNotOptimize(TiemposPrimeraPasadaExactos(P));
+        } catch (const ENoExacto&) {
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_PrimosBorde, tiempos, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PrimosBorde, varianza_pasada, true)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace quenfor

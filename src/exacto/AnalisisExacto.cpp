@@ -3,6 +3,7 @@
 #include "exacto/AnalisisExacto.h"
 
 #include "exacto/Flint.h"
+#include "exacto/Presupuesto.h"
 
 #include <cmath>
 #include <string>
@@ -11,44 +12,58 @@ namespace quenfor {
 
 namespace {
 
-// Work allowed for a power, in word operations of the estimate below, and
-// the size of the largest fraction (about 20,000 digits): beyond either the
-// exact part is refused at once instead of taking more than about a second
-// (docs/performance.md). Reducing fractions this long costs more than the
-// products that made them, hence the cap on one fraction's size.
-constexpr double kTrabajoMaximo = 3e8;
+// A power's work is held to kTrabajoMaximo, in word operations of the
+// estimate below, and the largest fraction to about 20,000 digits: beyond
+// either the exact part is refused at once instead of taking more than
+// about a second (docs/performance.md). Reducing fractions this long costs
+// more than the products that made them, hence the cap on one fraction's
+// size.
 constexpr double kBitsPorFraccion = 65536;
 // Bits the whole answer may hold (about 16 MB of fractions).
 constexpr double kBitsMaximos = 1.28e8;
 
 const char* const kSinSolucionUnica = "Las fracciones exactas no se dan: las ecuaciones no tienen una solución única";
 
-// How fast the entries of Aⁿ grow, in bits per step: log2 of the largest row
-// sum of |A|. A 0/1 matrix does not grow at all.
-double BitsPorPaso(const MatrizZ& A)
+// How fast the entries of Aⁿ grow, in bits per step, for A = P·D: log2 of
+// the largest row sum of |A|. A 0/1 matrix does not grow at all. Taken
+// from P and D before A is built, which for long denominators is itself
+// the bulk of the memory; the logarithm is taken from the mantissa and
+// exponent, since past 2^1024 the sum is no double.
+double BitsPorPaso(const MatrizQ& P, const mpz_class& D)
 {
-    const fmpz_mat_struct* a = A.get();
     double maximo = 0;
-    fmpz_t suma, abs;
-    fmpz_init(suma);
-    fmpz_init(abs);
-    for (slong i = 0; i < a->r; ++i) {
-        fmpz_zero(suma);
-        for (slong j = 0; j < a->c; ++j) {
-            fmpz_abs(abs, fmpz_mat_entry(a, i, j));
-            fmpz_add(suma, suma, abs);
+    mpz_class suma, a;
+    for (int i = 0; i < P.filas; ++i) {
+        suma = 0;
+        for (int j = 0; j < P.columnas; ++j) {
+            mpz_divexact(a.get_mpz_t(), D.get_mpz_t(), P(i, j).get_den_mpz_t());
+            a *= P(i, j).get_num();
+            suma += abs(a);
         }
-        if (!fmpz_is_zero(suma))
-            maximo = std::max(maximo, std::log2(fmpz_get_d(suma)));
+        if (suma != 0) {
+            long exp = 0;
+            const double d = mpz_get_d_2exp(&exp, suma.get_mpz_t());
+            maximo = std::max(maximo, std::log2(d) + double(exp));
+        }
     }
-    fmpz_clear(suma);
-    fmpz_clear(abs);
     return maximo;
 }
 
+mpz_class Denominador(const MatrizQ& P)
+{
+    mpz_class D = 1;
+    for (const mpq_class& q : P.v)
+        mpz_lcm(D.get_mpz_t(), D.get_mpz_t(), q.get_den_mpz_t());
+    return D;
+}
+
 // The estimated cost, in word operations, of n steps by vector products and
-// by repeated squaring, for entries that grow by g bits a step.
-double TrabajoVector(int m, long n, double g) { return double(m) * m * double(n) * (1 + double(n) * g / 128); }
+// by repeated squaring, for entries that grow by g bits a step: the vector's
+// words times those of A's entries, one word while D fits in one.
+double TrabajoVector(int m, long n, double g)
+{
+    return double(m) * m * double(n) * (1 + double(n) * g / 128) * std::max(1.0, g / 64);
+}
 
 double TrabajoMatriz(int m, long n, double g)
 {
@@ -111,9 +126,7 @@ void ComprobarEstado(int estado, int m)
 
 void Entera(const MatrizQ& P, MatrizZ& A, mpz_class& D)
 {
-    D = 1;
-    for (const mpq_class& q : P.v)
-        mpz_lcm(D.get_mpz_t(), D.get_mpz_t(), q.get_den_mpz_t());
+    D = Denominador(P);
     for (int i = 0; i < P.filas; ++i)
         for (int j = 0; j < P.columnas; ++j) {
             const mpz_class a = P(i, j).get_num() * (D / P(i, j).get_den());
@@ -124,11 +137,10 @@ void Entera(const MatrizQ& P, MatrizZ& A, mpz_class& D)
 [[noreturn]] void FueraDePresupuesto(long n, double cifras)
 {
     throw ENoExacto("Las fracciones exactas no se dan para " + std::to_string(n) + " pasos: tendrían unas " +
-                    std::to_string(static_cast<long long>(cifras)) +
-                    " cifras y se tardaría demasiado en calcularlas; con menos pasos sí se dan");
+                    TextoCifras(cifras) + " cifras y se tardaría demasiado en calcularlas; con menos pasos sí se dan");
 }
 
-bool Estacionaria(const MatrizF& P, MatrizF& pi)
+bool Estacionaria(const MatrizF& P, MatrizF& pi, Presupuesto& presupuesto)
 {
     const int m = P.filas();
     MatrizF a(m, m), b(m, 1), x(m, 1);
@@ -141,6 +153,8 @@ bool Estacionaria(const MatrizF& P, MatrizF& pi)
     for (int j = 0; j < m; ++j)
         fmpq_one(a(m - 1, j));
     fmpq_one(b(m - 1, 0));
+    const TamanoSistema t = Tamano(a);
+    presupuesto.Gastar(TrabajoSolucion(m, 1, t), t.bitsSolucion);
     if (!fmpq_mat_solve(x.get(), a.get(), b.get()))
         return false;
     for (int j = 0; j < m; ++j)
@@ -148,7 +162,7 @@ bool Estacionaria(const MatrizF& P, MatrizF& pi)
     return true;
 }
 
-bool InversaG(const MatrizF& P, MatrizF& G)
+bool InversaG(const MatrizF& P, MatrizF& G, Presupuesto& presupuesto)
 {
     const int m = P.filas();
     MatrizF a(m, m);
@@ -157,14 +171,18 @@ bool InversaG(const MatrizF& P, MatrizF& G)
             fmpq_neg(a(i, j), P(i, j));
             fmpq_add_si(a(i, j), a(i, j), (i == j) + (j == 0));
         }
+    const TamanoSistema t = Tamano(a);
+    presupuesto.Gastar(TrabajoInversa(m, t), t.bitsSolucion);
     return fmpq_mat_inv(G.get(), a.get());
 }
 
-bool MediasDesdeG(const MatrizF& G, MatrizF& M)
+bool MediasDesdeG(const MatrizF& G, MatrizF& M, Presupuesto& presupuesto)
 {
     const int m = G.filas();
     // G = N / d over one denominator: then π_j = N_0j / d and the d cancels,
     // leaving integers to subtract and one fraction to reduce per entry.
+    const double bits = BitsMaximos(G);
+    presupuesto.Gastar(TrabajoReducir(double(m) * m, bits), bits);
     MatrizZ N(m, m);
     fmpz_t d, t;
     fmpz_init(d);
@@ -191,7 +209,8 @@ VectorQ EstadoEstableExacto(const MatrizQ& P)
 {
     const MatrizF p(P);
     MatrizF pi(1, P.filas);
-    if (!Estacionaria(p, pi))
+    Presupuesto presupuesto;
+    if (!Estacionaria(p, pi, presupuesto))
         throw ENoExacto(kSinSolucionUnica);
     return pi.AQ().v;
 }
@@ -204,10 +223,11 @@ MatrizQ TiemposPrimeraPasadaExactos(const MatrizQ& P, const std::atomic<bool>* c
 {
     const int m = P.filas;
     const MatrizF p(P);
+    Presupuesto presupuesto;
     if (FilaQueNoSumaUno(P) < 0) {
         ComprobarCancelarExacto(cancelar);
         MatrizF G(m, m), M(m, m);
-        if (InversaG(p, G) && MediasDesdeG(G, M))
+        if (InversaG(p, G, presupuesto) && MediasDesdeG(G, M, presupuesto))
             return M.AQ();
     }
     MatrizF a(m, m), unos(m, 1), x(m, 1);
@@ -226,6 +246,12 @@ MatrizQ TiemposPrimeraPasadaExactos(const MatrizQ& P, const std::atomic<bool>* c
                         fmpq_add_si(a(r, c), a(r, c), 1);
                 }
             }
+        // The targets' systems differ in one column, so they cost alike: all
+        // m are charged with the first, before any is solved.
+        if (t == 0) {
+            const TamanoSistema tamano = Tamano(a);
+            presupuesto.Gastar(m * TrabajoSolucion(m, 1, tamano), tamano.bitsSolucion);
+        }
         if (!fmpq_mat_solve(x.get(), a.get(), unos.get()))
             throw ENoExacto(kSinSolucionUnica);
         for (int r = 0; r < m; ++r)
@@ -239,11 +265,11 @@ MatrizQ PotenciaExacta(const MatrizQ& P, long n, const std::atomic<bool>* cancel
     const int m = P.filas;
     if (n <= 1)
         return P;
+    const double g = BitsPorPaso(P, Denominador(P));
+    ComprobarPresupuesto(TrabajoMatriz(m, n, g), double(m) * m * (64 + double(n) * g), n, g);
     MatrizZ A(m, m), R(m, m);
     mpz_class D;
     Entera(P, A, D);
-    const double g = BitsPorPaso(A);
-    ComprobarPresupuesto(TrabajoMatriz(m, n, g), double(m) * m * (64 + double(n) * g), n, g);
     PotenciaEntera(R, A, static_cast<unsigned long>(n), cancelar);
     MatrizQ Q(m, m);
     for (int i = 0; i < m; ++i) {
@@ -259,13 +285,11 @@ namespace {
 // Entry (i, j) of Bⁿ⁻¹·C / Dⁿ for integer B and C, by whichever of vector
 // products or repeated squaring is estimated cheaper. p_ij(n) is B = C = A;
 // f_ij(n) is B = A with column j zeroed (no path through j before the end).
-mpq_class EntradaPotencia(const MatrizZ& B, const MatrizZ& C, const mpz_class& D, int i, int j, long n,
+mpq_class EntradaPotencia(const MatrizZ& B, const MatrizZ& C, const mpz_class& D, int i, int j, long n, double g,
                           const std::atomic<bool>* cancelar)
 {
     const int m = static_cast<int>(B.get()->r);
-    const double g = BitsPorPaso(C);
     const double vector = TrabajoVector(m, n, g), matriz = TrabajoMatriz(m, n, g);
-    ComprobarPresupuesto(std::min(vector, matriz), 64 + double(n) * g, n, g);
     if (vector <= matriz) {
         // The column Bᵏ·C(:, j), one product per step.
         MatrizZ u(m, 1), t(m, 1);
@@ -289,6 +313,16 @@ mpq_class EntradaPotencia(const MatrizZ& B, const MatrizZ& C, const mpz_class& D
     return q;
 }
 
+// The budget of p_ij(n) and f_ij(n), checked before A is built: g is how
+// fast the entries of C = A grow.
+double ComprobarEntrada(const MatrizQ& P, long n)
+{
+    const int m = P.filas;
+    const double g = BitsPorPaso(P, Denominador(P));
+    ComprobarPresupuesto(std::min(TrabajoVector(m, n, g), TrabajoMatriz(m, n, g)), 64 + double(n) * g, n, g);
+    return g;
+}
+
 } // namespace
 
 mpq_class ProbNPasosExacta(const MatrizQ& P, int i, int j, long n, const std::atomic<bool>* cancelar)
@@ -298,10 +332,11 @@ mpq_class ProbNPasosExacta(const MatrizQ& P, int i, int j, long n, const std::at
     ComprobarEstado(j, m);
     if (n <= 1)
         return P(i - 1, j - 1);
+    const double g = ComprobarEntrada(P, n);
     MatrizZ A(m, m);
     mpz_class D;
     Entera(P, A, D);
-    return EntradaPotencia(A, A, D, i - 1, j - 1, n, cancelar);
+    return EntradaPotencia(A, A, D, i - 1, j - 1, n, g, cancelar);
 }
 
 mpq_class ProbPrimeraPasadaExacta(const MatrizQ& P, int i, int j, long n, const std::atomic<bool>* cancelar)
@@ -311,13 +346,14 @@ mpq_class ProbPrimeraPasadaExacta(const MatrizQ& P, int i, int j, long n, const 
     ComprobarEstado(j, m);
     if (n <= 1)
         return P(i - 1, j - 1);
+    const double g = ComprobarEntrada(P, n);
     MatrizZ A(m, m), A0(m, m);
     mpz_class D;
     Entera(P, A, D);
     fmpz_mat_set(A0.get(), A.get());
     for (int r = 0; r < m; ++r)
         fmpz_zero(A0(r, j - 1));
-    return EntradaPotencia(A0, A, D, i - 1, j - 1, n, cancelar);
+    return EntradaPotencia(A0, A, D, i - 1, j - 1, n, g, cancelar);
 }
 
 } // namespace quenfor

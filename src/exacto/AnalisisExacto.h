@@ -11,8 +11,10 @@ namespace quenfor {
 // The analyses of the "Resolver" menu in exact rationals, on the matrix of
 // LeerMatrizExacta. Each solves the same equations as its floating-point
 // routine in Analisis, so the decimals are these fractions rounded. Where no
-// exact answer can be given they raise ENoExacto with a note for the report;
-// long work polls `cancelar` (may be null) and raises ECancelado.
+// exact answer can be given, or it would take more than about a second's
+// work by an estimate from the numbers' lengths (Presupuesto.h), they raise
+// ENoExacto with a note for the report; long work polls `cancelar` (may be
+// null) and raises ECancelado.
 
 // p1 … pm of EstadoEstable: π(I − P) = 0 with its last equation replaced by
 // π1 + … + πm = 1.

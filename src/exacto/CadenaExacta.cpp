@@ -3,7 +3,9 @@
 #include "exacto/CadenaExacta.h"
 
 #include "exacto/Flint.h"
+#include "exacto/Presupuesto.h"
 
+#include <algorithm>
 #include <string>
 
 namespace quenfor {
@@ -25,11 +27,9 @@ void ExigirCadena(const MatrizQ& P)
         throw ENoExacto(nota);
 }
 
-} // namespace
-
-std::vector<VectorQ> EstacionariasExactas(const MatrizQ& P, const Clases& cerradas, const std::atomic<bool>* cancelar)
+std::vector<VectorQ> Estacionarias(const MatrizQ& P, const Clases& cerradas, const std::atomic<bool>* cancelar,
+                                   Presupuesto& presupuesto)
 {
-    ExigirCadena(P);
     std::vector<VectorQ> pis;
     for (const std::vector<int>& clase : cerradas) {
         ComprobarCancelarExacto(cancelar);
@@ -38,7 +38,7 @@ std::vector<VectorQ> EstacionariasExactas(const MatrizQ& P, const Clases& cerrad
         for (int a = 0; a < k; ++a)
             for (int b = 0; b < k; ++b)
                 AFmpq(sub(a, b), P(clase[a], clase[b]));
-        if (!Estacionaria(sub, pi))
+        if (!Estacionaria(sub, pi, presupuesto))
             throw ENoExacto(kSinSolucionUnica);
         VectorQ v(P.filas);
         for (int a = 0; a < k; ++a)
@@ -48,10 +48,9 @@ std::vector<VectorQ> EstacionariasExactas(const MatrizQ& P, const Clases& cerrad
     return pis;
 }
 
-AbsorcionQ AbsorcionExacta(const MatrizQ& P, const Clases& cerradas, const std::vector<int>& transitorios,
-                           const std::atomic<bool>* cancelar)
+AbsorcionQ Absorcion(const MatrizQ& P, const Clases& cerradas, const std::vector<int>& transitorios,
+                     const std::atomic<bool>* cancelar, Presupuesto& presupuesto)
 {
-    ExigirCadena(P);
     AbsorcionQ r;
     const int t = static_cast<int>(transitorios.size()), k = static_cast<int>(cerradas.size());
     if (t == 0)
@@ -74,9 +73,16 @@ AbsorcionQ AbsorcionExacta(const MatrizQ& P, const Clases& cerradas, const std::
         }
     }
     ComprobarCancelarExacto(cancelar);
+    const TamanoSistema tamano = Tamano(a);
+    presupuesto.Gastar(TrabajoInversa(t, tamano), tamano.bitsSolucion);
     if (!fmpq_mat_inv(N.get(), a.get()))
         throw ENoExacto(kSinSolucionUnica);
     ComprobarCancelarExacto(cancelar);
+    // The two products below and the fractions they give, from N's real
+    // sizes.
+    const double bitsN = BitsMaximos(N), bitsSalida = BitsMaximos(salida);
+    presupuesto.Gastar(TrabajoProducto(t, t, k + 2, bitsN, bitsSalida + bitsN) + TrabajoReducir(t * (k + 3), 3 * bitsN),
+                       3 * bitsN);
     fmpq_mat_mul(x.get(), N.get(), salida.get());
 
     // Var = 2·N·pasos − pasos − pasos².
@@ -97,12 +103,32 @@ AbsorcionQ AbsorcionExacta(const MatrizQ& P, const Clases& cerradas, const std::
     return r;
 }
 
+} // namespace
+
+std::vector<VectorQ> EstacionariasExactas(const MatrizQ& P, const Clases& cerradas, const std::atomic<bool>* cancelar)
+{
+    ExigirCadena(P);
+    Presupuesto presupuesto;
+    return Estacionarias(P, cerradas, cancelar, presupuesto);
+}
+
+AbsorcionQ AbsorcionExacta(const MatrizQ& P, const Clases& cerradas, const std::vector<int>& transitorios,
+                           const std::atomic<bool>* cancelar)
+{
+    ExigirCadena(P);
+    Presupuesto presupuesto;
+    return Absorcion(P, cerradas, transitorios, cancelar, presupuesto);
+}
+
 MatrizQ LimiteCesaroExacto(const MatrizQ& P, const Clases& cerradas, const std::vector<int>& transitorios,
                            const std::atomic<bool>* cancelar)
 {
     const int m = P.filas;
-    const std::vector<VectorQ> pis = EstacionariasExactas(P, cerradas, cancelar);
-    const AbsorcionQ abs = AbsorcionExacta(P, cerradas, transitorios, cancelar);
+    ExigirCadena(P);
+    // One budget for both parts, which make one answer.
+    Presupuesto presupuesto;
+    const std::vector<VectorQ> pis = Estacionarias(P, cerradas, cancelar, presupuesto);
+    const AbsorcionQ abs = Absorcion(P, cerradas, transitorios, cancelar, presupuesto);
     MatrizQ L(m, m);
     for (std::size_t c = 0; c < cerradas.size(); ++c) {
         ComprobarCancelarExacto(cancelar);
@@ -134,8 +160,13 @@ PasadaQ VarianzaPasadaExacta(const MatrizQ& P, const std::atomic<bool>* cancelar
     MatrizF G(m, m), M(m, m);
     ExigirCadena(P);
     ComprobarCancelarExacto(cancelar);
-    if (!InversaG(p, G) || !MediasDesdeG(G, M))
+    Presupuesto presupuesto;
+    if (!InversaG(p, G, presupuesto) || !MediasDesdeG(G, M, presupuesto))
         throw ENoExacto(kSinSolucionUnica);
+    // N², then m² fractions whose parts are about three times N's length,
+    // which is G's: G's entries share one denominator.
+    const double bitsN = BitsMaximos(G);
+    presupuesto.Gastar(TrabajoProducto(m, m, m, bitsN, bitsN) + TrabajoReducir(double(m) * m, 3 * bitsN), 3 * bitsN);
     MatrizZ N(m, m), Q(m, m);
     fmpz_t d, d2, sigma, u, w, num, den, t;
     for (fmpz* x : {d, d2, sigma, u, w, num, den, t})
@@ -188,9 +219,21 @@ EvolucionQ EvolucionExacta(const MatrizQ& P, const VectorQ& inicial, long n, con
     if (static_cast<int>(inicial.size()) != m)
         throw EEntradaNoValida("La distribución inicial tiene " + std::to_string(inicial.size()) +
                                " valores y la cadena " + std::to_string(m) + " estados");
-    MatrizZ A(m, m), w(1, m), sig(1, m);
-    mpz_class D;
-    Entera(P, A, D);
+    EvolucionQ r;
+    const auto hasta = [&r](long k) {
+        r.nota = "Las fracciones exactas se dan hasta el paso " + std::to_string(k) +
+                 ": después crecen demasiado para calcularlas a tiempo";
+    };
+    // P over one denominator holds m² numbers as long as it: past the rows'
+    // own allowance only the starting row is given.
+    mpz_class D = 1;
+    for (const mpq_class& q : P.v)
+        mpz_lcm(D.get_mpz_t(), D.get_mpz_t(), q.get_den_mpz_t());
+    const double bitsD = double(mpz_sizeinbase(D.get_mpz_t(), 2));
+    const bool cabeP = double(m) * m * bitsD <= kBitsEvolucion;
+    MatrizZ A(cabeP ? m : 0, cabeP ? m : 0), w(1, m), sig(1, m);
+    if (cabeP)
+        Entera(P, A, D);
     // The row as integers over one denominator, so a step is one integer
     // product and the fractions are reduced only when written out.
     mpz_class den = 1;
@@ -200,11 +243,19 @@ EvolucionQ EvolucionExacta(const MatrizQ& P, const VectorQ& inicial, long n, con
         const mpz_class a = inicial[j].get_num() * (den / inicial[j].get_den());
         fmpz_set_mpz(w(0, j), a.get_mpz_t());
     }
-    EvolucionQ r;
     double bits = 0;
+    Presupuesto presupuesto;
     for (long k = 0; k <= n; ++k) {
         ComprobarCancelarExacto(cancelar);
         if (k > 0) {
+            // The step's product and its m fractions, from the row's present
+            // length.
+            const double bitsFila = std::max(BitsMaximos(w), double(mpz_sizeinbase(den.get_mpz_t(), 2)));
+            if (!cabeP ||
+                !presupuesto.Cabe(TrabajoProducto(1, m, m, bitsFila, bitsD) + TrabajoReducir(m, bitsFila + bitsD))) {
+                hasta(k - 1);
+                break;
+            }
             fmpz_mat_mul(sig.get(), w.get(), A.get());
             fmpz_mat_swap(sig.get(), w.get());
             den *= D;
@@ -220,8 +271,7 @@ EvolucionQ EvolucionExacta(const MatrizQ& P, const VectorQ& inicial, long n, con
         }
         r.filas.push_back(std::move(fila));
         if (bits > kBitsEvolucion && k < n) {
-            r.nota = "Las fracciones exactas se dan hasta el paso " + std::to_string(k) +
-                     ": después crecen demasiado para calcularlas a tiempo";
+            hasta(k);
             break;
         }
     }

@@ -14,7 +14,8 @@ namespace quenfor {
 // from the graph of positive entries, which needs no fractions: states are
 // numbered from 0, each closed class lists its states, and `transitorios`
 // holds every state outside them. Like AnalisisExacto, a missing exact
-// answer raises ENoExacto and long work polls `cancelar`. All but the
+// answer (or one past the work budget) raises ENoExacto and long work polls
+// `cancelar`. All but the
 // distribution over time need rows that sum to exactly 1 (else ENoExacto
 // with NotaFilaQueNoSumaUno's note).
 

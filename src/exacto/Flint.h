@@ -55,25 +55,29 @@ mpq_class AMpq(const fmpq* q);
 // P as A / D: A an integer matrix, D the lcm of P's denominators.
 void Entera(const MatrizQ& P, MatrizZ& A, mpz_class& D);
 
+class Presupuesto;
+
 // G = (I − P + 1·e1ᵀ)⁻¹ (1 added to every entry of the first column) for a
 // P whose rows sum to 1; false when it is singular, which happens exactly
 // when the chain has more than one closed class. G plays the part of the
 // fundamental matrix Z = (I − P + W)⁻¹ with P's own small entries where W
 // would bring π's long fractions into every entry: its first row is π,
 // and the mean first-passage times are (G_jj − G_ij) / π_j off the diagonal
-// and 1 / π_j on it, as with Z.
-bool InversaG(const MatrizF& P, MatrizF& G);
+// and 1 / π_j on it, as with Z. The work is charged to `presupuesto`, which
+// refuses it with ENoExacto before it starts when it would not fit; so for
+// the two below.
+bool InversaG(const MatrizF& P, MatrizF& G, Presupuesto& presupuesto);
 
 // Those mean times into M; false when some π_j is 0 (a transient state, which
 // some state can then never reach).
-bool MediasDesdeG(const MatrizF& G, MatrizF& M);
+bool MediasDesdeG(const MatrizF& G, MatrizF& M, Presupuesto& presupuesto);
 
 // π of an irreducible chain: π(I − P) = 0 with its last equation replaced by
 // the sum; pi is 1 × m. False when that system is singular.
-bool Estacionaria(const MatrizF& P, MatrizF& pi);
+bool Estacionaria(const MatrizF& P, MatrizF& pi, Presupuesto& presupuesto);
 
-// A note for the report when the fractions would take too long: about
-// `cifras` digits each, for `n` steps.
+// The note for the report when the fractions of n steps would take too
+// long: about `cifras` digits each.
 [[noreturn]] void FueraDePresupuesto(long n, double cifras);
 
 } // namespace quenfor
