@@ -233,7 +233,8 @@ double Analisis::ProbPrimeraPasada(int m, int i, int j, int n)
             pjj.push_back(pjj[t - r.periodo]);
         }
 
-    return PrimeraPasada(pij, pjj, n, r.periodo, [this] { ComprobarCancelar(); });
+    return PrimeraPasada(
+        pij, pjj, n, r.periodo, [this] { ComprobarCancelar(); }, &m_->ayudante);
 }
 
 std::vector<double> Analisis::EstadoEstable(int m)

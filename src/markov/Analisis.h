@@ -88,7 +88,7 @@ private:
         Matriz100 Aux{};
         Matriz100 N{};
         Matriz100 Marca{}; // a saved power, to notice when the powers repeat
-        Ayudante ayudante; // the products' second core, for this analysis alone
+        Ayudante ayudante; // the second core of its products and first-passage sums
     };
     void ComprobarCancelar() const;
     // ValidarMatriz into MatrizP; on failure marks `salida` and returns false.
