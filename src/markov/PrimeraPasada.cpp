@@ -214,11 +214,12 @@ double Sumar(const std::vector<double>& pij, const Q* q, long n, long periodo, l
         } else {
             parte(k0, 0, cuantos);
         }
-        for (int u = 0; u < cuantos; ++u) {
-            const long k = k0 + u;
-            double x = r[u];
-            for (long l = k0; l < k; ++l)
-                x = static_cast<double>(x - q[k - l] * f[l]);
+        // The terms among the block's own k: once f(k) is known, every later
+        // sum of the block takes its term l = k, so each still sees its terms
+        // in ascending l, and the sums of one wave do not wait on each other.
+        for (int v = 0; v < cuantos; ++v) {
+            const long k = k0 + v;
+            const double x = r[v];
             // A difference that left the double range stays infinite or NaN
             // through the rest of its terms, so one check per f(k) reports it.
             if (!std::isfinite(x))
@@ -231,6 +232,9 @@ double Sumar(const std::vector<double>& pij, const Q* q, long n, long periodo, l
                     tramos.push_back({k, k + 1});
                 ++distintos;
             }
+            const Extendido fk = f[k];
+            for (int u = v + 1; u < cuantos; ++u)
+                r[u] = static_cast<double>(r[u] - q[u - v] * fk);
         }
     }
     return static_cast<double>(f[n]);
@@ -250,16 +254,25 @@ constexpr unsigned long long kBytesPorPaso = 2 * 2 * sizeof(double) + 2 * sizeof
 
 } // namespace
 
-double PrimeraPasadaLiteral(const std::vector<double>& pij, const std::vector<double>& pjj, long n)
+std::vector<double> PrimerasPasadasLiterales(const std::vector<double>& pij, const std::vector<double>& pjj, long n)
 {
+    // Each f(l) is kept as the double it was rounded to, held in extended
+    // precision only so that a subnormal one is not reloaded at every term.
     std::vector<double> f(static_cast<std::size_t>(n) + 1, 0.0);
+    std::vector<Extendido> fe(f.size(), 0.0L);
     for (long k = 1; k <= n; ++k) {
         double r = pij[k];
         for (long l = 1; l < k; ++l)
-            r = Almacenar(r - static_cast<Extendido>(pjj[k - l]) * f[l]);
+            r = Almacenar(r - static_cast<Extendido>(pjj[k - l]) * fe[l]);
         f[k] = r;
+        fe[k] = r;
     }
-    return f[n];
+    return f;
+}
+
+double PrimeraPasadaLiteral(const std::vector<double>& pij, const std::vector<double>& pjj, long n)
+{
+    return PrimerasPasadasLiterales(pij, pjj, n)[static_cast<std::size_t>(n)];
 }
 
 double PrimeraPasada(const std::vector<double>& pij, const std::vector<double>& pjj, long n, long periodo,

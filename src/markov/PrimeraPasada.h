@@ -24,6 +24,8 @@ namespace quenfor {
 // sequences' prefix and period, not as n². `comprobar` is called now and
 // then (it may throw to cancel).
 double PrimeraPasadaLiteral(const std::vector<double>& pij, const std::vector<double>& pjj, long n);
+// Every f(1) … f(n) of that loop (index 0 unused).
+std::vector<double> PrimerasPasadasLiterales(const std::vector<double>& pij, const std::vector<double>& pjj, long n);
 class Ayudante;
 double PrimeraPasada(const std::vector<double>& pij, const std::vector<double>& pjj, long n, long periodo,
                      const std::function<void()>& comprobar, Ayudante* ayudante = nullptr);
