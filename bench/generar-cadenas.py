@@ -14,8 +14,9 @@ second run gives the same bytes:
   four decades, plus a step to the next state so that the chain is
   irreducible (the steady state and the mean times need that);
 - generada-primos100.pcm: every entry positive, written as a fraction whose
-  denominator is the row's own prime (the 100 primes after 1000), so the
-  chain's fractions never simplify and its powers converge slowly in bits.
+  denominator is the row's own prime (the 100 primes after 1000); from e1 to
+  e2 its first-passage probabilities decay slowly and are never zero, which
+  once made that sum grow as the square of the number of steps.
 Each row is written with 12 decimals and closed on its largest entry so that
 it sums to exactly 1.
 """

@@ -157,7 +157,7 @@ constexpr long kBloque = 128;
 constexpr int kCarriles = 8;
 // Below this many shared terms per block the handover to the second core
 // costs more than it saves.
-constexpr long kMinimoParaDosHilos = 200000;
+constexpr long kMinimoParaDosHilos = 20000;
 
 template <typename Q>
 double Sumar(const std::vector<double>& pij, const Q* q, long n, long periodo, long inicio,
