@@ -8,6 +8,7 @@
 #include "markov/OpcionExacta.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,9 @@ public:
         completas_ = completas;
     }
     bool exacto() const { return exacto_; }
+    // Told, before it starts, of a computation expected to take long enough
+    // to announce (a text for the user). May be empty.
+    void setAviso(std::function<void(const std::string&)> aviso) { aviso_ = std::move(aviso); }
     bool fraccionesCompletas() const { return completas_; }
     // The option as the chain's commands take it, with the Cancel flag.
     OpcionExacta opcionExacta() const { return {exacto_, completas_, cancelar_}; }
@@ -99,6 +103,7 @@ private:
     const std::atomic<bool>* cancelar_ = nullptr;
     bool exacto_ = false;
     bool completas_ = false;
+    std::function<void(const std::string&)> aviso_;
 };
 
 } // namespace quenfor

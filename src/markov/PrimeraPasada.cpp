@@ -275,12 +275,27 @@ double PrimeraPasadaLiteral(const std::vector<double>& pij, const std::vector<do
     return PrimerasPasadasLiterales(pij, pjj, n)[static_cast<std::size_t>(n)];
 }
 
+double SegundosPrimeraPasada(long n, long inicio, long periodo, bool dosNucleos)
+{
+    // Up to the repeat, every f(k) takes its k − 1 terms; past it, about the
+    // repeat's start, its period and half a block. Each term is one step of
+    // the x87 floor, about 0.8 ns on one core (BM_TasaX87).
+    constexpr double kSegundosPorTermino = 0.8e-9;
+    const double hasta = static_cast<double>(std::min(n, std::max(inicio, 0L)));
+    const double despues = static_cast<double>(n) - hasta;
+    const double terminos = hasta * hasta / 2 + despues * (hasta + static_cast<double>(periodo) + kBloque / 2.0);
+    return terminos * kSegundosPorTermino / (dosNucleos ? 2 : 1);
+}
+
 double PrimeraPasada(const std::vector<double>& pij, const std::vector<double>& pjj, long n, long periodo,
-                     const std::function<void()>& comprobar, Ayudante* ayudante)
+                     const std::function<void()>& comprobar, Ayudante* ayudante,
+                     const std::function<void(double)>& estimar)
 {
     if (periodo <= 0)
         periodo = 1;
     const long inicio = InicioDeRepeticion(pij, pjj, n, periodo);
+    if (estimar)
+        estimar(SegundosPrimeraPasada(n, inicio, periodo, ayudante && std::thread::hardware_concurrency() > 1));
     // A subnormal double costs a slow assist each time the x87 unit loads
     // it; the same value held in extended precision is a normal number.
     if (HaySubnormal(pjj, n)) {
@@ -289,6 +304,7 @@ double PrimeraPasada(const std::vector<double>& pij, const std::vector<double>& 
     }
     return Sumar(pij, pjj.data(), n, periodo, inicio, comprobar, ayudante);
 }
+
 unsigned long long MemoriaDisponible()
 {
     unsigned long long total = static_cast<unsigned long long>(::sysconf(_SC_PHYS_PAGES)) *

@@ -22,13 +22,20 @@ namespace quenfor {
 // checked), the first terms of the sums of all k in one residue class are
 // summed once for them all, so the work grows as n times the length of the
 // sequences' prefix and period, not as n². `comprobar` is called now and
-// then (it may throw to cancel).
+// then (it may throw to cancel); `estimar`, once before the sum, with the
+// seconds SegundosPrimeraPasada expects it to take.
 double PrimeraPasadaLiteral(const std::vector<double>& pij, const std::vector<double>& pjj, long n);
 // Every f(1) … f(n) of that loop (index 0 unused).
 std::vector<double> PrimerasPasadasLiterales(const std::vector<double>& pij, const std::vector<double>& pjj, long n);
 class Ayudante;
 double PrimeraPasada(const std::vector<double>& pij, const std::vector<double>& pjj, long n, long periodo,
-                     const std::function<void()>& comprobar, Ayudante* ayudante = nullptr);
+                     const std::function<void()>& comprobar, Ayudante* ayudante = nullptr,
+                     const std::function<void(double)>& estimar = nullptr);
+
+// About how long the sum of n steps takes when the sequences repeat with
+// `periodo` from `inicio` on (beyond n: they do not repeat in time): up to
+// the repeat it grows as n², past it as n times the repeat's start.
+double SegundosPrimeraPasada(long n, long inicio, long periodo, bool dosNucleos);
 
 // Throws EEntradaNoValida, before anything is computed, when n steps need
 // more memory than this machine can sensibly give (the two sequences and the

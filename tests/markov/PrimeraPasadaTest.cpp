@@ -298,6 +298,57 @@ TEST(PrimeraPasadaTest, DesbordamientoYCancelacion)
               "Cancelado");
 }
 
+// Where no repeat shortens the sum it grows as n², and the wait is announced
+// before the sum starts (here the announcement cancels, so nothing is
+// summed); a chain whose rows repeat early is not announced at all.
+TEST(PrimeraPasadaTest, UnaEsperaLargaSeAnunciaAntesDeEmpezar)
+{
+    const long n = 200000;
+    std::mt19937_64 g(5);
+    const Secuencias sinRepetir = Aleatorias(g, {0.5, 0.25, 0.125}, n, n, 1);
+    const Secuencias repetidas = Aleatorias(g, {0.5, 0.25, 0.125}, n, 60, 2);
+    const auto estimacion = [&](const Secuencias& s, long periodo) {
+        double segundos = -1;
+        int comprobaciones = 0;
+        const std::string r = Resultado([&] {
+            return PrimeraPasada(
+                s.pij, s.pjj, n, periodo, [&] { ++comprobaciones; }, nullptr,
+                [&](double estimados) {
+                    segundos = estimados;
+                    throw ECancelado();
+                });
+        });
+        EXPECT_EQ(r, "Cancelado");
+        EXPECT_EQ(comprobaciones, 0) << "the estimate comes before the sum";
+        return segundos;
+    };
+    EXPECT_GT(estimacion(sinRepetir, 0), 5);
+    EXPECT_GT(estimacion(repetidas, 7), 5) << "a wrong period proves nothing";
+    EXPECT_LT(estimacion(repetidas, 2), 1);
+
+    const auto aviso = [](const Matriz100& P) {
+        Analisis a('.');
+        a.MatrizP() = P;
+        std::string texto;
+        a.setAviso([&](const std::string& t) {
+            texto = t;
+            throw ECancelado();
+        });
+        const std::string error = ErrorDe([&] { a.ProbPrimeraPasada(2, 1, 2, 200000); });
+        return texto.empty() ? error : texto;
+    };
+    // Rows that change a little at every step never repeat within n.
+    Matriz100 lenta{}, rapida{};
+    lenta[0] = {1 - 1e-7, 1e-7};
+    lenta[1] = {1e-7, 1 - 1e-7};
+    rapida[0] = {0.5, 0.5};
+    rapida[1] = {0.2, 0.8};
+    const std::string texto = aviso(lenta);
+    EXPECT_EQ(texto.rfind("La probabilidad de primera pasada con 200000 pasos tardará unos ", 0), 0u) << texto;
+    EXPECT_TRUE(texto.ends_with(" segundos")) << texto;
+    EXPECT_EQ(aviso(rapida), "(sin error)");
+}
+
 // A number of steps beyond the machine's memory is refused before any work,
 // with a message that says how much it would need.
 TEST(PrimeraPasadaTest, MemoriaInsuficienteSeRechazaAntesDeCalcular)
