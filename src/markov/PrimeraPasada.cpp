@@ -110,11 +110,17 @@ long InicioDeRepeticion(const std::vector<double>& pij, const std::vector<double
 // k − M ≥ L. T_ρ(L) = round(T_ρ(L − 1) − c_jj((ρ − L) mod P)·f(L)) for the
 // P values of ρ costs P steps per L, and f(k) then needs only its terms
 // L < l < k. Nothing is approximated: each f(k) is the literal recurrence's
-// operations, in its order, some of them done once for several k.
+// operations, in its order, some of them done once for several k. (M comes
+// from the values themselves, InicioDeRepeticion, so a wrong period hint
+// only moves the start past n.) A block of k = k0 … k0+127 takes L = k0 − M
+// for all of them, so the sums start from T_ρ(k0 − M) and add about M + 64
+// terms each: the work is about n·(M + P + 64) where the recurrence takes
+// n²/2, whatever the f(k) do (they may wander among the subnormals for ever).
 //
 // A T_ρ that leaves the double range stays infinite or NaN, and shows in
-// the f(k) that use it (checked there); one that no f(k) up to n uses is
-// never reported, as the literal recurrence never computes it.
+// the f(k) that use it (checked there), as the same overflow the literal
+// recurrence reports at its first such term; one that no f(k) up to n uses
+// is never reported, as the literal recurrence never computes it.
 template <typename Q>
 class Prefijos {
 public:
@@ -152,7 +158,8 @@ private:
 };
 
 // k that go together: enough to hand half to the other core, few enough
-// that the terms among them (summed one k after another) stay cheap.
+// that the terms among them (added in waves, after the shared ones) stay a
+// small share.
 constexpr long kBloque = 128;
 constexpr int kCarriles = 8;
 // Below this many shared terms per block the handover to the second core
@@ -257,7 +264,8 @@ constexpr unsigned long long kBytesPorPaso = 2 * 2 * sizeof(double) + 2 * sizeof
 std::vector<double> PrimerasPasadasLiterales(const std::vector<double>& pij, const std::vector<double>& pjj, long n)
 {
     // Each f(l) is kept as the double it was rounded to, held in extended
-    // precision only so that a subnormal one is not reloaded at every term.
+    // precision only so that a subnormal one is not an operand of every
+    // multiply (the x87 unit takes a slow assist for each: 23 ns a term).
     std::vector<double> f(static_cast<std::size_t>(n) + 1, 0.0);
     std::vector<Extendido> fe(f.size(), 0.0L);
     for (long k = 1; k <= n; ++k) {
@@ -296,8 +304,9 @@ double PrimeraPasada(const std::vector<double>& pij, const std::vector<double>& 
     const long inicio = InicioDeRepeticion(pij, pjj, n, periodo);
     if (estimar)
         estimar(SegundosPrimeraPasada(n, inicio, periodo, ayudante && std::thread::hardware_concurrency() > 1));
-    // A subnormal double costs a slow assist each time the x87 unit loads
-    // it; the same value held in extended precision is a normal number.
+    // A subnormal double costs a slow assist each time the x87 unit
+    // multiplies by it; the same value held in extended precision is a
+    // normal number.
     if (HaySubnormal(pjj, n)) {
         const std::vector<Extendido> q(pjj.begin(), pjj.begin() + n + 1);
         return Sumar(pij, q.data(), n, periodo, inicio, comprobar, ayudante);

@@ -15,9 +15,9 @@ namespace quenfor {
 //
 // PrimeraPasadaLiteral is that loop as written. PrimeraPasada gives the same
 // doubles much faster: terms whose f(l) is exactly zero are skipped (they
-// change nothing but the sign of a zero, which is minded), every value is
-// held in extended precision so no subnormal double is stored or reloaded,
-// several k advance together (over two cores with an Ayudante), and once
+// change nothing but the sign of a zero, which is minded), the f(l), and
+// p_jj where it has a subnormal, are held in extended precision so that no
+// multiply takes a subnormal double, several k advance together (over two cores with an Ayudante), and once
 // the sequences repeat with period `periodo` (a hint: 0 when unknown; it is
 // checked), the first terms of the sums of all k in one residue class are
 // summed once for them all, so the work grows as n times the length of the
