@@ -55,12 +55,13 @@ public:
         completas_ = completas;
     }
     bool exacto() const { return exacto_; }
-    // Told, before it starts, of a computation expected to take long enough
-    // to announce (a text for the user). May be empty.
-    void setAviso(std::function<void(const std::string&)> aviso) { aviso_ = std::move(aviso); }
     bool fraccionesCompletas() const { return completas_; }
     // The option as the chain's commands take it, with the Cancel flag.
     OpcionExacta opcionExacta() const { return {exacto_, completas_, cancelar_}; }
+
+    // Told, before it starts, of a computation expected to take long enough
+    // to announce (a text for the user). May be empty.
+    void setAviso(std::function<void(const std::string&)> aviso) { aviso_ = std::move(aviso); }
 
     Salida ComandoClasificacion(const Hoja& hoja);
     Salida ComandoEstadoEstable(const Hoja& hoja);
