@@ -36,6 +36,8 @@ Analisis& Cadena(const std::string& nombre)
             {"dispersa", std::string(QUENFOR_EXAMPLES) + "/dispersa100.pcm"},
             {"generada_densa", std::string(QUENFOR_CADENAS) + "/generada-densa100.pcm"},
             {"generada_dispersa", std::string(QUENFOR_CADENAS) + "/generada-dispersa100.pcm"},
+            {"cola", std::string(QUENFOR_EXAMPLES) + "/cola100.pcm"},
+            {"generada_primos", std::string(QUENFOR_CADENAS) + "/generada-primos100.pcm"},
         };
         a = std::make_unique<Analisis>('.');
         Hoja hoja;
@@ -226,8 +228,7 @@ BENCHMARK_CAPTURE(BM_PrimeraPasada, generada_densa, std::string("generada_densa"
 BENCHMARK_CAPTURE(BM_PrimeraPasada, generada_dispersa, std::string("generada_dispersa"))
     ->Arg(200)
     ->Unit(benchmark::kMillisecond);
-// Large N: the f(k) of these chains fall to zero after some tens of
-// thousands of steps, from where the sum repeats.
+// Large N.
 BENCHMARK_CAPTURE(BM_PrimeraPasada, densa_grande, std::string("densa"))
     ->Arg(10000)
     ->Arg(100000)
@@ -235,6 +236,31 @@ BENCHMARK_CAPTURE(BM_PrimeraPasada, densa_grande, std::string("densa"))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_PrimeraPasada, dispersa_grande, std::string("dispersa"))
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The chains whose f(k) never settle: from e100 to e1 of the queue they
+// fall among the subnormals and wander there; from e1 to e2 of the chain
+// with a prime denominator per row they decay slowly. The sum repeats its
+// first terms per residue class once the sequences repeat (after about
+// 1,000 and 60 steps), so the time grows as n, not n².
+void BM_PrimeraPasadaDe(benchmark::State& state, const std::string& cadena, int i, int j)
+{
+    Analisis& a = Cadena(cadena);
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(a.ProbPrimeraPasada(m, i, j, n));
+}
+BENCHMARK_CAPTURE(BM_PrimeraPasadaDe, cola_100_a_1, std::string("cola"), 100, 1)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_PrimeraPasadaDe, primos_1_a_2, std::string("generada_primos"), 1, 2)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)

@@ -12,7 +12,11 @@ second run gives the same bytes:
   three decades, each row normalised;
 - generada-dispersa100.pcm: five to eight entries a row, log-uniform over
   four decades, plus a step to the next state so that the chain is
-  irreducible (the steady state and the mean times need that).
+  irreducible (the steady state and the mean times need that);
+- generada-primos100.pcm: every entry positive, written as a fraction whose
+  denominator is the row's own prime (the 100 primes after 1000); from e1 to
+  e2 its first-passage probabilities decay slowly and are never zero, which
+  once made that sum grow as the square of the number of steps.
 Each row is written with 12 decimals and closed on its largest entry so that
 it sums to exactly 1.
 """
@@ -50,6 +54,21 @@ def dispersa(azar):
     return filas
 
 
+def es_primo(x):
+    return x > 1 and all(x % d for d in range(2, int(x**0.5) + 1))
+
+
+def primos(azar):
+    denominadores = [x for x in range(1001, 2000) if es_primo(x)][:N]
+    filas = []
+    for p in denominadores:
+        # N positive numerators that add up to p: N − 1 cuts of 1 … p − 1.
+        cortes = sorted(azar.sample(range(1, p), N - 1))
+        numeradores = [b - a for a, b in zip([0] + cortes, cortes + [p])]
+        filas.append([f"{a}/{p}" for a in numeradores])
+    return filas
+
+
 def pcm(filas):
     lineas = [str(len(filas))] + ["\t".join(f) for f in filas]
     return "".join(linea + "\r\n" for linea in lineas).encode("cp1252")
@@ -60,6 +79,7 @@ def main():
     carpeta.mkdir(parents=True, exist_ok=True)
     (carpeta / "generada-densa100.pcm").write_bytes(pcm(densa(random.Random(20261216))))
     (carpeta / "generada-dispersa100.pcm").write_bytes(pcm(dispersa(random.Random(20261217))))
+    (carpeta / "generada-primos100.pcm").write_bytes(pcm(primos(random.Random(20261218))))
 
 
 if __name__ == "__main__":

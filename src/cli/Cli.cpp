@@ -317,6 +317,7 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
             throw EEntradaNoValida("El problema tiene celdas vacías: hay que rellenarlas todas antes de resolver");
         Analisis analisis(separador);
         analisis.setExacto(linea.exacto, linea.completas);
+        analisis.setAviso([&err](const std::string& texto) { err << "quenfor-cli: " << texto << std::endl; });
         EstadoCadena cadena;
         for (const Orden& orden : ordenes) {
             if (orden.archivo) {

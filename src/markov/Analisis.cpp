@@ -246,7 +246,18 @@ double Analisis::ProbPrimeraPasada(int m, int i, int j, int n)
             pjj.push_back(pjj[t - r.periodo]);
         }
 
-    return PrimeraPasada(pij, pjj, n, r.periodo, [this] { ComprobarCancelar(); });
+    // A chain whose rows repeat late, or not within n, leaves a sum that
+    // grows as n²: say so before the wait.
+    const auto estimar = [&](double segundos) {
+        constexpr double kAvisarDesde = 5;
+        if (!aviso_ || segundos < kAvisarDesde)
+            return;
+        const long cuanto = std::lround(segundos < 120 ? segundos : segundos / 60);
+        aviso_("La probabilidad de primera pasada con " + std::to_string(n) + " pasos tardará unos " +
+               std::to_string(cuanto) + (segundos < 120 ? " segundos" : " minutos"));
+    };
+    return PrimeraPasada(
+        pij, pjj, n, r.periodo, [this] { ComprobarCancelar(); }, &m_->ayudante, estimar);
 }
 
 // The shortcuts of FilaPotencia and ProbPrimeraPasada give exactly the

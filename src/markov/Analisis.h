@@ -7,6 +7,7 @@
 #include "markov/OpcionExacta.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,10 @@ public:
     // The context of one command with these options and `valores`.
     Contexto ContextoCon(std::vector<std::string> valores);
 
+    // Told, before it starts, of a computation expected to take long enough
+    // to announce (a text for the user). May be empty.
+    void setAviso(std::function<void(const std::string&)> aviso) { aviso_ = std::move(aviso); }
+
     // Copies the m × m block of a checked P into MatrizP.
     void CargarP(const Matriz100& P, int m);
 
@@ -102,7 +107,7 @@ private:
         Matriz100 Aux{};
         Matriz100 N{};
         Matriz100 Marca{}; // a saved power, to notice when the powers repeat
-        Ayudante ayudante; // the products' second core, for this analysis alone
+        Ayudante ayudante; // the second core of its products and first-passage sums
     };
     void ComprobarCancelar() const;
 
@@ -111,6 +116,7 @@ private:
     const std::atomic<bool>* cancelar_ = nullptr;
     bool exacto_ = false;
     bool completas_ = false;
+    std::function<void(const std::string&)> aviso_;
 };
 
 // The six analyses of the "Resolver" menu as commands of the table: each
