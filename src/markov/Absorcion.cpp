@@ -42,14 +42,45 @@ Tabla2D HaciaCerradas(const Matriz100& P, const Estructura& e)
 
 } // namespace
 
+std::vector<int> PasosFijos(const Matriz100& P, int m, const std::vector<char>& destino)
+{
+    // Depth-first (at most m deep); meeting a state still on the path is a
+    // cycle, and every state that can reach one varies: the chain can go
+    // round it any number of times before it arrives.
+    std::vector<int> pasos(m, -1);
+    std::vector<char> estado(m, 0); // 0 not seen, 1 on the path, 2 settled
+    for (int s = 0; s < m; ++s)
+        if (destino[s]) {
+            pasos[s] = 0;
+            estado[s] = 2;
+        }
+    const auto visitar = [&](const auto& self, int u) -> int {
+        if (estado[u] == 2)
+            return pasos[u];
+        if (estado[u] == 1)
+            return -1;
+        estado[u] = 1;
+        int largo = -2; // no successor seen yet
+        for (int j = 0; j < m && largo != -1; ++j)
+            if (P[u][j] > 0) {
+                const int h = self(self, j);
+                largo = h < 0 || (largo != -2 && largo != h + 1) ? -1 : h + 1;
+            }
+        estado[u] = 2;
+        return pasos[u] = largo < 0 ? -1 : largo;
+    };
+    for (int s = 0; s < m; ++s)
+        visitar(visitar, s);
+    return pasos;
+}
+
 Tabla2D ResolverTransitorios(const Matriz100& P, const Estructura& e, Tabla2D B)
 {
     const int t = static_cast<int>(e.transitorios.size());
-    const int r = B.columnas;
     // q: the off-diagonal part of Q, made non-negative; salida: what each row
     // sends out of the states still to be eliminated.
     Tabla2D q(t, t);
-    std::vector<double> salida(t, 0.0), pivote(t, 0.0);
+    std::vector<double> salida(t, 0.0);
     std::vector<int> posicion(e.m, -1);
     for (int a = 0; a < t; ++a)
         posicion[e.transitorios[a]] = a;
@@ -61,7 +92,14 @@ Tabla2D ResolverTransitorios(const Matriz100& P, const Estructura& e, Tabla2D B)
             else if (posicion[j] != a)
                 q(a, posicion[j]) = p;
         }
+    return ResolverSalidas(std::move(q), std::move(salida), std::move(B));
+}
 
+Tabla2D ResolverSalidas(Tabla2D q, std::vector<double> salida, Tabla2D B)
+{
+    const int t = q.filas;
+    const int r = B.columnas;
+    std::vector<double> pivote(t, 0.0);
     for (int k = 0; k < t; ++k) {
         double d = salida[k];
         for (int j = k + 1; j < t; ++j)
@@ -142,28 +180,39 @@ Absorcion CalcularAbsorcion(const Matriz100& P, const Estructura& e)
         }
 
     // The steps T from a state are 1 + the steps from where the first step
-    // lands, so by the law of total variance Var T = Q Var T + w with
-    // w(i) = sum over j of P(i, j) (t(j) - t(i) + 1)^2 (t = 0 in closed
-    // classes). Solving with N keeps the variance a sum of squares: never
-    // negative, unlike E[T^2] - E[T]^2.
+    // lands, so by the law of total variance Var T = Q Var T + w, where w(i)
+    // is the spread of t(j) over the first step's P(i, j) (t = 0 in closed
+    // classes). w is a sum of squares about their mean (MezclaDe) and N is
+    // not negative, so the variance is a sum of non-negative terms,
+    // never E[T^2] - E[T]^2. Where the graph fixes the number of steps, it
+    // is that integer and the variance is exactly 0.
+    std::vector<char> cerrado(e.m, 0);
+    for (int s = 0; s < e.m; ++s)
+        cerrado[s] = e.claseDe[s] < e.cerradas;
+    const std::vector<int> fijos = PasosFijos(P, e.m, cerrado);
     std::vector<double> pasosDe(e.m, 0.0);
-    for (int a = 0; a < t; ++a)
-        pasosDe[e.transitorios[a]] = res.pasos[a];
+    for (int a = 0; a < t; ++a) {
+        const int i = e.transitorios[a];
+        if (fijos[i] >= 0)
+            res.pasos[a] = fijos[i];
+        pasosDe[i] = res.pasos[a];
+    }
     std::vector<double> w(t, 0.0);
     for (int a = 0; a < t; ++a) {
         const int i = e.transitorios[a];
-        for (int j = 0; j < e.m; ++j) {
-            const double p = P[i][j];
-            if (p == 0)
-                continue;
-            const double d = pasosDe[j] - pasosDe[i] + 1;
-            w[a] += p * d * d;
-        }
+        if (fijos[i] >= 0)
+            continue;
+        w[a] = static_cast<double>(MezclaDe([&](const auto& f) {
+                                       for (int j = 0; j < e.m; ++j)
+                                           if (P[i][j] > 0)
+                                               f(P[i][j], pasosDe[j]);
+                                   }).cuadrados);
     }
     res.varianza.assign(t, 0.0);
     for (int a = 0; a < t; ++a)
-        for (int b = 0; b < t; ++b)
-            res.varianza[a] += res.N(a, b) * w[b];
+        if (fijos[e.transitorios[a]] < 0)
+            for (int b = 0; b < t; ++b)
+                res.varianza[a] += res.N(a, b) * w[b];
     for (const std::vector<double>* v : {&res.N.v, &res.pasos, &res.varianza, &res.probabilidad.v})
         ComprobarFinitos(*v);
     HastaUno(res.probabilidad.v);
