@@ -40,6 +40,65 @@ Tabla2D HaciaCerradas(const Matriz100& P, const Estructura& e)
     return r;
 }
 
+// ResolverSalidas's elimination over the transient states in extended
+// precision, kept so that it solves for one right-hand side after another.
+class EliminacionLarga {
+public:
+    EliminacionLarga(const Matriz100& P, const Estructura& e)
+        : t_(static_cast<int>(e.transitorios.size())), q_(static_cast<std::size_t>(t_) * t_, 0.0L), pivote_(t_)
+    {
+        std::vector<int> posicion(e.m, -1);
+        for (int a = 0; a < t_; ++a)
+            posicion[e.transitorios[a]] = a;
+        std::vector<long double> salida(t_, 0.0L);
+        for (int a = 0; a < t_; ++a)
+            for (int j = 0; j < e.m; ++j) {
+                const long double p = P[e.transitorios[a]][j];
+                if (posicion[j] < 0)
+                    salida[a] += p;
+                else if (posicion[j] != a)
+                    Q(a, posicion[j]) = p;
+            }
+        for (int k = 0; k < t_; ++k) {
+            long double d = salida[k];
+            for (int j = k + 1; j < t_; ++j)
+                d += Q(k, j);
+            if (!(d > 0))
+                throw EZeroDivide();
+            pivote_[k] = d;
+            for (int i = k + 1; i < t_; ++i) {
+                const long double l = Q(i, k) / d;
+                Q(i, k) = l;
+                if (l == 0)
+                    continue;
+                for (int j = k + 1; j < t_; ++j)
+                    Q(i, j) += l * Q(k, j);
+                salida[i] += l * salida[k];
+            }
+        }
+    }
+
+    std::vector<long double> Resolver(std::vector<long double> b) const
+    {
+        for (int k = 0; k < t_; ++k)
+            if (b[k] != 0)
+                for (int i = k + 1; i < t_; ++i)
+                    b[i] += Q(i, k) * b[k];
+        for (int k = t_ - 1; k >= 0; --k) {
+            for (int j = k + 1; j < t_; ++j)
+                b[k] += Q(k, j) * b[j];
+            b[k] /= pivote_[k];
+        }
+        return b;
+    }
+
+private:
+    long double& Q(int i, int j) { return q_[static_cast<std::size_t>(i) * t_ + j]; }
+    long double Q(int i, int j) const { return q_[static_cast<std::size_t>(i) * t_ + j]; }
+    int t_;
+    std::vector<long double> q_, pivote_;
+};
+
 } // namespace
 
 std::vector<int> PasosFijos(const Matriz100& P, int m, const std::vector<char>& destino)
@@ -182,37 +241,39 @@ Absorcion CalcularAbsorcion(const Matriz100& P, const Estructura& e)
     // The steps T from a state are 1 + the steps from where the first step
     // lands, so by the law of total variance Var T = Q Var T + w, where w(i)
     // is the spread of t(j) over the first step's P(i, j) (t = 0 in closed
-    // classes). w is a sum of squares about their mean (MezclaDe) and N is
-    // not negative, so the variance is a sum of non-negative terms,
-    // never E[T^2] - E[T]^2. Where the graph fixes the number of steps, it
-    // is that integer and the variance is exactly 0.
+    // classes): a sum of squares about their mean (MezclaDe), solved by the
+    // elimination, so the variance is a sum of non-negative terms, never
+    // E[T^2] - E[T]^2. The spread subtracts neighbouring means that can be
+    // huge and close, and the solve multiplies what is left by as huge a
+    // number of visits, so both are in extended precision. Where the graph
+    // fixes the number of steps, it is that integer and the variance is
+    // exactly 0.
     std::vector<char> cerrado(e.m, 0);
     for (int s = 0; s < e.m; ++s)
         cerrado[s] = e.claseDe[s] < e.cerradas;
     const std::vector<int> fijos = PasosFijos(P, e.m, cerrado);
-    std::vector<double> pasosDe(e.m, 0.0);
+    const EliminacionLarga eliminacion(P, e);
+    const std::vector<long double> pasos = eliminacion.Resolver(std::vector<long double>(t, 1.0L));
+    std::vector<long double> pasosDe(e.m, 0.0L);
     for (int a = 0; a < t; ++a) {
         const int i = e.transitorios[a];
-        if (fijos[i] >= 0)
-            res.pasos[a] = fijos[i];
-        pasosDe[i] = res.pasos[a];
+        pasosDe[i] = fijos[i] >= 0 ? fijos[i] : pasos[a];
+        res.pasos[a] = static_cast<double>(pasosDe[i]);
     }
-    std::vector<double> w(t, 0.0);
+    std::vector<long double> w(t, 0.0L);
     for (int a = 0; a < t; ++a) {
         const int i = e.transitorios[a];
-        if (fijos[i] >= 0)
-            continue;
-        w[a] = static_cast<double>(MezclaDe([&](const auto& f) {
-                                       for (int j = 0; j < e.m; ++j)
-                                           if (P[i][j] > 0)
-                                               f(P[i][j], pasosDe[j]);
-                                   }).cuadrados);
+        if (fijos[i] < 0)
+            w[a] = MezclaDe([&](const auto& f) {
+                       for (int j = 0; j < e.m; ++j)
+                           if (P[i][j] > 0)
+                               f(P[i][j], pasosDe[j]);
+                   }).cuadrados;
     }
+    const std::vector<long double> varianza = eliminacion.Resolver(std::move(w));
     res.varianza.assign(t, 0.0);
     for (int a = 0; a < t; ++a)
-        if (fijos[e.transitorios[a]] < 0)
-            for (int b = 0; b < t; ++b)
-                res.varianza[a] += res.N(a, b) * w[b];
+        res.varianza[a] = fijos[e.transitorios[a]] >= 0 ? 0.0 : static_cast<double>(varianza[a]);
     for (const std::vector<double>* v : {&res.N.v, &res.pasos, &res.varianza, &res.probabilidad.v})
         ComprobarFinitos(*v);
     HastaUno(res.probabilidad.v);

@@ -125,18 +125,21 @@ int Periodo(const std::vector<int>& estados, const Grafo& sucesores, const std::
 }
 
 // A row of P^n whose phases differ by less than this share of the
-// probability of entering the class is taken as even: the doubles of a
-// chain typed as decimals are not exactly its numbers, and an oscillation
-// that small is never seen in a report.
-constexpr double kToleranciaFases = 1e-9;
+// probability of entering the class is taken as even. The phases are
+// computed in extended precision without subtractions, so their own error
+// is far below it; what it absorbs is the rounding of the typed decimals to
+// doubles (0.1 + 0.2 is not 0.3), about 1e-16 each. An oscillation that
+// small is never seen in a report, and one of 1e-13 (an entry of 1e-13
+// tipping the balance) is still told.
+constexpr long double kToleranciaFases = 1e-14L;
 
 // Elements of the real group ring of Z/d: u * v is the cyclic convolution.
-using Fases = std::vector<double>;
+using Fases = std::vector<long double>;
 
-double Masa(const Fases& u)
+long double Masa(const Fases& u)
 {
-    double s = 0;
-    for (const double x : u)
+    long double s = 0;
+    for (const long double x : u)
         s += x;
     return s;
 }
@@ -148,6 +151,47 @@ void SumarProducto(Fases& destino, const Fases& u, const Fases& v)
         if (u[s] != 0)
             for (int r = 0; r < d; ++r)
                 destino[(s + r) % d] += u[s] * v[r];
+}
+
+// (1 - c)^-1 for a loop c whose row also sends `salida` away (in exact
+// terms Masa(c) + salida = 1): the visits of a d-state chain that moves by s
+// with c[s] and leaves with `salida`. Its matrix is circulant, so the visits
+// to 0 from each state, column 0 of its inverse read backwards, are all of
+// it. The elimination is ResolverSalidas's, in extended precision.
+Fases InversaCircular(const Fases& c, long double salida)
+{
+    const int d = static_cast<int>(c.size());
+    std::vector<Fases> q(d, Fases(d, 0.0L));
+    for (int r = 0; r < d; ++r)
+        for (int s = 1; s < d; ++s)
+            q[r][(r + s) % d] = c[s];
+    Fases fuera(d, salida), z(d, 0.0L), pivote(d);
+    z[0] = 1;
+    for (int k = 0; k < d; ++k) {
+        long double piv = fuera[k];
+        for (int j = k + 1; j < d; ++j)
+            piv += q[k][j];
+        pivote[k] = piv;
+        for (int i = k + 1; i < d; ++i) {
+            const long double l = q[i][k] / piv;
+            if (l == 0)
+                continue;
+            q[i][k] = l;
+            for (int j = k + 1; j < d; ++j)
+                q[i][j] += l * q[k][j];
+            fuera[i] += l * fuera[k];
+            z[i] += l * z[k];
+        }
+    }
+    for (int k = d - 1; k >= 0; --k) {
+        for (int j = k + 1; j < d; ++j)
+            z[k] += q[k][j] * z[j];
+        z[k] /= pivote[k];
+    }
+    Fases g(d);
+    for (int s = 0; s < d; ++s)
+        g[s] = z[(d - s) % d];
+    return g;
 }
 
 // For a periodic closed class (period d > 1, `fase` each of its states'
@@ -173,18 +217,18 @@ bool Llegadas(const Matriz100& P, int d, const std::vector<int>& fase, const std
     for (int a = 0; a < t; ++a)
         posicion[estados[a]] = a;
     std::vector<std::vector<Fases>> c(t, std::vector<Fases>(t));
-    std::vector<Fases> b(t, Fases(d, 0.0));
-    std::vector<double> perdida(t, 0.0);
+    std::vector<Fases> b(t, Fases(d, 0.0L));
+    std::vector<long double> perdida(t, 0.0L);
     for (int a = 0; a < t; ++a)
         for (int k = 0; k < m; ++k) {
-            const double p = P[estados[a]][k];
+            const long double p = P[estados[a]][k];
             if (!(p > 0))
                 continue;
             if (fase[k] >= 0) {
                 b[a][(fase[k] + d - 1) % d] += p;
             } else if (posicion[k] >= 0) {
                 Fases& u = c[a][posicion[k]];
-                u.resize(d, 0.0);
+                u.resize(d, 0.0L);
                 u[d - 1] += p;
             } else {
                 perdida[a] += p;
@@ -193,46 +237,32 @@ bool Llegadas(const Matriz100& P, int d, const std::vector<int>& fase, const std
 
     std::vector<Fases> inversa(t);
     for (int k = 0; k < t; ++k) {
-        double salida = Masa(b[k]) + perdida[k];
+        long double salida = Masa(b[k]) + perdida[k];
         for (int l = k + 1; l < t; ++l)
             if (!c[k][l].empty())
                 salida += Masa(c[k][l]);
         if (!(salida > 0))
             return false;
-        // (1 - c_kk)^-1: the visits of a d-state chain that moves by s with
-        // c_kk[s] and leaves with `salida`, column 0 of its inverse read
-        // backwards (the chain is circulant).
-        const Fases bucle = c[k][k].empty() ? Fases(d, 0.0) : c[k][k];
-        Tabla2D q(d, d), unidad(d, 1);
-        for (int r = 0; r < d; ++r)
-            for (int s = 1; s < d; ++s)
-                q(r, (r + s) % d) = bucle[s];
-        unidad(0, 0) = 1;
-        const Tabla2D z = ResolverSalidas(std::move(q), std::vector<double>(d, salida), std::move(unidad));
-        Fases g(d);
-        for (int s = 0; s < d; ++s)
-            g[s] = z((d - s) % d, 0);
+        Fases g = InversaCircular(c[k][k].empty() ? Fases(d, 0.0L) : c[k][k], salida);
         if (!std::isfinite(Masa(g)))
             return false;
-        const double masaG = Masa(g);
         for (int i = k + 1; i < t; ++i) {
             if (c[i][k].empty())
                 continue;
-            Fases h(d, 0.0);
+            Fases h(d, 0.0L);
             SumarProducto(h, c[i][k], g);
             c[i][k].clear();
             for (int l = k + 1; l < t; ++l)
                 if (!c[k][l].empty()) {
-                    c[i][l].resize(d, 0.0);
+                    c[i][l].resize(d, 0.0L);
                     SumarProducto(c[i][l], h, c[k][l]);
                 }
             SumarProducto(b[i], h, b[k]);
             perdida[i] += Masa(h) * perdida[k];
         }
-        (void)masaG;
         inversa[k] = std::move(g);
     }
-    llegada.assign(t, Fases(d, 0.0));
+    llegada.assign(t, Fases(d, 0.0L));
     for (int k = t - 1; k >= 0; --k) {
         Fases suma = b[k];
         for (int l = k + 1; l < t; ++l)
@@ -251,7 +281,7 @@ bool Llegadas(const Matriz100& P, int d, const std::vector<int>& fase, const std
 int PeriodoDeFases(const Fases& x)
 {
     const int d = static_cast<int>(x.size());
-    const double tolerancia = kToleranciaFases * Masa(x);
+    const long double tolerancia = kToleranciaFases * Masa(x);
     for (int p = 1; p < d; ++p) {
         if (d % p != 0)
             continue;

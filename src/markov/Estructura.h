@@ -43,7 +43,7 @@ struct Estructura {
     // The period with which row i of P^n repeats in the long run, 1 when it
     // converges: in a periodic closed class its period, and from a transient
     // state 1 exactly when it enters every periodic class it can reach
-    // evenly across the class's cyclic subclasses (within a relative 1e-9
+    // evenly across the class's cyclic subclasses (within a relative 1e-14
     // of the probability of entering it).
     std::vector<int> periodoFila;
     // periodoFila == 1; converge is that for every row.

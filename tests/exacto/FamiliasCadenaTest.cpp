@@ -72,7 +72,10 @@ void Comparar(const std::vector<double>& v, const VectorQ& q, const std::string&
 // The period of each row of P^n, from fractions and by another road than the
 // program's: for each periodic closed class, the chain of (transient state,
 // step mod d) whose absorbing states are the d phases of arrival and "never
-// arrives", solved by AbsorcionExacta.
+// arrives", solved by AbsorcionExacta. Phases are equal when they differ by
+// at most the program's stated 1e-14 of the probability of entering the
+// class (exactly equal ones always are): entries of 1e-13 tip the balance by
+// more, products of two of them by less than doubles can tell.
 std::vector<int> PeriodosExactos(const MatrizQ& P, const Estructura& e)
 {
     const int m = P.filas;
@@ -123,13 +126,18 @@ std::vector<int> PeriodosExactos(const MatrizQ& P, const Estructura& e)
         std::iota(transitorios.begin(), transitorios.end(), 0);
         const AbsorcionQ q = AbsorcionExacta(X, finales, transitorios);
         for (int a = 0; a < n; ++a) {
+            mpq_class masa = 0;
+            for (int r = 0; r < d; ++r)
+                masa += q.probabilidades(a * d, r);
+            const mpq_class tolerancia = masa / mpq_class("100000000000000");
             int p = d;
             for (int prueba = 1; prueba < d; ++prueba) {
                 if (d % prueba != 0)
                     continue;
                 bool igual = true;
                 for (int r = 0; r < d; ++r)
-                    igual = igual && q.probabilidades(a * d, r) == q.probabilidades(a * d, (r + prueba) % d);
+                    igual = igual &&
+                            abs(q.probabilidades(a * d, r) - q.probabilidades(a * d, (r + prueba) % d)) <= tolerancia;
                 if (igual) {
                     p = prueba;
                     break;
