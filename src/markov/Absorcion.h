@@ -28,18 +28,19 @@ void ComprobarFinitos(const std::vector<double>& v);
 // negative. The mean is a sum of non-negative terms over their total; values
 // that are all equal give exactly that value and a spread of exactly 0, so
 // no second moment minus a squared mean ever cancels.
-// Summed in extended precision (long double), whatever the values' type.
+// Summed in T (extended precision by default), whatever the values' type.
+template <typename T = long double>
 struct Mezcla {
-    long double peso = 0, media = 0, cuadrados = 0;
+    T peso = 0, media = 0, cuadrados = 0;
 };
 
-template <typename Recorrer>
-Mezcla MezclaDe(const Recorrer& recorrer)
+template <typename T = long double, typename Recorrer>
+Mezcla<T> MezclaDe(const Recorrer& recorrer)
 {
-    Mezcla r;
-    long double suma = 0, primero = 0;
+    Mezcla<T> r;
+    T suma = 0, primero = 0;
     bool iguales = true, alguno = false;
-    recorrer([&](long double p, long double v) {
+    recorrer([&](T p, T v) {
         r.peso += p;
         suma += p * v;
         iguales = iguales && (!alguno || v == primero);
@@ -52,7 +53,7 @@ Mezcla MezclaDe(const Recorrer& recorrer)
         return r;
     }
     r.media = suma / r.peso;
-    recorrer([&](long double p, long double v) { r.cuadrados += p * (v - r.media) * (v - r.media); });
+    recorrer([&](T p, T v) { r.cuadrados += p * (v - r.media) * (v - r.media); });
     return r;
 }
 
