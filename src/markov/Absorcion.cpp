@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quenfor {
 
@@ -241,36 +242,66 @@ Absorcion CalcularAbsorcion(const Matriz100& P, const Estructura& e)
     // The steps T from a state are 1 + the steps from where the first step
     // lands, so by the law of total variance Var T = Q Var T + w, where w(i)
     // is the spread of t(j) over the first step's P(i, j) (t = 0 in closed
-    // classes): a sum of squares about their mean (MezclaDe), solved by the
-    // elimination, so the variance is a sum of non-negative terms, never
-    // E[T^2] - E[T]^2. The spread subtracts neighbouring means that can be
-    // huge and close, and the solve multiplies what is left by as huge a
-    // number of visits, so both are in extended precision. Where the graph
-    // fixes the number of steps, it is that integer and the variance is
-    // exactly 0.
+    // classes): a sum of squares about their mean (MezclaDe), and Var T =
+    // N w, a sum of non-negative terms, never E[T^2] - E[T]^2. Where the
+    // graph fixes the number of steps, it is that integer and the variance
+    // is exactly 0. The spread subtracts neighbouring means that can be huge
+    // and close, and N multiplies what is left by as huge a number of
+    // visits; when the means' rounding (8 t units in their last place) could
+    // reach a 1e-12 share of a variance that way, the means and the
+    // variances are solved again in extended precision.
     std::vector<char> cerrado(e.m, 0);
     for (int s = 0; s < e.m; ++s)
         cerrado[s] = e.claseDe[s] < e.cerradas;
     const std::vector<int> fijos = PasosFijos(P, e.m, cerrado);
-    const EliminacionLarga eliminacion(P, e);
-    const std::vector<long double> pasos = eliminacion.Resolver(std::vector<long double>(t, 1.0L));
     std::vector<long double> pasosDe(e.m, 0.0L);
-    for (int a = 0; a < t; ++a) {
+    const auto fijar = [&](const auto& pasos) {
+        for (int a = 0; a < t; ++a) {
+            const int i = e.transitorios[a];
+            pasosDe[i] = fijos[i] >= 0 ? fijos[i] : pasos[a];
+            res.pasos[a] = static_cast<double>(pasosDe[i]);
+        }
+    };
+    const auto dispersion = [&](int a) {
         const int i = e.transitorios[a];
-        pasosDe[i] = fijos[i] >= 0 ? fijos[i] : pasos[a];
-        res.pasos[a] = static_cast<double>(pasosDe[i]);
-    }
-    std::vector<long double> w(t, 0.0L);
+        if (fijos[i] >= 0)
+            return 0.0L;
+        return MezclaDe([&](const auto& f) {
+                   for (int j = 0; j < e.m; ++j)
+                       if (P[i][j] > 0)
+                           f(P[i][j], pasosDe[j]);
+               })
+            .cuadrados;
+    };
+    fijar(res.pasos);
+    const long double ulp = 8.0L * t * std::numeric_limits<double>::epsilon();
+    std::vector<long double> w(t), ruido(t, 0.0L), varianza(t, 0.0L);
     for (int a = 0; a < t; ++a) {
+        w[a] = dispersion(a);
         const int i = e.transitorios[a];
         if (fijos[i] < 0)
-            w[a] = MezclaDe([&](const auto& f) {
-                       for (int j = 0; j < e.m; ++j)
-                           if (P[i][j] > 0)
-                               f(P[i][j], pasosDe[j]);
-                   }).cuadrados;
+            for (int j = 0; j < e.m; ++j)
+                if (P[i][j] > 0) {
+                    const long double d = ulp * (pasosDe[i] + pasosDe[j]);
+                    ruido[a] += P[i][j] * d * d;
+                }
     }
-    const std::vector<long double> varianza = eliminacion.Resolver(std::move(w));
+    bool largo = false;
+    for (int a = 0; a < t && !largo; ++a) {
+        long double error = 0;
+        for (int b = 0; b < t; ++b) {
+            varianza[a] += res.N(a, b) * w[b];
+            error += res.N(a, b) * ruido[b];
+        }
+        largo = fijos[e.transitorios[a]] < 0 && !(error <= 1e-12L * varianza[a]);
+    }
+    if (largo) {
+        const EliminacionLarga eliminacion(P, e);
+        fijar(eliminacion.Resolver(std::vector<long double>(t, 1.0L)));
+        for (int a = 0; a < t; ++a)
+            w[a] = dispersion(a);
+        varianza = eliminacion.Resolver(std::move(w));
+    }
     res.varianza.assign(t, 0.0);
     for (int a = 0; a < t; ++a)
         res.varianza[a] = fijos[e.transitorios[a]] >= 0 ? 0.0 : static_cast<double>(varianza[a]);
