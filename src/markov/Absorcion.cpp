@@ -41,65 +41,6 @@ Tabla2D HaciaCerradas(const Matriz100& P, const Estructura& e)
     return r;
 }
 
-// ResolverSalidas's elimination over the transient states in extended
-// precision, kept so that it solves for one right-hand side after another.
-class EliminacionLarga {
-public:
-    EliminacionLarga(const Matriz100& P, const Estructura& e)
-        : t_(static_cast<int>(e.transitorios.size())), q_(static_cast<std::size_t>(t_) * t_, 0.0L), pivote_(t_)
-    {
-        std::vector<int> posicion(e.m, -1);
-        for (int a = 0; a < t_; ++a)
-            posicion[e.transitorios[a]] = a;
-        std::vector<long double> salida(t_, 0.0L);
-        for (int a = 0; a < t_; ++a)
-            for (int j = 0; j < e.m; ++j) {
-                const long double p = P[e.transitorios[a]][j];
-                if (posicion[j] < 0)
-                    salida[a] += p;
-                else if (posicion[j] != a)
-                    Q(a, posicion[j]) = p;
-            }
-        for (int k = 0; k < t_; ++k) {
-            long double d = salida[k];
-            for (int j = k + 1; j < t_; ++j)
-                d += Q(k, j);
-            if (!(d > 0))
-                throw EZeroDivide();
-            pivote_[k] = d;
-            for (int i = k + 1; i < t_; ++i) {
-                const long double l = Q(i, k) / d;
-                Q(i, k) = l;
-                if (l == 0)
-                    continue;
-                for (int j = k + 1; j < t_; ++j)
-                    Q(i, j) += l * Q(k, j);
-                salida[i] += l * salida[k];
-            }
-        }
-    }
-
-    std::vector<long double> Resolver(std::vector<long double> b) const
-    {
-        for (int k = 0; k < t_; ++k)
-            if (b[k] != 0)
-                for (int i = k + 1; i < t_; ++i)
-                    b[i] += Q(i, k) * b[k];
-        for (int k = t_ - 1; k >= 0; --k) {
-            for (int j = k + 1; j < t_; ++j)
-                b[k] += Q(k, j) * b[j];
-            b[k] /= pivote_[k];
-        }
-        return b;
-    }
-
-private:
-    long double& Q(int i, int j) { return q_[static_cast<std::size_t>(i) * t_ + j]; }
-    long double Q(int i, int j) const { return q_[static_cast<std::size_t>(i) * t_ + j]; }
-    int t_;
-    std::vector<long double> q_, pivote_;
-};
-
 } // namespace
 
 std::vector<int> PasosFijos(const Matriz100& P, int m, const std::vector<char>& destino)
@@ -132,6 +73,110 @@ std::vector<int> PasosFijos(const Matriz100& P, int m, const std::vector<char>& 
     for (int s = 0; s < m; ++s)
         visitar(visitar, s);
     return pasos;
+}
+
+namespace {
+
+// A jump of the reduced chain: its probability and the mean and variance of
+// the steps it stands for.
+struct Salto {
+    long double p = 0, media = 0, varianza = 0;
+
+    // Adds a way of making the same jump: the two are a mixture, whose
+    // variance is each one's plus the spread of their means, all terms not
+    // negative; equal means stay exactly equal.
+    void Sumar(long double q, long double m, long double v)
+    {
+        if (p == 0) {
+            p = q;
+            media = m;
+            varianza = v;
+            return;
+        }
+        const long double total = p + q;
+        const long double f = q / total, g = p / total, d = m - media;
+        if (d != 0)
+            media += f * d;
+        varianza = g * varianza + f * v + f * g * d * d;
+        p = total;
+    }
+};
+
+} // namespace
+
+TiemposHasta TiemposHastaDestino(const Matriz100& P, int m, const std::vector<char>& destino)
+{
+    // Semi-Markov state reduction (Kohlas's form of the Grassmann–Taksar–
+    // Heyman elimination): eliminating a state folds every way through it
+    // into the jumps between the states left, each jump carrying the mean
+    // and variance of the steps it stands for, and the laps a state makes
+    // back to itself are a geometric number of its loop. The back
+    // substitution then only mixes jumps that lead on; no time is ever
+    // subtracted from another of its size times a number of visits.
+    std::vector<int> estados;
+    std::vector<int> posicion(m, -1);
+    for (int s = 0; s < m; ++s)
+        if (!destino[s]) {
+            posicion[s] = static_cast<int>(estados.size());
+            estados.push_back(s);
+        }
+    const int t = static_cast<int>(estados.size());
+    std::vector<Salto> salto(static_cast<std::size_t>(t) * t), fuera(t), bucle(t);
+    const auto S = [&](int a, int b) -> Salto& { return salto[static_cast<std::size_t>(a) * t + b]; };
+    for (int a = 0; a < t; ++a)
+        for (int j = 0; j < m; ++j) {
+            const long double p = P[estados[a]][j];
+            if (!(p > 0))
+                continue;
+            Salto& x = posicion[j] < 0 ? fuera[a] : posicion[j] == a ? bucle[a] : S(a, posicion[j]);
+            x.Sumar(p, 1, 0);
+        }
+    std::vector<long double> pivote(t), vueltas(t), vueltasVar(t);
+    for (int k = 0; k < t; ++k) {
+        long double d = fuera[k].p;
+        for (int l = k + 1; l < t; ++l)
+            d += S(k, l).p;
+        if (!(d > 0))
+            throw EZeroDivide();
+        pivote[k] = d;
+        // The laps: N geometric with mean L/d and variance L(L + d)/d^2.
+        const long double L = bucle[k].p, n = L / d, nVar = L * (L + d) / (d * d);
+        vueltas[k] = n * bucle[k].media;
+        vueltasVar[k] = n * bucle[k].varianza + nVar * bucle[k].media * bucle[k].media;
+        for (int i = k + 1; i < t; ++i) {
+            Salto& ik = S(i, k);
+            if (ik.p == 0)
+                continue;
+            const long double a = ik.p / d, c = ik.media + vueltas[k], e = ik.varianza + vueltasVar[k];
+            for (int l = k + 1; l < t; ++l) {
+                const Salto& kl = S(k, l);
+                if (kl.p != 0)
+                    (l == i ? bucle[i] : S(i, l)).Sumar(a * kl.p, c + kl.media, e + kl.varianza);
+            }
+            if (fuera[k].p != 0)
+                fuera[i].Sumar(a * fuera[k].p, c + fuera[k].media, e + fuera[k].varianza);
+            ik = Salto();
+        }
+    }
+    TiemposHasta r;
+    r.media.assign(m, 0.0L);
+    r.varianza.assign(m, 0.0L);
+    for (int k = t - 1; k >= 0; --k) {
+        const Mezcla<> mezcla = MezclaDe([&](const auto& f) {
+            if (fuera[k].p != 0)
+                f(fuera[k].p, fuera[k].media);
+            for (int l = k + 1; l < t; ++l)
+                if (S(k, l).p != 0)
+                    f(S(k, l).p, S(k, l).media + r.media[estados[l]]);
+        });
+        long double dentro = fuera[k].p * fuera[k].varianza;
+        for (int l = k + 1; l < t; ++l)
+            if (S(k, l).p != 0)
+                dentro += S(k, l).p * (S(k, l).varianza + r.varianza[estados[l]]);
+        r.media[estados[k]] = vueltas[k] + mezcla.media;
+        r.varianza[estados[k]] = vueltasVar[k] + (dentro + mezcla.cuadrados) / mezcla.peso;
+    }
+    return r;
 }
 
 Tabla2D ResolverTransitorios(const Matriz100& P, const Estructura& e, Tabla2D B)
@@ -248,8 +293,8 @@ Absorcion CalcularAbsorcion(const Matriz100& P, const Estructura& e)
     // is exactly 0. The spread subtracts neighbouring means that can be huge
     // and close, and N multiplies what is left by as huge a number of
     // visits; when the means' rounding (8 t units in their last place) could
-    // reach a 1e-12 share of a variance that way, the means and the
-    // variances are solved again in extended precision.
+    // reach a 1e-12 share of a variance that way, they come from
+    // TiemposHastaDestino instead.
     std::vector<char> cerrado(e.m, 0);
     for (int s = 0; s < e.m; ++s)
         cerrado[s] = e.claseDe[s] < e.cerradas;
@@ -296,11 +341,12 @@ Absorcion CalcularAbsorcion(const Matriz100& P, const Estructura& e)
         largo = fijos[e.transitorios[a]] < 0 && !(error <= 1e-12L * varianza[a]);
     }
     if (largo) {
-        const EliminacionLarga eliminacion(P, e);
-        fijar(eliminacion.Resolver(std::vector<long double>(t, 1.0L)));
-        for (int a = 0; a < t; ++a)
-            w[a] = dispersion(a);
-        varianza = eliminacion.Resolver(std::move(w));
+        const TiemposHasta r = TiemposHastaDestino(P, e.m, cerrado);
+        for (int a = 0; a < t; ++a) {
+            const int i = e.transitorios[a];
+            res.pasos[a] = fijos[i] >= 0 ? fijos[i] : static_cast<double>(r.media[i]);
+            varianza[a] = r.varianza[i];
+        }
     }
     res.varianza.assign(t, 0.0);
     for (int a = 0; a < t; ++a)

@@ -64,6 +64,21 @@ Mezcla<T> MezclaDe(const Recorrer& recorrer)
 // alone; states in `destino` get 0.
 std::vector<int> PasosFijos(const Matriz100& P, int m, const std::vector<char>& destino);
 
+// The mean and variance of the number of steps to reach `destino` from
+// every other state (0 on `destino`), every state outside it able to reach
+// it. Slower than an elimination with one right-hand side (each entry of
+// the reduced chain carries a mean and a variance), but every quantity is
+// built from non-negative terms and from differences of means of single
+// jumps only, so it holds its accuracy where times are huge and close
+// together (entries of 1e-13 in series). It works in extended precision:
+// the means of the jumps mix times of very different sizes, and doubles
+// lost up to seven digits on a chain with three entries of 1e-13 in series.
+// Raises EZeroDivide if a pivot underflows.
+struct TiemposHasta {
+    std::vector<long double> media, varianza;
+};
+TiemposHasta TiemposHastaDestino(const Matriz100& P, int m, const std::vector<char>& destino);
+
 // Solves (I - Q) X = B, Q the block of P on the transient states (in the
 // order of e.transitorios), B's rows in that order and not negative. The
 // elimination keeps every quantity a sum of non-negative terms (each pivot is

@@ -21,10 +21,13 @@ template <typename T>
 struct Reduccion {
     int n = 0;
     std::vector<T> a, pivote;
+    // The multipliers again, column by column, for the forward substitution.
+    std::vector<T> columnas;
     int eliminados = 0; // for the whole chain's: the states eliminated so far
 
     Reduccion() = default;
-    Reduccion(const Matriz100& P, int m) : n(m), a(static_cast<std::size_t>(m) * m), pivote(m, T(0))
+    Reduccion(const Matriz100& P, int m)
+        : n(m), a(static_cast<std::size_t>(m) * m), pivote(m, T(0)), columnas(static_cast<std::size_t>(m) * m, T(0))
     {
         for (int i = 0; i < m; ++i)
             for (int k = 0; k < m; ++k)
@@ -32,6 +35,7 @@ struct Reduccion {
     }
     T* Fila(int i) { return a.data() + static_cast<std::size_t>(i) * n; }
     const T* Fila(int i) const { return a.data() + static_cast<std::size_t>(i) * n; }
+    const T* Columna(int k) const { return columnas.data() + static_cast<std::size_t>(k) * n; }
 
     // Eliminates state k; `destino`, when not negative, is a column that
     // counts in the pivots although it comes before k (the target).
@@ -44,16 +48,39 @@ struct Reduccion {
         if (!(d > 0))
             throw EZeroDivide();
         pivote[k] = d;
+        T* ck = columnas.data() + static_cast<std::size_t>(k) * n;
         for (int i = k + 1; i < n; ++i) {
             T* fi = Fila(i);
-            const T l = fi[k] / d;
-            fi[k] = l;
-            if (l == 0)
-                continue;
+            fi[k] /= d;
+            ck[i] = fi[k];
             if (destino >= 0)
-                fi[destino] += l * fk[destino];
-            for (int j = k + 1; j < n; ++j)
-                fi[j] += l * fk[j];
+                fi[destino] += fi[k] * fk[destino];
+        }
+        // Four rows at a time: one load of row k's value serves four
+        // updates. A multiplier of 0 adds exactly nothing to these values,
+        // which are never negative.
+        const T* __restrict filaK = fk;
+        int i = k + 1;
+        for (; i + 4 <= n; i += 4) {
+            T* __restrict r0 = Fila(i);
+            T* __restrict r1 = Fila(i + 1);
+            T* __restrict r2 = Fila(i + 2);
+            T* __restrict r3 = Fila(i + 3);
+            const T l0 = ck[i], l1 = ck[i + 1], l2 = ck[i + 2], l3 = ck[i + 3];
+            for (int j = k + 1; j < n; ++j) {
+                const T x = filaK[j];
+                r0[j] += l0 * x;
+                r1[j] += l1 * x;
+                r2[j] += l2 * x;
+                r3[j] += l3 * x;
+            }
+        }
+        for (; i < n; ++i) {
+            T* fi = Fila(i);
+            const T l = ck[i];
+            if (l != 0)
+                for (int j = k + 1; j < n; ++j)
+                    fi[j] += l * filaK[j];
         }
     }
 
@@ -70,12 +97,16 @@ struct Reduccion {
 template <typename T>
 class Objetivo {
 public:
-    Objetivo(const Reduccion<T>& comun, int j) : comun_(comun), j_(j), m_(comun.n)
+    // `trabajo` lends its storage, reused from target to target; only what
+    // the elimination writes is read.
+    Objetivo(const Reduccion<T>& comun, int j, Reduccion<T>& trabajo)
+        : comun_(comun), j_(j), m_(comun.n), propia_(trabajo)
     {
         const int n = m_ - j;
         propia_.n = n;
         propia_.a.resize(static_cast<std::size_t>(n) * n);
-        propia_.pivote.assign(n, T(0));
+        propia_.columnas.resize(static_cast<std::size_t>(n) * n);
+        propia_.pivote.resize(n);
         for (int i = 0; i < n; ++i)
             for (int k = 0; k < n; ++k)
                 propia_.Fila(i)[k] = comun.Fila(i + j)[k + j];
@@ -89,15 +120,17 @@ public:
         const int j = j_, m = m_;
         for (int k = 0; k < j; ++k) {
             const T bk = b[k];
+            const T* ck = comun_.Columna(k);
             if (bk != 0)
                 for (int i = k + 1; i < m; ++i)
-                    b[i] += comun_.Fila(i)[k] * bk;
+                    b[i] += ck[i] * bk;
         }
         for (int k = j + 1; k < m; ++k) {
             const T bk = b[k];
+            const T* ck = propia_.Columna(k - j);
             if (bk != 0)
                 for (int i = k + 1; i < m; ++i)
-                    b[i] += propia_.Fila(i - j)[k - j] * bk;
+                    b[i] += ck[i - j] * bk;
         }
         std::vector<T> x(m, T(0));
         for (int k = m - 1; k > j; --k) {
@@ -120,7 +153,7 @@ public:
 private:
     const Reduccion<T>& comun_;
     int j_, m_;
-    Reduccion<T> propia_;
+    Reduccion<T>& propia_;
 };
 
 // The spread of the landing state's mean over row i's first step (for i = j
@@ -135,34 +168,12 @@ Mezcla<T> MezclaFila(const Matriz100& P, int m, int j, int i, const std::vector<
     });
 }
 
-// The means and variances to target j in T, the return to j included. With
-// `cota`, false when the rounding of the means could reach a 1e-12 share of
-// a variance: the spread subtracts neighbouring means, which can be huge
-// (1e26 when two steps of 1e-13 stand between a block of states and the
-// target) while they differ by a few steps, and the solve multiplies what
-// that subtraction leaves by the expected visits, as huge. Bounding each
-// mean's error by 8 m units in its last place, the same solve carries those
-// errors through.
+// The return to j: one step, then the time from where it lands; the
+// others' times to j are in `media` and `varianza`.
 template <typename T>
-bool TiemposHacia(const Matriz100& P, const Reduccion<T>& comun, int j, const std::vector<int>& fijos, bool cota,
-                  std::vector<long double>& mediaFuera, std::vector<long double>& varianzaFuera)
+void Vuelta(const Matriz100& P, int m, int j, const std::vector<int>& fijos, std::vector<T>& media,
+            std::vector<T>& varianza)
 {
-    const int m = comun.n;
-    const Objetivo<T> objetivo(comun, j);
-    std::vector<T> media = objetivo.Resolver(std::vector<T>(m, T(1)));
-    for (int i = 0; i < m; ++i)
-        if (fijos[i] >= 0)
-            media[i] = fijos[i];
-    std::vector<T> b(m, T(0));
-    for (int i = 0; i < m; ++i)
-        if (i != j && fijos[i] < 0)
-            b[i] = MezclaFila(P, m, j, i, media).cuadrados;
-    std::vector<T> varianza = objetivo.Resolver(std::move(b));
-    for (int i = 0; i < m; ++i)
-        if (fijos[i] >= 0)
-            varianza[i] = 0;
-
-    // The return to j: one step, then the time from where it lands.
     const Mezcla<T> vuelta = MezclaFila(P, m, j, j, media);
     T suma = 0;
     bool fija = true;
@@ -176,6 +187,37 @@ bool TiemposHacia(const Matriz100& P, const Reduccion<T>& comun, int j, const st
         }
     media[j] = fija ? T(largo + 1) : 1 + vuelta.media;
     varianza[j] = fija ? T(0) : (suma + vuelta.cuadrados) / vuelta.peso;
+}
+
+// The means and variances to target j in T, the return to j included. With
+// `cota`, false when the rounding of the means could reach a 1e-12 share of
+// a variance: the spread subtracts neighbouring means, which can be huge
+// (1e26 when two steps of 1e-13 stand between a block of states and the
+// target) while they differ by a few steps, and the solve multiplies what
+// that subtraction leaves by the expected visits, as huge. Bounding each
+// mean's error by 8 m units in its last place, the same solve carries those
+// errors through.
+template <typename T>
+bool TiemposHacia(const Matriz100& P, const Reduccion<T>& comun, Reduccion<T>& trabajo, int j,
+                  const std::vector<int>& fijos, bool cota, std::vector<long double>& mediaFuera,
+                  std::vector<long double>& varianzaFuera)
+{
+    const int m = comun.n;
+    const Objetivo<T> objetivo(comun, j, trabajo);
+    std::vector<T> media = objetivo.Resolver(std::vector<T>(m, T(1)));
+    for (int i = 0; i < m; ++i)
+        if (fijos[i] >= 0)
+            media[i] = fijos[i];
+    std::vector<T> b(m, T(0));
+    for (int i = 0; i < m; ++i)
+        if (i != j && fijos[i] < 0)
+            b[i] = MezclaFila(P, m, j, i, media).cuadrados;
+    std::vector<T> varianza = objetivo.Resolver(std::move(b));
+    for (int i = 0; i < m; ++i)
+        if (fijos[i] >= 0)
+            varianza[i] = 0;
+
+    Vuelta(P, m, j, fijos, media, varianza);
     mediaFuera.assign(media.begin(), media.end());
     varianzaFuera.assign(varianza.begin(), varianza.end());
     if (!cota)
@@ -204,7 +246,7 @@ bool TiemposHacia(const Matriz100& P, const Reduccion<T>& comun, int j, const st
             r += P[j][i] * (e * e + error[i]);
         }
     }
-    return fija || r <= T(1e-12) * varianza[j];
+    return varianza[j] == 0 || r <= T(1e-12) * varianza[j];
 }
 
 } // namespace
@@ -235,10 +277,10 @@ std::optional<VarianzaPasada> CalcularVarianzaPasada(const Matriz100& P, const E
     // variances solve it with c(i) the spread of the landing state's mean
     // time over P(i, ·), a sum of squares about their mean. Where every
     // walk to j has the same length, the graph gives that length and a
-    // variance of exactly 0. A target whose variances the doubles' rounding
-    // could disturb (see TiemposHacia) is done again in extended precision.
-    Reduccion<double> comun(P, m);
-    Reduccion<long double> comunLargo;
+    // variance of exactly 0. A target whose variances the means' rounding
+    // could disturb (see TiemposHacia) is done again by TiemposHastaDestino,
+    // slower but free of that.
+    Reduccion<double> comun(P, m), trabajo;
     std::vector<long double> media(m), varianza(m);
     std::vector<char> destino(m, 0);
     for (int j = 0; j < m; ++j) {
@@ -246,11 +288,16 @@ std::optional<VarianzaPasada> CalcularVarianzaPasada(const Matriz100& P, const E
         const std::vector<int> fijos = PasosFijos(P, m, destino);
         destino[j] = 0;
         comun.Hasta(j);
-        if (!TiemposHacia(P, comun, j, fijos, true, media, varianza)) {
-            if (comunLargo.n == 0)
-                comunLargo = Reduccion<long double>(P, m);
-            comunLargo.Hasta(j);
-            TiemposHacia(P, comunLargo, j, fijos, false, media, varianza);
+        if (!TiemposHacia(P, comun, trabajo, j, fijos, true, media, varianza)) {
+            destino[j] = 1;
+            const TiemposHasta r = TiemposHastaDestino(P, m, destino);
+            destino[j] = 0;
+            for (int i = 0; i < m; ++i)
+                if (i != j && fijos[i] < 0) {
+                    media[i] = r.media[i];
+                    varianza[i] = r.varianza[i];
+                }
+            Vuelta(P, m, j, fijos, media, varianza);
         }
 
         for (int i = 0; i < m; ++i) {
