@@ -206,6 +206,14 @@ const Filas kCasiSeparada = {{"0.9999999999999", "0.0000000000001"}, {"0.5", "0.
 const Filas kSimetrica = {{"0.9999999999999", "0.0000000000001"}, {"0.0000000000001", "0.9999999999999"}};
 const Filas kEntradaPareja = {{"0", "1", "0"}, {"1", "0", "0"}, {"1/2", "1/2", "0"}};
 const Filas kUnPaso = {{"1", "0", "0", "0"}, {"0", "1", "0", "0"}, {"0", "0", "1", "0"}, {"0.3", "0.6", "0.1", "0"}};
+// Absorbed from e2 with 1e-13 a step, but half the time e2 sends the chain
+// to {e4, e5}, which it leaves with 1e-13 a step: times of 1e26 that differ
+// by a few steps, with as many visits.
+const Filas kAnidada = {{"1", "0", "0", "0", "0"},
+                        {"0.0000000000001", "0", "0.5", "0.4999999999999", "0"},
+                        {"0", "1", "0", "0", "0"},
+                        {"0", "0.0000000000001", "0", "0", "0.9999999999999"},
+                        {"0", "0", "0", "1", "0"}};
 const Filas kVueltaFija = {
     {"0", "0", "0", "1"}, {"0.91", "0", "0.09", "0"}, {"0", "0", "0", "1"}, {"0", "1", "0", "0"}};
 
@@ -217,7 +225,7 @@ TEST(FamiliasCadenaTest, CadenasDificilesContraFracciones)
     } casos[] = {
         {"casi separada", kCasiSeparada},   {"simétrica 1e-13", kSimetrica},
         {"entrada pareja", kEntradaPareja}, {"un paso", kUnPaso},
-        {"vuelta fija", kVueltaFija},
+        {"vuelta fija", kVueltaFija},       {"anidada", kAnidada},
     };
     for (const auto& c : casos)
         CompararConFracciones(c.filas, c.nombre);
