@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "markov/Estructura.h"
 
-#include "markov/Absorcion.h"
 #include "problem/Validacion.h"
 
 #include <algorithm>
