@@ -37,15 +37,25 @@ struct Estructura {
     bool irreductible = false;     // one class
     bool ergodica = false;         // irreducible and aperiodic (for a finite chain, also regular)
     bool absorbente = false;       // every closed class is one absorbing state
-    // Row i of P^n converges as n grows when every closed class reachable
-    // from i is aperiodic; converge is that for every row.
+    // The lcm of the periods of the periodic closed classes reachable from
+    // each state (1 when none is).
+    std::vector<int> periodoAlcanzable;
+    // The period with which row i of P^n repeats in the long run, 1 when it
+    // converges: in a periodic closed class its period, and from a transient
+    // state 1 exactly when it enters every periodic class it can reach
+    // evenly across the class's cyclic subclasses (within a relative 1e-14
+    // of the probability of entering it).
+    std::vector<int> periodoFila;
+    // periodoFila == 1; converge is that for every row.
     std::vector<char> filaConverge;
     bool converge = false;
 };
 
 // Exact graph work on the pattern of positive entries of the m × m block:
 // strongly connected components, then the period of each class from the
-// breadth-first levels of its states. Linear in the number of positive entries.
+// breadth-first levels of its states. Linear in the number of positive
+// entries, except for the rows' periods when a periodic closed class has
+// transient states leading to it, which take P's numbers.
 Estructura AnalizarEstructura(const Matriz100& P, int m);
 
 } // namespace quenfor

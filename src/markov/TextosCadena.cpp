@@ -6,6 +6,8 @@
 #include "report/NumberFormat.h"
 #include "report/Tabla.h"
 
+#include <algorithm>
+
 namespace quenfor {
 
 namespace {
@@ -211,12 +213,46 @@ Lineas TextoEstacionarias(const Nombres& nombres, const Estructura& e, const Est
                       std::to_string(e.clases[c].periodo);
     l.push_back("Las potencias de P no convergen: oscilan, porque se llega a una clase cerrada periódica (" + cuales +
                 ").");
-    l.push_back(std::string("Partiendo de ") +
-                (convergen.empty() ? std::string("cualquier estado") : ListaEstados(nombres, oscilan)) + ", " + tabla +
-                " da la fracción del tiempo, no la probabilidad tras n pasos, que sigue oscilando.");
+    // Where every row does what the periods of the classes it reaches say,
+    // the two sentences of old say it all.
+    if (e.periodoFila == e.periodoAlcanzable) {
+        l.push_back(std::string("Partiendo de ") +
+                    (convergen.empty() ? std::string("cualquier estado") : ListaEstados(nombres, oscilan)) + ", " +
+                    tabla + " da la fracción del tiempo, no la probabilidad tras n pasos, que sigue oscilando.");
+        if (!convergen.empty())
+            l.push_back("Partiendo de " + ListaEstados(nombres, convergen) +
+                        ", la probabilidad tras n pasos sí se acerca a " + tabla + ".");
+        return l;
+    }
+    // Otherwise each period of oscillation is named with its starting
+    // states, and the rows that settle in spite of a periodic class are
+    // explained.
+    std::vector<int> periodos;
+    for (const int i : oscilan)
+        if (std::find(periodos.begin(), periodos.end(), e.periodoFila[i]) == periodos.end())
+            periodos.push_back(e.periodoFila[i]);
+    std::sort(periodos.begin(), periodos.end());
+    for (const int p : periodos) {
+        std::vector<int> estos;
+        for (const int i : oscilan)
+            if (e.periodoFila[i] == p)
+                estos.push_back(i);
+        l.push_back("Partiendo de " + ListaEstados(nombres, estos) +
+                    ", la probabilidad tras n pasos sigue oscilando: a la larga se repite cada " + std::to_string(p) +
+                    " pasos. " + (tabla == "esta tabla" ? "Esta tabla" : "Esa distribución") +
+                    " da la fracción del tiempo, no esa probabilidad.");
+    }
     if (!convergen.empty())
         l.push_back("Partiendo de " + ListaEstados(nombres, convergen) +
                     ", la probabilidad tras n pasos sí se acerca a " + tabla + ".");
+    std::vector<int> compensan;
+    for (const int i : convergen)
+        if (e.periodoAlcanzable[i] > 1)
+            compensan.push_back(i);
+    if (!compensan.empty())
+        l.push_back("Desde " + ListaEstados(nombres, compensan) +
+                    " se llega a una clase periódica, pero la cadena entra en ella repartida a partes iguales entre "
+                    "los grupos de estados que la clase recorre por turno, así que las oscilaciones se compensan.");
     return l;
 }
 

@@ -11,8 +11,8 @@
 
 namespace quenfor {
 
-// First-passage times of an irreducible chain, from the fundamental matrix
-// Z = (I - P + W)^-1 (W: every row the stationary distribution).
+// First-passage times of an irreducible chain, by state reduction: every
+// mean and variance is a sum of non-negative terms (see the .cpp).
 struct VarianzaPasada {
     std::vector<double> estacionaria;
     Tabla2D media;    // expected steps from i to reach j (on the diagonal, to return to i)
@@ -20,8 +20,7 @@ struct VarianzaPasada {
 };
 
 // Nothing for a chain that is not irreducible: some first passages never
-// happen there. A variance below zero beyond rounding means the solve lost
-// its accuracy and raises EEntradaNoValida rather than show it.
+// happen there. Times beyond the double range raise EOverflow.
 std::optional<VarianzaPasada> CalcularVarianzaPasada(const Matriz100& P, const Estructura& e);
 
 } // namespace quenfor
