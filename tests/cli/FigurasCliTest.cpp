@@ -114,17 +114,22 @@ TEST_F(FigurasCliTest, AyudaConLasFiguras)
     EXPECT_EQ(Ejecutar({"p.pcm", "diagram", "x.svg"}).estado, 2);
 }
 
-// The plain tool knows the picture commands from its own table: the drawing
-// program draws exactly those, with the same parameters and help.
+// The plain tool knows the picture commands from the table of pictures: the
+// drawing program draws exactly those, with the same parameters and help.
 TEST_F(FigurasCliTest, ElLanzadorConoceCadaOrdenDeFigura)
 {
     ASSERT_EQ(OrdenesFigura().size(), TablaFiguras().size());
+    const std::vector<OrdenArchivo> sinDibujo = OrdenesDeFiguras();
+    ASSERT_EQ(sinDibujo.size(), TablaFiguras().size());
     for (std::size_t k = 0; k < TablaFiguras().size(); ++k) {
-        const OrdenArchivo &dibuja = OrdenesFigura()[k], &conoce = TablaFiguras()[k];
-        EXPECT_STREQ(dibuja.palabra, conoce.palabra);
-        EXPECT_EQ(dibuja.marcadores, conoce.marcadores) << conoce.palabra;
-        EXPECT_STREQ(dibuja.ayuda, conoce.ayuda);
-        EXPECT_NE(dibuja.ejecutar, nullptr) << conoce.palabra;
+        const EntradaFigura& figura = TablaFiguras()[k];
+        for (const OrdenArchivo* orden : {&OrdenesFigura()[k], &sinDibujo[k]}) {
+            EXPECT_STREQ(orden->palabra, figura.palabra);
+            EXPECT_EQ(orden->marcadores, figura.marcadores) << figura.palabra;
+            EXPECT_STREQ(orden->ayuda, figura.ayuda);
+        }
+        EXPECT_NE(OrdenesFigura()[k].ejecutar, nullptr) << figura.palabra;
+        EXPECT_EQ(sinDibujo[k].ejecutar, nullptr) << figura.palabra;
     }
 }
 
