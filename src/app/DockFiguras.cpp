@@ -148,41 +148,44 @@ void DockFigura::Copiar() { vista_->Copiar(); }
 
 // ---- The menu and its docks ------------------------------------------------
 
+namespace {
+
+// Where a plot over i → j keeps its i, j, n: p_ij(n) first, then f_ij(n).
+int Trayecto(quenfor::TipoFigura tipo) { return tipo == quenfor::TipoFigura::PrimeraPasada ? 1 : 0; }
+
+} // namespace
+
 DockFiguras::DockFiguras(QMainWindow& ventana, const quenfor::Hoja& hoja, const Interaccion& interaccion,
                          char separador)
-    : QObject(&ventana), ventana_(ventana), hoja_(hoja), interaccion_(interaccion), separador_(separador)
+    : QObject(&ventana), ventana_(ventana), hoja_(hoja), interaccion_(interaccion), separador_(separador),
+      acciones_(quenfor::TablaFiguras().size(), nullptr), docks_(quenfor::TablaFiguras().size(), nullptr)
 {}
 
 QMenu* DockFiguras::CrearMenu(QMenuBar& barra)
 {
     QMenu* menu = barra.addMenu(QStringLiteral("&Ver"));
     menu->setObjectName(QStringLiteral("VerMenu"));
-    const std::array<std::pair<const char*, QString>, kCuantas> items = {{
-        {"VerDiagrama", QStringLiteral("&Diagrama de transiciones")},
-        {"VerDistribucion", QStringLiteral("D&istribución a lo largo del tiempo")},
-        {"VerPasoN", QStringLiteral("&Probabilidad de ir de i a j según n")},
-        {"VerPrimeraPasada", QStringLiteral("Probabilidad de primera pasada de i a j &según n")},
-    }};
-    for (int k = 0; k < kCuantas; ++k) {
-        QAction* accion = menu->addAction(items[k].second);
-        accion->setObjectName(QString::fromLatin1(items[k].first));
+    const std::vector<quenfor::EntradaFigura>& figuras = quenfor::TablaFiguras();
+    for (std::size_t k = 0; k < figuras.size(); ++k) {
+        QAction* accion = menu->addAction(QString::fromUtf8(figuras[k].texto));
+        accion->setObjectName(QString::fromLatin1(figuras[k].objeto));
         accion->setCheckable(true);
-        connect(accion, &QAction::toggled, this, [this, k](bool si) { Mostrar(static_cast<Cual>(k), si); });
+        connect(accion, &QAction::toggled, this, [this, k](bool si) { Mostrar(k, si); });
         acciones_[k] = accion;
     }
     return menu;
 }
 
-void DockFiguras::Mostrar(Cual cual, bool mostrar)
+void DockFiguras::Mostrar(std::size_t k, bool mostrar)
 {
-    if (!docks_[cual]) {
+    if (!docks_[k]) {
         if (!mostrar)
             return;
-        docks_[cual] = Crear(cual);
+        docks_[k] = Crear(k);
     }
-    docks_[cual]->setVisible(mostrar);
+    docks_[k]->setVisible(mostrar);
     if (mostrar)
-        docks_[cual]->raise();
+        docks_[k]->raise();
 }
 
 void DockFiguras::HojaCambiada()
@@ -192,9 +195,11 @@ void DockFiguras::HojaCambiada()
             dock->Programar();
 }
 
-void DockFiguras::PonerTrayecto(bool primeraPasada, const std::vector<std::string>& valores)
+void DockFiguras::PonerTrayecto(quenfor::TipoFigura tipo, const std::vector<std::string>& valores)
 {
-    const int k = primeraPasada ? 1 : 0;
+    if (tipo != quenfor::TipoFigura::PasoN && tipo != quenfor::TipoFigura::PrimeraPasada)
+        return;
+    const int k = Trayecto(tipo);
     // A command left with an empty field did nothing; the plot keeps its own.
     if (valores.size() != 3 || std::any_of(valores.begin(), valores.end(), [](const auto& v) { return v.empty(); }))
         return;
@@ -204,36 +209,35 @@ void DockFiguras::PonerTrayecto(bool primeraPasada, const std::vector<std::strin
             camposTrayecto_[k][c]->setText(QString::fromStdString(valores[c]));
 }
 
-QWidget* DockFiguras::ControlesTrayecto(Cual cual, const char* nombre)
+QWidget* DockFiguras::ControlesTrayecto(int trayecto, const QString& nombre)
 {
-    const int k = cual == PrimeraPasada ? 1 : 0;
-    const QString sufijo = QString::fromLatin1(nombre);
-    std::array<QLineEdit*, 3>& campos = camposTrayecto_[k];
+    std::array<QLineEdit*, 3>& campos = camposTrayecto_[trayecto];
     for (int c = 0; c < 3; ++c)
-        campos[c] =
-            Campo(QStringLiteral("IJN").mid(c, 1) + sufijo, QString::fromStdString(trayectos_[k][c]), 60, nullptr);
+        campos[c] = Campo(QStringLiteral("IJN").mid(c, 1) + nombre, QString::fromStdString(trayectos_[trayecto][c]), 60,
+                          nullptr);
     return Fila({{QStringLiteral("De i ="), campos[0]},
                  {QStringLiteral("a j ="), campos[1]},
                  {QStringLiteral("hasta n ="), campos[2]}});
 }
 
-DockFigura* DockFiguras::Crear(Cual cual)
+DockFigura* DockFiguras::Crear(std::size_t k)
 {
     using namespace quenfor;
+    const EntradaFigura& figura = TablaFiguras()[k];
+    const QString titulo = QString::fromUtf8(figura.titulo), nombre = QString::fromLatin1(figura.nombre);
     QWidget* controles = nullptr;
     DockFigura::Dibujo dibujo;
     std::vector<QLineEdit*> campos;
     std::function<void(DockFigura*)> enlazar;
-    QString titulo, nombre;
-    switch (cual) {
-    case Diagrama: {
+    switch (figura.tipo) {
+    case TipoFigura::Diagrama: {
         auto* umbral = new QDoubleSpinBox;
-        umbral->setObjectName(QStringLiteral("UmbralDiagrama"));
+        umbral->setObjectName(QStringLiteral("Umbral") + nombre);
         umbral->setRange(0, 1);
         umbral->setDecimals(3);
         umbral->setSingleStep(0.05);
         auto* maximo = new QSpinBox;
-        maximo->setObjectName(QStringLiteral("MaximoDiagrama"));
+        maximo->setObjectName(QStringLiteral("Maximo") + nombre);
         maximo->setRange(0, Hoja::MaxEstados);
         maximo->setSpecialValueText(QStringLiteral("según el tamaño"));
         controles = Fila({{QStringLiteral("Ocultar flechas con probabilidad menor que"), umbral},
@@ -244,36 +248,31 @@ DockFigura* DockFiguras::Crear(Cual cual)
             opciones.maximoPorEstado = maximo->value();
             return std::shared_ptr<const Figura>(DiagramaDeHoja(hoja_, separador_, opciones));
         };
-        titulo = QStringLiteral("Diagrama de transiciones");
-        nombre = QStringLiteral("Diagrama");
         enlazar = [umbral, maximo](DockFigura* dock) {
             connect(umbral, &QDoubleSpinBox::valueChanged, dock, &DockFigura::Programar);
             connect(maximo, &QSpinBox::valueChanged, dock, &DockFigura::Programar);
         };
         break;
     }
-    case Distribucion: {
-        QLineEdit* inicio = Campo(QStringLiteral("InicioDistribucion"), QStringLiteral("1"), 160, nullptr);
+    case TipoFigura::Distribucion: {
+        QLineEdit* inicio = Campo(QStringLiteral("Inicio") + nombre, QStringLiteral("1"), 160, nullptr);
         inicio->setToolTip(
             QStringLiteral("Un estado, o una probabilidad por estado separadas por espacios "
                            "(1/2 1/4 1/4)"));
-        QLineEdit* pasos = Campo(QStringLiteral("PasosDistribucion"), QStringLiteral("20"), 60, nullptr);
+        QLineEdit* pasos = Campo(QStringLiteral("Pasos") + nombre, QStringLiteral("20"), 60, nullptr);
         controles = Fila({{QStringLiteral("Desde"), inicio}, {QStringLiteral("pasos"), pasos}});
         dibujo = [this, inicio, pasos] {
             return std::shared_ptr<const Figura>(std::make_shared<Grafica>(GraficaDistribucionDeHoja(
                 hoja_, separador_, inicio->text().toStdString(), pasos->text().toStdString())));
         };
         campos = {inicio, pasos};
-        titulo = QStringLiteral("Distribución a lo largo del tiempo");
-        nombre = QStringLiteral("Distribucion");
         break;
     }
-    case PasoN:
-    case PrimeraPasada: {
-        const bool primera = cual == PrimeraPasada;
-        nombre = primera ? QStringLiteral("PrimeraPasada") : QStringLiteral("PasoN");
-        controles = ControlesTrayecto(cual, primera ? "PrimeraPasada" : "PasoN");
-        const std::array<QLineEdit*, 3> ijn = camposTrayecto_[primera ? 1 : 0];
+    case TipoFigura::PasoN:
+    case TipoFigura::PrimeraPasada: {
+        const bool primera = figura.tipo == TipoFigura::PrimeraPasada;
+        controles = ControlesTrayecto(Trayecto(figura.tipo), nombre);
+        const std::array<QLineEdit*, 3> ijn = camposTrayecto_[Trayecto(figura.tipo)];
         dibujo = [this, ijn, primera] {
             const std::string i = ijn[0]->text().toStdString(), j = ijn[1]->text().toStdString(),
                               n = ijn[2]->text().toStdString();
@@ -284,12 +283,8 @@ DockFigura* DockFiguras::Crear(Cual cual)
                 std::make_shared<Grafica>(GraficaPasoNDeHoja(hoja_, separador_, i, j, n)));
         };
         campos.assign(ijn.begin(), ijn.end());
-        titulo = primera ? QStringLiteral("Probabilidad de primera pasada de i a j según n")
-                         : QStringLiteral("Probabilidad de ir de i a j según n");
         break;
     }
-    case kCuantas:
-        return nullptr;
     }
     auto* dock = new DockFigura(titulo, nombre, controles, dibujo, interaccion_, &ventana_);
     for (QLineEdit* campo : campos)
@@ -305,6 +300,6 @@ DockFigura* DockFiguras::Crear(Cual cual)
         ventana_.tabifyDockWidget(vecino, dock);
     else
         ventana_.addDockWidget(Qt::RightDockWidgetArea, dock);
-    connect(dock->toggleViewAction(), &QAction::toggled, acciones_[cual], &QAction::setChecked);
+    connect(dock->toggleViewAction(), &QAction::toggled, acciones_[k], &QAction::setChecked);
     return dock;
 }

@@ -2,20 +2,23 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #pragma once
 
-// The "&Ver" menu: each of its items shows one picture of the sheet's chain
-// in a dock beside the report. A dock is made the first time it is shown;
+// The "&Ver" menu: each of its items, one per picture of TablaFiguras in
+// its order, shows that picture of the sheet's chain in a dock beside the
+// report. A dock is made the first time it is shown;
 // until then the window is exactly as without pictures. A shown picture is
 // redrawn after a pause in the user's typing, never on each keystroke, and a
 // hidden one only notes that it is out of date.
 
 #include "Interaccion.h"
 #include "graficos/Figura.h"
+#include "markov/TablaFiguras.h"
 #include "problem/Hoja.h"
 
 #include <QDockWidget>
 #include <QTimer>
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,28 +76,23 @@ public:
     QMenu* CrearMenu(QMenuBar& barra);
     void HojaCambiada();
     // The i, j, n the user just gave one of the two i→j commands: the plot of
-    // p_ij(n) (or of f_ij(n), for the first passage) takes them.
-    void PonerTrayecto(bool primeraPasada, const std::vector<std::string>& valores);
+    // that kind, p_ij(n) (PasoN) or f_ij(n) (PrimeraPasada), takes them.
+    void PonerTrayecto(quenfor::TipoFigura tipo, const std::vector<std::string>& valores);
 
 private:
-    enum Cual {
-        Diagrama,
-        Distribucion,
-        PasoN,
-        PrimeraPasada,
-        kCuantas
-    };
-    DockFigura* Crear(Cual cual);
-    void Mostrar(Cual cual, bool mostrar);
-    QWidget* ControlesTrayecto(Cual cual, const char* prefijo);
+    // k: the picture's place in TablaFiguras, and in the menu.
+    DockFigura* Crear(std::size_t k);
+    void Mostrar(std::size_t k, bool mostrar);
+    QWidget* ControlesTrayecto(int trayecto, const QString& nombre);
 
     QMainWindow& ventana_;
     const quenfor::Hoja& hoja_;
     const Interaccion& interaccion_;
     char separador_;
-    std::array<QAction*, kCuantas> acciones_{};
-    std::array<DockFigura*, kCuantas> docks_{};
-    // i, j, n for p_ij(n) and f_ij(n), kept until their dock exists.
+    std::vector<QAction*> acciones_;
+    std::vector<DockFigura*> docks_;
+    // i, j, n for p_ij(n) and f_ij(n), in that order, kept until their dock
+    // exists.
     std::array<std::vector<std::string>, 2> trayectos_{{{"1", "1", "20"}, {"1", "1", "20"}}};
     std::array<std::array<QLineEdit*, 3>, 2> camposTrayecto_{};
 };

@@ -490,7 +490,9 @@ bool TMainForm::PedirParametros(const quenfor::EntradaAnalisis& entrada, std::ve
             return false;
         for (const QLineEdit* edit : {dialogo->ei, dialogo->ej, dialogo->npasos})
             valores.push_back(edit->text().toStdString());
-        Figuras->PonerTrayecto(entrada.dialogo == quenfor::Dialogo::PrimeraPasada, valores);
+        Figuras->PonerTrayecto(entrada.dialogo == quenfor::Dialogo::PrimeraPasada ? quenfor::TipoFigura::PrimeraPasada
+                                                                                  : quenfor::TipoFigura::PasoN,
+                               valores);
         return true;
     }
     case quenfor::Dialogo::Distribucion:

@@ -226,43 +226,19 @@ Linea LeerLinea(const std::vector<std::string>& args, const std::vector<OrdenArc
 
 } // namespace
 
-const std::vector<OrdenArchivo>& TablaFiguras()
+std::vector<OrdenArchivo> OrdenesDeFiguras(DibujoArchivo (*dibujo)(TipoFigura tipo))
 {
-    static const std::vector<OrdenArchivo> figuras = {
-        {
-            .palabra = "diagram",
-            .marcadores = {"FICHERO"},
-            .ayuda = "Diagrama de transiciones, en FICHERO (.svg, .png o .pdf)",
-            .ejecutar = nullptr,
-        },
-        {
-            .palabra = "plot-distribution",
-            .marcadores = {"INICIO", "N", "FICHERO"},
-            .ayuda = "Distribución tras 0 … N pasos desde INICIO (un estado, o\n"
-                     "                         una probabilidad por estado: \"1/2 1/4 1/4\"), en FICHERO",
-            .ejecutar = nullptr,
-        },
-        {
-            .palabra = "plot-prob",
-            .marcadores = {"I", "J", "N", "FICHERO"},
-            .ayuda = "Probabilidad de ir de eI a eJ en 1 … N pasos, en FICHERO",
-            .ejecutar = nullptr,
-        },
-        {
-            .palabra = "plot-first-passage",
-            .marcadores = {"I", "J", "N", "FICHERO"},
-            .ayuda = "Probabilidad de primera pasada de eI a eJ en 1 … N pasos,\n"
-                     "                         en FICHERO",
-            .ejecutar = nullptr,
-        },
-    };
-    return figuras;
+    std::vector<OrdenArchivo> ordenes;
+    for (const EntradaFigura& figura : TablaFiguras())
+        ordenes.push_back({figura.palabra, figura.marcadores, figura.ayuda, dibujo ? dibujo(figura.tipo) : nullptr});
+    return ordenes;
 }
 
 bool PideDibujo(const std::vector<std::string>& args)
 {
     try {
-        const Linea l = LeerLinea(args, TablaFiguras());
+        static const std::vector<OrdenArchivo> figuras = OrdenesDeFiguras();
+        const Linea l = LeerLinea(args, figuras);
         return std::any_of(l.ordenes.begin(), l.ordenes.end(), [](const Orden& o) { return o.archivo != nullptr; });
     } catch (const ErrorDeUso&) {
         return false;

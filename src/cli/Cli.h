@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #pragma once
 
+#include "markov/TablaFiguras.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -16,27 +18,31 @@ struct ArchivoPendiente {
     std::string bytes;
 };
 
+// What a command that writes a file runs: it gets one text per marker,
+// returns the file to write and throws Error when it cannot make it.
+using DibujoArchivo = ArchivoPendiente (*)(const Hoja& hoja, char separador, const std::vector<std::string>& valores);
+
 // A command that writes a file instead of report lines: the pictures, which
 // need Qt and so come from outside this library. `marcadores` name its
-// parameters in the usage text ("I", "J", "N", "FICHERO"); `ejecutar` gets
-// one text per marker, returns the file to write and throws Error when it
-// cannot make it. The file is written only once every command of the run has
-// succeeded, as the report of -o is.
+// parameters in the usage text ("I", "J", "N", "FICHERO"). The file is
+// written only once every command of the run has succeeded, as the report
+// of -o is.
 struct OrdenArchivo {
     const char* palabra;
     std::vector<const char*> marcadores;
     const char* ayuda;
-    ArchivoPendiente (*ejecutar)(const Hoja& hoja, char separador, const std::vector<std::string>& valores);
+    DibujoArchivo ejecutar;
 };
 
-// The picture commands as the plain tool knows them: word, parameters and
-// help, with no `ejecutar`. The drawing program, which links Qt, gives each
-// its drawing (OrdenesFigura); the plain tool lists them in its help and
-// hands over a command line that draws.
-const std::vector<OrdenArchivo>& TablaFiguras();
+// The pictures of TablaFiguras as commands, in its order: word, parameters
+// and help from the table, and the drawing `dibujo` gives each picture's
+// kind. Without `dibujo` they have none, as the plain tool knows them: it
+// lists them in its help and hands over a command line that draws. The
+// drawing program, which links Qt, gives the drawings (OrdenesFigura).
+std::vector<OrdenArchivo> OrdenesDeFiguras(DibujoArchivo (*dibujo)(TipoFigura tipo) = nullptr);
 
 // Whether the commands after the problem file, read as EjecutarCli reads
-// them with the picture commands of TablaFiguras, include one that draws.
+// them with the picture commands of OrdenesDeFiguras, include one that draws.
 // Options, the problem's name and the analyses' parameters never count, so
 // "-o diagram p.pcm classify" does not draw; a command line that cannot be
 // read does not either (the plain tool then says what is wrong with it).

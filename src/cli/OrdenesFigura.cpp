@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 
 namespace quenfor {
 
@@ -155,6 +154,38 @@ ArchivoPendiente Dibujo(const Figura& figura, const std::string& archivo, const 
             BytesSegunNombre(figura, QFile::decodeName(QByteArray::fromStdString(archivo)), QString::fromUtf8(titulo))};
 }
 
+using V = std::vector<std::string>;
+
+// Each kind of picture's drawing, with the title its file carries.
+DibujoArchivo DibujoDe(TipoFigura tipo)
+{
+    switch (tipo) {
+    case TipoFigura::Diagrama:
+        return [](const Hoja& h, char s, const V& v) {
+            AsegurarAplicacion();
+            return Dibujo(*DiagramaDeHoja(h, s), v[0], "Diagrama de transiciones");
+        };
+    case TipoFigura::Distribucion:
+        return [](const Hoja& h, char s, const V& v) {
+            AsegurarAplicacion();
+            return Dibujo(Grafica(GraficaDistribucionDeHoja(h, s, v[0], v[1])), v[2],
+                          "Distribución después de n pasos");
+        };
+    case TipoFigura::PasoN:
+        return [](const Hoja& h, char s, const V& v) {
+            AsegurarAplicacion();
+            return Dibujo(Grafica(GraficaPasoNDeHoja(h, s, v[0], v[1], v[2])), v[3], "Probabilidad de ir de i a j");
+        };
+    case TipoFigura::PrimeraPasada:
+        return [](const Hoja& h, char s, const V& v) {
+            AsegurarAplicacion();
+            return Dibujo(Grafica(GraficaPrimeraPasadaDeHoja(h, s, v[0], v[1], v[2])), v[3],
+                          "Probabilidad de primera pasada");
+        };
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::string PlataformasQt(std::string_view pedidas, bool (*alcanzable)(std::string_view plataforma))
@@ -175,40 +206,7 @@ std::string PlataformasQt(std::string_view pedidas, bool (*alcanzable)(std::stri
 
 const std::vector<OrdenArchivo>& OrdenesFigura()
 {
-    using V = std::vector<std::string>;
-    using Dibujar = ArchivoPendiente (*)(const Hoja&, char, const V&);
-    // The plain tool's list of the picture commands, each with its drawing.
-    static const std::vector<OrdenArchivo> ordenes = [] {
-        const std::map<std::string_view, Dibujar> dibujos = {
-            {"diagram",
-             [](const Hoja& h, char s, const V& v) {
-                 AsegurarAplicacion();
-                 return Dibujo(*DiagramaDeHoja(h, s), v[0], "Diagrama de transiciones");
-             }},
-            {"plot-distribution",
-             [](const Hoja& h, char s, const V& v) {
-                 AsegurarAplicacion();
-                 return Dibujo(Grafica(GraficaDistribucionDeHoja(h, s, v[0], v[1])), v[2],
-                               "Distribución después de n pasos");
-             }},
-            {"plot-prob",
-             [](const Hoja& h, char s, const V& v) {
-                 AsegurarAplicacion();
-                 return Dibujo(Grafica(GraficaPasoNDeHoja(h, s, v[0], v[1], v[2])), v[3],
-                               "Probabilidad de ir de i a j");
-             }},
-            {"plot-first-passage",
-             [](const Hoja& h, char s, const V& v) {
-                 AsegurarAplicacion();
-                 return Dibujo(Grafica(GraficaPrimeraPasadaDeHoja(h, s, v[0], v[1], v[2])), v[3],
-                               "Probabilidad de primera pasada");
-             }},
-        };
-        std::vector<OrdenArchivo> conDibujo = TablaFiguras();
-        for (OrdenArchivo& orden : conDibujo)
-            orden.ejecutar = dibujos.at(orden.palabra);
-        return conDibujo;
-    }();
+    static const std::vector<OrdenArchivo> ordenes = OrdenesDeFiguras(DibujoDe);
     return ordenes;
 }
 

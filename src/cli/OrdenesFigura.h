@@ -10,8 +10,8 @@
 
 namespace quenfor {
 
-// The batch tool's picture commands (diagram, plot-distribution, plot-prob,
-// plot-first-passage): each draws its picture for the file it is given, in
+// The batch tool's picture commands, those of TablaFiguras with their
+// drawings: each draws its picture for the file it is given, in
 // the format the file's name ends with (.svg, .png or .pdf). The first one
 // to run starts Qt's drawing machinery, so the other commands never pay for
 // it, on the platforms of PlataformasQt.

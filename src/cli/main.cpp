@@ -75,7 +75,7 @@ int main(int argc, char** argv)
 #if defined(QUENFOR_FIGURAS)
     return quenfor::EjecutarCli(args, separador, std::cout, std::cerr, quenfor::OrdenesFigura());
 #elif defined(QUENFOR_CLI_FIGURAS)
-    return quenfor::EjecutarCli(args, separador, std::cout, std::cerr, quenfor::TablaFiguras(), NotaFiguras());
+    return quenfor::EjecutarCli(args, separador, std::cout, std::cerr, quenfor::OrdenesDeFiguras(), NotaFiguras());
 #else
     return quenfor::EjecutarCli(args, separador, std::cout, std::cerr);
 #endif

@@ -9,6 +9,7 @@
 #include "Fixture.h"
 #include "graficos/Diagrama.h"
 #include "graficos/VistaFigura.h"
+#include "markov/TablaFiguras.h"
 
 #include <QDockWidget>
 #include <QDoubleSpinBox>
@@ -51,12 +52,15 @@ private slots:
 
     void menuSinDocks()
     {
-        QStringList items;
+        // One item per picture of the table, in its order.
+        QStringList items, esperados;
         for (QAction* a : De<QMenu>("VerMenu")->actions()) {
             QVERIFY(a->isCheckable() && !a->isChecked());
-            items << a->objectName();
+            items << a->objectName() + " " + a->text();
         }
-        QCOMPARE(items, QStringList({"VerDiagrama", "VerDistribucion", "VerPasoN", "VerPrimeraPasada"}));
+        for (const quenfor::EntradaFigura& f : quenfor::TablaFiguras())
+            esperados << QString::fromUtf8(f.objeto) + " " + QString::fromUtf8(f.texto);
+        QCOMPARE(items, esperados);
         QCOMPARE(De<QMenu>("VerMenu")->title(), QStringLiteral("&Ver"));
         QVERIFY(ventana->findChildren<QDockWidget*>().isEmpty());
     }

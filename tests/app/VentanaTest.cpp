@@ -5,6 +5,7 @@
 #include "gui/Escala.h"
 #include "Fixture.h"
 #include "markov/TablaAnalisis.h"
+#include "markov/TablaFiguras.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -197,6 +198,11 @@ private slots:
                          << "FraccionesExactas1 Fracciones exactas"
                          << "FraccionesCompletas1 Fracciones largas completas";
         QCOMPARE(lista(De<QMenu>("AnalisisMenu")), analisisEsperado);
+        // "&Ver" holds the table's pictures, in table order.
+        QStringList verEsperado{QStringLiteral("&Ver")};
+        for (const quenfor::EntradaFigura& f : quenfor::TablaFiguras())
+            verEsperado << QString::fromUtf8(f.objeto) + " " + QString::fromUtf8(f.texto);
+        QCOMPARE(lista(De<QMenu>("VerMenu")), verEsperado);
         QCOMPARE(lista(De<QMenu>("HelpMenu")), QStringList({"&Ayuda", "HelpAboutItem &Acerca de..."}));
         // The options that apply to every analysis close the "&Análisis" menu.
         const QStringList analisis = lista(De<QMenu>("AnalisisMenu"));

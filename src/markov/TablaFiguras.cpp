@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#include "markov/TablaFiguras.h"
+
+namespace quenfor {
+
+const std::vector<EntradaFigura>& TablaFiguras()
+{
+    static const std::vector<EntradaFigura> figuras = {
+        {
+            .tipo = TipoFigura::Diagrama,
+            .objeto = "VerDiagrama",
+            .texto = "&Diagrama de transiciones",
+            .titulo = "Diagrama de transiciones",
+            .nombre = "Diagrama",
+            .palabra = "diagram",
+            .marcadores = {"FICHERO"},
+            .ayuda = "Diagrama de transiciones, en FICHERO (.svg, .png o .pdf)",
+        },
+        {
+            .tipo = TipoFigura::Distribucion,
+            .objeto = "VerDistribucion",
+            .texto = "D&istribución a lo largo del tiempo",
+            .titulo = "Distribución a lo largo del tiempo",
+            .nombre = "Distribucion",
+            .palabra = "plot-distribution",
+            .marcadores = {"INICIO", "N", "FICHERO"},
+            .ayuda = "Distribución tras 0 … N pasos desde INICIO (un estado, o\n"
+                     "                         una probabilidad por estado: \"1/2 1/4 1/4\"), en FICHERO",
+        },
+        {
+            .tipo = TipoFigura::PasoN,
+            .objeto = "VerPasoN",
+            .texto = "&Probabilidad de ir de i a j según n",
+            .titulo = "Probabilidad de ir de i a j según n",
+            .nombre = "PasoN",
+            .palabra = "plot-prob",
+            .marcadores = {"I", "J", "N", "FICHERO"},
+            .ayuda = "Probabilidad de ir de eI a eJ en 1 … N pasos, en FICHERO",
+        },
+        {
+            .tipo = TipoFigura::PrimeraPasada,
+            .objeto = "VerPrimeraPasada",
+            .texto = "Probabilidad de primera pasada de i a j &según n",
+            .titulo = "Probabilidad de primera pasada de i a j según n",
+            .nombre = "PrimeraPasada",
+            .palabra = "plot-first-passage",
+            .marcadores = {"I", "J", "N", "FICHERO"},
+            .ayuda = "Probabilidad de primera pasada de eI a eJ en 1 … N pasos,\n"
+                     "                         en FICHERO",
+        },
+    };
+    return figuras;
+}
+
+} // namespace quenfor
