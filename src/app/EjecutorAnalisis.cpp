@@ -13,6 +13,7 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <mutex>
 
 quenfor::Salida EjecutorAnalisis::Ejecutar(quenfor::Analisis& analisis, const std::function<quenfor::Salida()>& trabajo)
 {
@@ -20,6 +21,17 @@ quenfor::Salida EjecutorAnalisis::Ejecutar(quenfor::Analisis& analisis, const st
     quenfor::Salida salida;
     std::exception_ptr error;
     analisis.setCancelar(&cancelar);
+    // What the analysis announces of a long wait, from its thread; the
+    // progress dialog shows it.
+    struct Aviso {
+        std::mutex mutex;
+        QString texto;
+    };
+    const auto aviso = std::make_shared<Aviso>();
+    analisis.setAviso([aviso](const std::string& texto) {
+        const std::lock_guard bloqueo(aviso->mutex);
+        aviso->texto = QString::fromStdString(texto);
+    });
     std::unique_ptr<QThread> hilo(QThread::create([&] {
         try {
             salida = trabajo();
@@ -43,6 +55,15 @@ quenfor::Salida EjecutorAnalisis::Ejecutar(quenfor::Analisis& analisis, const st
         // The button, Escape and the close box all cancel.
         QObject::connect(&progreso, &QProgressDialog::canceled, &progreso, [&cancelar] { cancelar = true; });
         QObject::connect(&progreso, &QDialog::rejected, &progreso, [&cancelar] { cancelar = true; });
+        const auto mostrarAviso = [&progreso, aviso] {
+            const std::lock_guard bloqueo(aviso->mutex);
+            if (!aviso->texto.isEmpty())
+                progreso.setLabelText(QStringLiteral("Calculando…\n") + aviso->texto + QLatin1Char('.'));
+        };
+        QTimer sondeo;
+        QObject::connect(&sondeo, &QTimer::timeout, &progreso, mostrarAviso);
+        mostrarAviso();
+        sondeo.start(200);
         QEventLoop resto;
         QObject::connect(hilo.get(), &QThread::finished, &resto, &QEventLoop::quit);
         progreso.show();
@@ -51,6 +72,7 @@ quenfor::Salida EjecutorAnalisis::Ejecutar(quenfor::Analisis& analisis, const st
     }
     hilo->wait();
     analisis.setCancelar(nullptr);
+    analisis.setAviso(nullptr);
 
     if (error) {
         try {

@@ -250,10 +250,10 @@ double Analisis::ProbPrimeraPasada(int m, int i, int j, int n)
     // grows as n²: say so before the wait.
     const auto estimar = [&](double segundos) {
         constexpr double kAvisarDesde = 5;
-        if (!aviso_ || segundos < kAvisarDesde)
+        if (segundos < kAvisarDesde)
             return;
         const long cuanto = std::lround(segundos < 120 ? segundos : segundos / 60);
-        aviso_("La probabilidad de primera pasada con " + std::to_string(n) + " pasos tardará unos " +
+        Avisar("La probabilidad de primera pasada con " + std::to_string(n) + " pasos tardará unos " +
                std::to_string(cuanto) + (segundos < 120 ? " segundos" : " minutos"));
     };
     return PrimeraPasada(

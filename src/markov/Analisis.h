@@ -77,6 +77,11 @@ public:
     // Told, before it starts, of a computation expected to take long enough
     // to announce (a text for the user). May be empty.
     void setAviso(std::function<void(const std::string&)> aviso) { aviso_ = std::move(aviso); }
+    void Avisar(const std::string& texto) const
+    {
+        if (aviso_)
+            aviso_(texto);
+    }
 
     // Copies the m × m block of a checked P into MatrizP.
     void CargarP(const Matriz100& P, int m);

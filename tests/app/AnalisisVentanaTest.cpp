@@ -4,6 +4,7 @@
 // append to the report pane, and what they enable.
 #include "DeiAjUnit.h"
 #include "DialogoDistribucion.h"
+#include "EjecutorAnalisis.h"
 #include "FijUnit1.h"
 #include "Fixture.h"
 #include "OrdenesPrueba.h"
@@ -13,11 +14,15 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
 #include "markov/ComandosCadena.h"
+
+#include <atomic>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -339,6 +344,34 @@ private slots:
         QCOMPARE(vistos, QStringList({"123", "423", "123"}));
         QCOMPARE(guion->dialogosAbiertos, 3);
         QCOMPARE(Memo()->toPlainText(), QString());
+    }
+
+    // What an analysis announces of a long wait (the first passage of a
+    // chain whose rows repeat late) is in the progress dialog.
+    void avisoDeEsperaEnElProgreso()
+    {
+        EjecutorAnalisis ejecutor(ventana.get());
+        quenfor::Analisis analisis('.');
+        std::atomic<bool> visto{false};
+        QTimer sondeo;
+        connect(&sondeo, &QTimer::timeout, this, [&] {
+            auto* progreso = ventana->findChild<QProgressDialog*>(QStringLiteral("Progreso"));
+            if (progreso && progreso->isVisible() && progreso->labelText().contains(QStringLiteral("tardará unos 7")))
+                visto = true;
+        });
+        sondeo.start(50);
+        const quenfor::Salida salida = ejecutor.Ejecutar(analisis, [&] {
+            analisis.Avisar("La probabilidad de primera pasada con 1000000 pasos tardará unos 7 segundos");
+            // Until the window has shown it, or for ten seconds at most.
+            for (int k = 0; k < 1000 && !visto; ++k)
+                QThread::msleep(10);
+            quenfor::Salida s;
+            s.estado = quenfor::Salida::Estado::Hecho;
+            return s;
+        });
+        sondeo.stop();
+        QVERIFY(visto);
+        QCOMPARE(salida.estado, quenfor::Salida::Estado::Hecho);
     }
 
     // A power that takes long shows the progress dialog; its Cancel ends the
