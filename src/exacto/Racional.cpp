@@ -23,10 +23,10 @@ bool EsDigito(char c) { return c >= '0' && c <= '9'; }
 // Names the cell by its typed text, cut short when long.
 [[noreturn]] void SinFraccion(const std::string& tecleado, const char* porque)
 {
-    std::string texto = tecleado.substr(0, tecleado.find('\0'));
-    if (texto.size() > 30)
-        texto = texto.substr(0, 27) + "...";
-    throw ENoExacto("El valor " + texto + porque + ", así que no se dan fracciones exactas");
+    // The note goes into the report, which stays within Windows-1252: the
+    // text is cut at a NUL rather than showing it.
+    throw ENoExacto("El valor " + Citar(tecleado.substr(0, tecleado.find('\0'))) + porque +
+                    ", así que no se dan fracciones exactas");
 }
 
 // A decimal text the double conversion has already accepted with this

@@ -80,7 +80,8 @@ TEST(LeerCeldaExactaTest, SinFraccionesCuandoNoCabenOLosDecimalesVenCero)
     EXPECT_EQ(LeerCeldaExacta("1" + std::string(4000, '0') + "e-4000", '.'), 1);
     const std::string largo = "0." + std::string(1300, '3');
     EXPECT_EQ(ErrorDe([&] { LeerCeldaExacta(largo, '.'); }),
-              "El valor 0.3333333333333333333333333... tiene demasiadas cifras, así que no se dan fracciones exactas");
+              "El valor " + Citar(largo) + " tiene demasiadas cifras, así que no se dan fracciones exactas");
+    EXPECT_EQ(Citar(largo), "0." + std::string(kMaxCitado - 2, '3') + "…");
     // The cell is named as typed, before the separator is swapped.
     EXPECT_EQ(ErrorDe([] { LeerCeldaExacta("1,5e-400", '.'); }),
               "El valor 1,5e-400 es tan pequeño que los cálculos con decimales lo toman por 0, así que no se dan "
