@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 //
-// The integer and real conversions of typed texts, and the separator swap in
-// front of the real one, with both decimal separators. Each either gives a
-// value or fails with its conversion error naming the text.
+// The integer and real conversions of typed texts, the separator swap in
+// front of the real one, and a cell read as an exact fraction, with both
+// decimal separators. Each either gives a value or fails with its conversion
+// error naming the text.
 #include "problem/Conversion.h"
 #include "base/Errors.h"
+#include "exacto/Racional.h"
 #include "problem/Validacion.h"
 
 #include <cmath>
@@ -75,6 +77,35 @@ void Normalizado(const std::string& texto, char separador)
     Real(s, separador);
 }
 
+// A cell read as a fraction is accepted and refused as its double is, with
+// the same error; where it is given, it is the number the double rounds.
+void Exacta(const std::string& texto, char separador)
+{
+    std::string errorDoble;
+    double v = 0;
+    try {
+        v = quenfor::LeerCelda(texto, separador);
+    } catch (const quenfor::Error& e) {
+        errorDoble = e.what();
+    }
+    try {
+        const mpq_class q = quenfor::LeerCeldaExacta(texto, separador);
+        if (!errorDoble.empty())
+            Fallo("a fraction for a cell whose double fails", texto);
+        const double d = q.get_d();
+        if (!(std::fabs(d - v) <= 1e-9 * std::fabs(v) + 1e-300))
+            Fallo("a fraction far from the cell's double", texto);
+    } catch (const quenfor::ENoExacto& e) {
+        if (!errorDoble.empty())
+            Fallo("a note for a cell whose double fails", texto);
+        if (std::string(e.what()).size() > 400)
+            Fallo("a note that quotes too much", texto);
+    } catch (const quenfor::Error& e) {
+        if (errorDoble != e.what())
+            Fallo("the fraction fails with another error than the double", texto);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam)
@@ -84,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     for (const char separador : {'.', ','}) {
         Real(texto, separador);
         Normalizado(texto, separador);
+        Exacta(texto, separador);
     }
     return 0;
 }
