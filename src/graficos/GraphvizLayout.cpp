@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
+#include <map>
 #include <string_view>
 
 extern "C" {
@@ -32,6 +34,55 @@ constexpr double kPointsPerInch = 72;
 
 char* C(const char* s) { return const_cast<char*>(s); }
 char* C(const std::string& s) { return const_cast<char*>(s.c_str()); }
+
+// Object IDs in creation order. Graphviz's own IDs for named objects are
+// the addresses of the interned names, and it orders the clusters by ID, so
+// the same chain could come out laid out differently from one run to the
+// next as the heap's addresses moved.
+struct Names {
+    std::deque<std::string> names; // a name's ID is 2 (k + 1), k its place here
+    std::map<std::string, IDTYPE, std::less<>> ids;
+    IDTYPE anonymous = 1; // odd, as Graphviz counts them
+};
+
+void* OpenNames(Agraph_t*, Agdisc_t*) { return new Names; }
+
+long MapName(void* state, int, char* name, IDTYPE* id, int create)
+{
+    Names& n = *static_cast<Names*>(state);
+    if (!name) {
+        *id = n.anonymous;
+        n.anonymous += 2;
+        return 1;
+    }
+    if (const auto found = n.ids.find(std::string_view(name)); found != n.ids.end()) {
+        *id = found->second;
+        return 1;
+    }
+    if (!create)
+        return 0;
+    n.names.emplace_back(name);
+    *id = 2 * static_cast<IDTYPE>(n.names.size());
+    n.ids.emplace(n.names.back(), *id);
+    return 1;
+}
+
+long AllocName(void*, int, IDTYPE) { return 0; }
+void FreeName(void*, int, IDTYPE) {}
+
+char* PrintName(void* state, int, IDTYPE id)
+{
+    const Names& n = *static_cast<Names*>(state);
+    if (id % 2 != 0 || id == 0 || id / 2 > n.names.size())
+        return nullptr;
+    return const_cast<char*>(n.names[id / 2 - 1].c_str());
+}
+
+void CloseNames(void* state) { delete static_cast<Names*>(state); }
+void RegisterName(void*, int, void*) {}
+
+Agiddisc_t kIdDisc = {OpenNames, MapName, AllocName, FreeName, PrintName, CloseNames, RegisterName};
+Agdisc_t kDisc = {&AgMemDisc, &kIdDisc, &AgIoDisc};
 
 [[noreturn]] void Fail() { throw Error("No se pudo dibujar el diagrama"); }
 
@@ -138,7 +189,7 @@ GraphvizLayout LayOut(const GraphvizGraph& graph)
     Session s;
     agseterr(AGMAX); // Graphviz's warnings would go to the terminal
     s.gvc = gvContextPlugins(kPlugins, 0);
-    s.g = agopen(C("cadena"), Agdirected, nullptr);
+    s.g = agopen(C("cadena"), Agdirected, &kDisc);
     if (!s.gvc || !s.g)
         Fail();
     Agraph_t* g = s.g;

@@ -57,7 +57,7 @@ private slots:
 
 // Twelve clusters of one node each, listed in the reverse of the nodes'
 // order and all with the same title: each box comes back with its own node,
-// whatever names Graphviz gives them.
+// whatever names Graphviz gives them, and in the same place every time.
 void PartesDiagramaTest::clustersPorIndice()
 {
     GraphvizGraph grafo;
@@ -68,6 +68,11 @@ void PartesDiagramaTest::clustersPorIndice()
     for (int i = 0; i + 1 < n; ++i)
         grafo.edges.push_back({i, i + 1, {"xxx", "10"}});
     const GraphvizLayout hecho = LayOut(grafo);
+    // Names interned at other addresses lay out the same.
+    std::vector<std::string> relleno(50, std::string(40, 'x'));
+    const GraphvizLayout otra = LayOut(grafo);
+    for (int k = 0; k < n; ++k)
+        QCOMPARE(otra.clusters[k].box, hecho.clusters[k].box);
     QCOMPARE(static_cast<int>(hecho.clusters.size()), n);
     QCOMPARE(static_cast<int>(hecho.nodes.size()), n);
     const QRectF todo(0, 0, hecho.width, hecho.height);
