@@ -86,44 +86,65 @@ struct ClaseColocada {
     int color = 0; // index into the closed classes' colours
 };
 
+// How many colours tell the closed classes apart; the next one starts over.
+constexpr int kColoresClasesCerradas = 6;
+
+// The diagram laid out: everything the painter needs, in points from the
+// picture's top-left corner.
+struct DisposicionDiagrama {
+    QFont fuente;
+    QSizeF tamano;
+    std::vector<EstadoColocado> estados;
+    std::vector<FlechaColocada> flechas;
+    std::vector<ClaseColocada> clases;
+    bool enCajas = false; // the classes drawn as boxes around their states
+    int ocultas = 0;      // arrows with p_ij > 0 left out
+    QString nota;         // the sentence under the picture; empty when nothing is hidden
+    QRectF cajaNota;
+};
+
+// Small chains (up to kEstadosDot states and kFlechasDot arrows) are laid out
+// by Graphviz's dot, classes boxed and arrows routed around the circles;
+// larger ones, where dot takes seconds, place the states with Graphviz's
+// neato, show classes by colour and write each probability where it overlaps
+// nothing.
+constexpr int kEstadosDot = 30;
+constexpr int kFlechasDot = 120;
+
+// Lays the chain out: which arrows, where every circle, arrow, class box and
+// text goes, the note and the picture's size. Throws EEntradaNoValida for a
+// matrix that is not square or labels that do not match it, and Error when
+// the layout fails.
+DisposicionDiagrama Disponer(const DatosDiagrama& datos, const OpcionesDiagrama& opciones = {});
+
+// Draws a laid-out diagram at its natural size from the painter's origin.
+void PintarDiagrama(QPainter& painter, const DisposicionDiagrama& disposicion);
+
 // The chain as a transition diagram, laid out at construction and drawn by
-// Dibujar. Small chains are laid out by Graphviz's dot, classes boxed and
-// arrows routed around the circles; larger ones (more than kEstadosDot states
-// or kFlechasDot arrows, where dot takes seconds) place the states with
-// Graphviz's neato, show classes by colour and write each probability where
-// it overlaps nothing. Coordinates are points from the
-// picture's top-left corner. Throws Error when the layout fails.
+// Dibujar. Throws as Disponer does.
 class Diagrama : public Figura {
 public:
-    static constexpr int kEstadosDot = 30;
-    static constexpr int kFlechasDot = 120;
+    static constexpr int kEstadosDot = quenfor::kEstadosDot;
+    static constexpr int kFlechasDot = quenfor::kFlechasDot;
 
-    explicit Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones = {});
+    explicit Diagrama(const DatosDiagrama& datos, const OpcionesDiagrama& opciones = {})
+        : disposicion_(Disponer(datos, opciones))
+    {}
 
-    QSizeF TamanoNatural() const override { return tamano_; }
-    void Dibujar(QPainter& painter) const override;
+    QSizeF TamanoNatural() const override { return disposicion_.tamano; }
+    void Dibujar(QPainter& painter) const override { PintarDiagrama(painter, disposicion_); }
 
-    const std::vector<EstadoColocado>& Estados() const { return estados_; }
-    const std::vector<FlechaColocada>& Flechas() const { return flechas_; }
-    const std::vector<ClaseColocada>& Clases() const { return clases_; }
-    // True when the classes are drawn as boxes around their states.
-    bool ClasesEnCajas() const { return enCajas_; }
-    int FlechasOcultas() const { return ocultas_; }
-    // The sentence under the picture that says what is hidden; empty when
-    // every arrow is shown.
-    const QString& Nota() const { return nota_; }
-    QRectF CajaNota() const { return cajaNota_; }
+    const DisposicionDiagrama& Disposicion() const { return disposicion_; }
+    const std::vector<EstadoColocado>& Estados() const { return disposicion_.estados; }
+    const std::vector<FlechaColocada>& Flechas() const { return disposicion_.flechas; }
+    const std::vector<ClaseColocada>& Clases() const { return disposicion_.clases; }
+    bool ClasesEnCajas() const { return disposicion_.enCajas; }
+    int FlechasOcultas() const { return disposicion_.ocultas; }
+    const QString& Nota() const { return disposicion_.nota; }
+    QRectF CajaNota() const { return disposicion_.cajaNota; }
 
 private:
-    QFont fuente_;
-    QSizeF tamano_;
-    std::vector<EstadoColocado> estados_;
-    std::vector<FlechaColocada> flechas_;
-    std::vector<ClaseColocada> clases_;
-    int ocultas_ = 0;
-    bool enCajas_ = false;
-    QString nota_;
-    QRectF cajaNota_;
+    DisposicionDiagrama disposicion_;
 };
 
 } // namespace quenfor
