@@ -41,6 +41,18 @@ inline Hoja HojaDe(std::initializer_list<std::initializer_list<std::string>> fil
     return hoja;
 }
 
+// The same from rows built at run time.
+inline Hoja HojaDeFilas(const std::vector<std::vector<std::string>>& filas)
+{
+    Hoja hoja;
+    hoja.Redimensionar(static_cast<int>(filas.size()));
+    hoja.RotularMatriz();
+    for (std::size_t r = 0; r < filas.size(); ++r)
+        for (std::size_t c = 0; c < filas[r].size(); ++c)
+            hoja.PonerCelda(static_cast<int>(c) + 1, static_cast<int>(r) + 1, filas[r][c]);
+    return hoja;
+}
+
 // Whether the m × m blocks of `a` and `b` hold the same doubles, bit for bit.
 inline bool Iguales(const Matriz100& a, const Matriz100& b, int m)
 {

@@ -33,17 +33,6 @@ namespace {
 using Filas = std::vector<std::vector<std::string>>;
 using Lineas = std::vector<std::string>;
 
-Hoja HojaDeFilas(const Filas& filas)
-{
-    Hoja hoja;
-    hoja.Redimensionar(static_cast<int>(filas.size()));
-    hoja.RotularMatriz();
-    for (std::size_t r = 0; r < filas.size(); ++r)
-        for (std::size_t c = 0; c < filas[r].size(); ++c)
-            hoja.PonerCelda(static_cast<int>(c) + 1, static_cast<int>(r) + 1, filas[r][c]);
-    return hoja;
-}
-
 // Every decimal within a relative 1e-9 of its exact value, and an exact 0
 // exactly 0.
 ::testing::AssertionResult Cerca(double x, const mpq_class& exacto)

@@ -29,17 +29,6 @@ using prueba::FrMatriz;
 using Filas = std::vector<std::vector<std::string>>;
 using Lineas = std::vector<std::string>;
 
-Hoja HojaDeFilas(const Filas& filas)
-{
-    Hoja hoja;
-    hoja.Redimensionar(static_cast<int>(filas.size()));
-    hoja.RotularMatriz();
-    for (std::size_t r = 0; r < filas.size(); ++r)
-        for (std::size_t c = 0; c < filas[r].size(); ++c)
-            hoja.PonerCelda(static_cast<int>(c) + 1, static_cast<int>(r) + 1, filas[r][c]);
-    return hoja;
-}
-
 // A chain as the analyses receive it: validated into a matrix of its own.
 struct Cadena {
     Filas filas;
