@@ -145,7 +145,7 @@ Salida ComandoVarianzaPasada(const Cadena& cadena, const Contexto& x)
         q = Fracciones(cadena, x.exacta, [&](const MatrizQ& P, FraccionesCadena& f) {
             f.varianza = CeldasQ(VarianzaPasadaExacta(P, x.exacta.cancelar).varianza, x.exacta);
         });
-    return Hecho(TextoVarianzaPasada(cadena.Nombres(), e, v, x.separador, Puntero(q)), q);
+    return Hecho(TextoVarianzaPasada(cadena.Nombres(), v, x.separador, Puntero(q)), q);
 }
 
 Salida ComandoEvolucion(const Cadena& cadena, const Contexto& x)

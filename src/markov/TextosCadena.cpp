@@ -292,8 +292,8 @@ Lineas TextoAbsorcion(const Nombres& nombres, const Estructura& e, const Absorci
     return l;
 }
 
-Lineas TextoVarianzaPasada(const Nombres& nombres, const Estructura& e, const std::optional<VarianzaPasada>& v,
-                           char sep, const FraccionesCadena* q)
+Lineas TextoVarianzaPasada(const Nombres& nombres, const std::optional<VarianzaPasada>& v, char sep,
+                           const FraccionesCadena* q)
 {
     Lineas l{"Varianza de los tiempos de primera pasada"};
     if (!v) {

@@ -44,7 +44,7 @@ std::vector<std::string> TextoEstacionarias(const std::vector<std::string>& nomb
 std::vector<std::string> TextoAbsorcion(const std::vector<std::string>& nombres, const Estructura& e,
                                         const Absorcion& a, char separador, const FraccionesCadena* q = nullptr);
 
-std::vector<std::string> TextoVarianzaPasada(const std::vector<std::string>& nombres, const Estructura& e,
+std::vector<std::string> TextoVarianzaPasada(const std::vector<std::string>& nombres,
                                              const std::optional<VarianzaPasada>& v, char separador,
                                              const FraccionesCadena* q = nullptr);
 

@@ -387,7 +387,7 @@ TEST(VarianzaPasadaTest, CicloSinVarianzaYCadenaReducible)
     const Cadena ruina(kRuina);
     const Estructura e = ruina.e();
     EXPECT_FALSE(CalcularVarianzaPasada(*ruina.p, e));
-    EXPECT_EQ(TextoVarianzaPasada(NombresPorOmision(e.m), e, std::nullopt, '.'),
+    EXPECT_EQ(TextoVarianzaPasada(NombresPorOmision(e.m), std::nullopt, '.'),
               (Lineas{"Varianza de los tiempos de primera pasada",
                       "La cadena no es irreductible: desde algunos estados nunca se llega a otros, así que esos "
                       "tiempos no siempre existen. El \"Análisis de absorción\" da el tiempo hasta entrar en una "
@@ -564,7 +564,7 @@ TEST(TextosCadenaTest, InformesCompletos)
               }));
     const Cadena marcas(kMarcas3);
     const Estructura em = marcas.e();
-    EXPECT_EQ(TextoVarianzaPasada(NombresPorOmision(em.m), em, CalcularVarianzaPasada(*marcas.p, em), '.'),
+    EXPECT_EQ(TextoVarianzaPasada(NombresPorOmision(em.m), CalcularVarianzaPasada(*marcas.p, em), '.'),
               (Lineas{
                   "Varianza de los tiempos de primera pasada",
                   "El tiempo de primera pasada de un estado (fila) a otro (columna) es el número de pasos hasta "
