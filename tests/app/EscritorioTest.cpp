@@ -237,8 +237,11 @@ private slots:
     // in the settings too.
     void listaRecienteEnorme()
     {
+        // Thousands are enough to tell a list cut on reading from one shown
+        // whole; Qt's settings writer takes minutes over 100,000 under the
+        // address sanitizer.
         QStringList enorme{Ruta("a.pcm"), QString(), Ruta("a.pcm")};
-        for (int k = 0; k < 100000; ++k)
+        for (int k = 0; k < 5000; ++k)
             enorme << Ruta(QStringLiteral("p%1.pcm").arg(k));
         AjustesDePrueba().setValue(kRecientes, enorme);
         QVERIFY(Destruir().isEmpty());
