@@ -6,6 +6,7 @@
 #include "DialogoFuente.h"
 #include "DialogoImpresora.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -13,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace {
 
@@ -20,6 +22,33 @@ QString PedirTexto(QWidget* padre, const QString& titulo, const QString& indicac
 {
     const auto caja = CrearCajaEntrada(padre, titulo, indicacion, defecto);
     return caja->exec() == QDialog::Accepted ? caja->textValue() : defecto;
+}
+
+std::optional<QString> PreguntarTexto(QWidget* padre, const QString& titulo, const QString& indicacion,
+                                      const QString& defecto)
+{
+    const auto caja = CrearCajaEntrada(padre, titulo, indicacion, defecto);
+    if (caja->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return caja->textValue();
+}
+
+RespuestaCambios PreguntarCambios(QWidget* padre, const QString& texto)
+{
+    QMessageBox caja(QMessageBox::Warning, QCoreApplication::applicationName(), texto, QMessageBox::NoButton, padre);
+    caja.setObjectName(QStringLiteral("PreguntaCambios"));
+    caja.setInformativeText(QStringLiteral("Si no los guarda, se perderán."));
+    QPushButton* guardar = caja.addButton(QStringLiteral("Guardar"), QMessageBox::AcceptRole);
+    QPushButton* noGuardar = caja.addButton(QStringLiteral("No guardar"), QMessageBox::DestructiveRole);
+    QPushButton* cancelar = caja.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+    caja.setDefaultButton(guardar);
+    caja.setEscapeButton(cancelar);
+    caja.exec();
+    if (caja.clickedButton() == guardar)
+        return RespuestaCambios::Guardar;
+    if (caja.clickedButton() == noGuardar)
+        return RespuestaCambios::NoGuardar;
+    return RespuestaCambios::Cancelar;
 }
 
 QString Abrir(QWidget* padre, const QString& filtro)
@@ -91,5 +120,6 @@ std::optional<QFont> Fuente(QWidget* padre, const QFont& actual, QColor& color)
 
 Interaccion InteraccionReal()
 {
-    return Interaccion{PedirTexto, Abrir, Guardar, Error, Modal, Imprimir, Configurar, Vista, Fuente};
+    return Interaccion{PedirTexto, Abrir, Guardar, Error,          Modal,           Imprimir,
+                       Configurar, Vista, Fuente,  PreguntarTexto, PreguntarCambios};
 }
