@@ -12,7 +12,10 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -97,6 +100,11 @@ void Vista(QWidget* padre, QPrinter& impresora, const std::function<void(QPrinte
     dialogo.setObjectName(QStringLiteral("VistaPreliminar"));
     QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo,
                      [&dibujar](QPrinter* destino) { dibujar(*destino); });
+    // Large enough to read a page: most of the screen, the page fitted to it.
+    if (const QScreen* pantalla = padre ? padre->screen() : QGuiApplication::primaryScreen())
+        dialogo.resize(pantalla->availableGeometry().size() * 0.8);
+    if (auto* vista = dialogo.findChild<QPrintPreviewWidget*>())
+        vista->fitInView();
     dialogo.exec();
 }
 
