@@ -44,7 +44,10 @@ QWidget* Fila(const std::vector<std::pair<QString, QWidget*>>& partes)
     auto* capa = new QHBoxLayout(fila);
     capa->setContentsMargins(4, 2, 4, 2);
     for (const auto& [etiqueta, control] : partes) {
-        capa->addWidget(new QLabel(etiqueta, fila));
+        // Long labels wrap, so a narrow dock still shows every control.
+        auto* texto = new QLabel(etiqueta, fila);
+        texto->setWordWrap(true);
+        capa->addWidget(texto);
         control->setParent(fila);
         capa->addWidget(control);
     }
@@ -213,6 +216,22 @@ void DockFiguras::Mostrar(std::size_t k, bool mostrar)
         docks_[k]->raise();
 }
 
+QStringList DockFiguras::Abiertos() const
+{
+    QStringList nombres;
+    for (std::size_t k = 0; k < docks_.size(); ++k)
+        if (docks_[k] && docks_[k]->isVisible())
+            nombres << QString::fromLatin1(quenfor::TablaFiguras()[k].nombre);
+    return nombres;
+}
+
+void DockFiguras::Abrir(const QStringList& nombres)
+{
+    for (std::size_t k = 0; k < docks_.size(); ++k)
+        if (nombres.contains(QString::fromLatin1(quenfor::TablaFiguras()[k].nombre)))
+            acciones_[k]->setChecked(true);
+}
+
 void DockFiguras::HojaCambiada()
 {
     for (DockFigura* dock : docks_)
@@ -327,10 +346,14 @@ DockFigura* DockFiguras::Crear(std::size_t k)
     for (DockFigura* otro : docks_)
         if (otro && otro->isVisible() && !vecino)
             vecino = otro;
-    if (vecino)
+    if (vecino) {
         ventana_.tabifyDockWidget(vecino, dock);
-    else
+    } else {
         ventana_.addDockWidget(Qt::RightDockWidgetArea, dock);
+        // The first dock takes about two fifths of the window; the report and
+        // the grid keep the minimum widths the window gives them.
+        ventana_.resizeDocks({dock}, {ventana_.width() * 2 / 5}, Qt::Horizontal);
+    }
     connect(dock->toggleViewAction(), &QAction::toggled, acciones_[k], &QAction::setChecked);
     return dock;
 }

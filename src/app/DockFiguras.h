@@ -15,6 +15,7 @@
 #include "problem/Hoja.h"
 
 #include <QDockWidget>
+#include <QStringList>
 #include <QTimer>
 
 #include <array>
@@ -75,6 +76,10 @@ public:
     // The "&Ver" menu, added at the end of `barra`.
     QMenu* CrearMenu(QMenuBar& barra);
     void HojaCambiada();
+    // The docks shown now, by the names of their pictures; and the same
+    // docks made and shown again, so QMainWindow::restoreState finds them.
+    QStringList Abiertos() const;
+    void Abrir(const QStringList& nombres);
     // The i, j, n the user just gave one of the two i→j commands: the plot of
     // that kind, p_ij(n) (PasoN) or f_ij(n) (PrimeraPasada), takes them.
     void PonerTrayecto(quenfor::TipoFigura tipo, const std::vector<std::string>& valores);

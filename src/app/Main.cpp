@@ -88,6 +88,7 @@ TMainForm::TMainForm(Interaccion interaccion, const QStringList& argumentos, QWi
     new SoltarProblema(*this, {Memo1->viewport()}, [this](const QString& n) { AbrirNombrado(n); });
     // 971 × 645 is the client area, below the menu bar.
     resize(Escalar(971), Escalar(645) + menuBar()->sizeHint().height());
+    ReservarAnchos();
 
     // Rule 1 runs whenever the grid has a cell to redraw.
     connect(Modelo, &QAbstractItemModel::dataChanged, this, &TMainForm::MatrizDrawCell);
@@ -101,6 +102,7 @@ TMainForm::TMainForm(Interaccion interaccion, const QStringList& argumentos, QWi
         [this](const QString& mensaje) { MostrarExcepcion(mensaje.toStdString()); }, Qt::QueuedConnection);
 
     FormCreate(argumentos);
+    RestaurarDisposicion();
 
     // The mail failure is one of the program's own messages, through the
     // same box as the others.

@@ -149,6 +149,12 @@ private:
     // edited sheet or an unsaved report gets "¿Guardar los cambios…?". True
     // when the command may go on.
     bool ConfirmarCambios();
+    // The report pane never narrower than 40 characters of its font, the
+    // grid never narrower than three columns, whatever the docks take.
+    void ReservarAnchos();
+    // The docks shown and their places, remembered between sessions.
+    void GuardarDisposicion();
+    void RestaurarDisposicion();
     // What the user would lose: the sheet since it was loaded, saved or
     // made new, and the report since it was saved.
     bool ProblemaCambiado() const;

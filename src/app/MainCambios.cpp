@@ -66,8 +66,10 @@ void TMainForm::closeEvent(QCloseEvent* evento)
     // handler, and the window stays open with the work in it.
     bool seguir = false;
     Intentar([&] { seguir = ConfirmarCambios(); });
-    if (seguir)
+    if (seguir) {
+        GuardarDisposicion();
         evento->accept();
-    else
+    } else {
         evento->ignore();
+    }
 }

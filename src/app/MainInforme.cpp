@@ -81,6 +81,7 @@ void TMainForm::Fuente1Click()
         QPalette paleta = Memo1->palette();
         paleta.setColor(QPalette::Text, color);
         Memo1->setPalette(paleta);
+        ReservarAnchos();
     }
 }
 

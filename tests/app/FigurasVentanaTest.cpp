@@ -13,6 +13,7 @@
 
 #include <QDockWidget>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
@@ -107,6 +108,42 @@ private slots:
         De("AjustarDiagrama")->trigger();
         QCOMPARE(vista->Zoom(), std::nullopt);
         QTRY_COMPARE(De<QScrollArea>("DesplazamientoDiagrama")->horizontalScrollBar()->maximum(), 0);
+    }
+
+    // All four docks open in a 1280-pixel window: they share one side as tabs,
+    // the report keeps 40 characters and the grid three columns; the next
+    // start shows the same docks.
+    void docksDejanSitioAlInforme()
+    {
+        ventana->resize(1280, 1024);
+        Mostrar();
+        LlenarHoja({{"1/2", "1/2"}, {"1", "0"}});
+        for (QAction* a : De<QMenu>("VerMenu")->actions())
+            a->trigger();
+        const auto columnas = [this] {
+            return static_cast<double>(Memo()->width()) / QFontMetrics(Memo()->font()).averageCharWidth();
+        };
+        QTRY_VERIFY2(columnas() >= 40, qPrintable(QString::number(columnas())));
+        QVERIFY(Matriz()->width() >=
+                Matriz()->verticalHeader()->width() + 3 * Matriz()->horizontalHeader()->defaultSectionSize());
+        QVERIFY(ventana->width() <= 1280);
+        // Each dock can be narrow enough to leave both their room at twice
+        // the scale too: its controls wrap.
+        for (QDockWidget* dock : ventana->findChildren<QDockWidget*>())
+            QVERIFY2(dock->minimumSizeHint().width() <= 1280 / 3,
+                     qPrintable(dock->objectName() + " " + QString::number(dock->minimumSizeHint().width())));
+        QCOMPARE(ventana->tabifiedDockWidgets(Dock("DockDiagrama")).size(),
+                 static_cast<qsizetype>(quenfor::TablaFiguras().size() - 1));
+
+        ventana->close();
+        QVERIFY(Destruir().isEmpty());
+        conservarAjustes = true;
+        Crear();
+        conservarAjustes = false;
+        for (const quenfor::EntradaFigura& f : quenfor::TablaFiguras()) {
+            QVERIFY(Dock((QStringLiteral("Dock") + QString::fromLatin1(f.nombre)).toLatin1().constData()));
+            QVERIFY(De(f.objeto)->isChecked());
+        }
     }
 
     void diagramaTrasLaPausa()
