@@ -111,6 +111,9 @@ DatosGrafica GraficaDistribucionDeHoja(const Hoja& hoja, char separador, const s
                         evolucion.v.begin() + static_cast<std::ptrdiff_t>(t + 1) * m);
     DatosGrafica datos = GraficaDistribucion(etiquetas, filas, limite);
     datos.separador = separador;
+    for (int k = 0; k < m; ++k)
+        if (inicio[k] > 0)
+            datos.siempreEnLeyenda.push_back(k);
     return datos;
 }
 

@@ -25,6 +25,11 @@ const QColor kGris(0xc8, 0xc8, 0xc8);
 
 constexpr double kMargen = 10;
 constexpr double kMuestra = 22; // the line drawn beside a legend entry
+// The dots of each step, drawn when steps are at least this far apart.
+constexpr double kSeparacionPuntos = 6;
+constexpr double kRadioPunto = 1.8;
+// What the dashed lines are: where each value settles, or its long-run mean.
+const QString kALaLarga = QStringLiteral("a la larga");
 
 double PasoRedondo(double bruto)
 {
@@ -131,6 +136,11 @@ Grafica::Grafica(DatosGrafica datos) : datos_(std::move(datos))
         return v.empty() ? -INFINITY : v.back();
     };
     std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) { return ultimo(a) > ultimo(b); });
+    // The series that must be named go first, so they are never grey.
+    std::stable_partition(orden.begin(), orden.end(), [&](int k) {
+        return std::find(datos_.siempreEnLeyenda.begin(), datos_.siempreEnLeyenda.end(), k) !=
+               datos_.siempreEnLeyenda.end();
+    });
     const bool todas = nSeries <= datos_.maximoLeyenda;
     color_.assign(static_cast<std::size_t>(nSeries), -1);
     for (int i = 0; i < nSeries; ++i) {
@@ -154,6 +164,13 @@ Grafica::Grafica(DatosGrafica datos) : datos_(std::move(datos))
     const QString otras = QStringLiteral("y otras %1 en gris").arg(resto);
     if (!todas)
         anchoLeyenda = std::max(anchoLeyenda, m.horizontalAdvance(otras) - kMuestra - 6);
+    discontinuas_ = std::any_of(datos_.series.begin(), datos_.series.end(),
+                                [](const SerieGrafica& s) { return std::isfinite(s.estacionario); });
+    if (discontinuas_) {
+        anchoLeyenda = std::max(anchoLeyenda, m.horizontalAdvance(kALaLarga));
+        if (leyenda_.empty())
+            anchoLeyenda += kMuestra + 6 + kMargen;
+    }
     if (!leyenda_.empty())
         anchoLeyenda += kMuestra + 6 + kMargen;
 
@@ -166,8 +183,10 @@ Grafica::Grafica(DatosGrafica datos) : datos_(std::move(datos))
     area_ = QRectF(izquierda, arriba, std::max(40.0, datos_.tamano.width() - izquierda - kMargen - anchoLeyenda),
                    std::max(40.0, datos_.tamano.height() - arriba - abajo));
     cajaLeyenda_ = QRectF(area_.right() + kMargen, area_.top(), anchoLeyenda - kMargen,
-                          (leyenda_.size() + (todas ? 0 : 1)) * m.height());
+                          (leyenda_.size() + (todas ? 0 : 1) + (discontinuas_ ? 1 : 0)) * m.height());
 }
+
+bool Grafica::ConPuntos() const { return area_.width() / std::max(1.0, x_.hasta - x_.desde) >= kSeparacionPuntos; }
 
 QPointF Grafica::Punto(double n, double valor) const
 {
@@ -244,9 +263,21 @@ void Grafica::Dibujar(QPainter& painter) const
             const double y = Punto(x_.desde, s.estacionario).y();
             painter.drawLine(QPointF(area_.left(), y), QPointF(area_.right(), y));
         }
-        painter.setPen(QPen(color, color_[k] < 0 ? 0.8 : 1.5));
+        // n is whole: each step's value is a dot, joined by a thin line that
+        // only guides the eye; when the steps crowd, the line alone.
+        const bool puntos = ConPuntos() && color_[k] >= 0;
+        painter.setPen(QPen(color, color_[k] < 0 ? 0.8 : (puntos ? 0.9 : 1.5)));
         for (const QPolygonF& tramo : Tramos(*this, datos_.primerN, s.valores, columnasPorPunto))
             painter.drawPolyline(tramo);
+        if (puntos) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(color);
+            for (std::size_t t = 0; t < s.valores.size(); ++t)
+                if (std::isfinite(s.valores[t]))
+                    painter.drawEllipse(Punto(datos_.primerN + static_cast<double>(t), s.valores[t]), kRadioPunto,
+                                        kRadioPunto);
+            painter.setBrush(Qt::NoBrush);
+        }
     }
     painter.restore();
 
@@ -270,6 +301,15 @@ void Grafica::Dibujar(QPainter& painter) const
         painter.setPen(tinta);
         painter.drawText(QRectF(cajaLeyenda_.left(), y, cajaLeyenda_.width() + kMuestra, m.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("y otras %1 en gris").arg(resto));
+        y += m.height();
+    }
+    if (discontinuas_) {
+        painter.setPen(QPen(tinta, 1, Qt::DashLine));
+        painter.drawLine(QPointF(cajaLeyenda_.left(), y + m.height() / 2),
+                         QPointF(cajaLeyenda_.left() + kMuestra, y + m.height() / 2));
+        painter.setPen(tinta);
+        painter.drawText(QRectF(cajaLeyenda_.left() + kMuestra + 6, y, cajaLeyenda_.width(), m.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, kALaLarga);
     }
     painter.restore();
 }

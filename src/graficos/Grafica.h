@@ -31,6 +31,9 @@ struct DatosGrafica {
     // With more series than this, the legend names only this many, those with
     // the largest last value; the rest are drawn in grey.
     int maximoLeyenda = 8;
+    // Series the legend always names and colours, whatever their values: the
+    // states the chain starts from.
+    std::vector<int> siempreEnLeyenda;
     char separador = ','; // the decimal separator of the ticks
     QFont fuente = QFont(QStringLiteral("DejaVu Sans"), 9);
     QSizeF tamano = QSizeF(600, 360); // points
@@ -75,6 +78,10 @@ public:
     const Escala& EscalaY() const { return y_; }
     // The series the legend names, strongest first.
     const std::vector<int>& EnLeyenda() const { return leyenda_; }
+    // Whether the legend explains the dashed lines ("a la larga").
+    bool LeyendaDeDiscontinuas() const { return discontinuas_; }
+    // Whether each step's value is marked with a dot (steps far enough apart).
+    bool ConPuntos() const;
     // The colour of series k (grey for those the legend leaves out).
     QColor ColorDe(int k) const;
 
@@ -87,6 +94,7 @@ private:
     std::vector<int> leyenda_;
     std::vector<int> color_; // per series: its colour's index, -1 for grey
     QRectF cajaLeyenda_;
+    bool discontinuas_ = false;
 };
 
 } // namespace quenfor

@@ -420,7 +420,11 @@ void GraficosTest::lineasEstacionarias()
     }
     const Grafica grafica(datos);
     const Svg svg = LeerSvg(BytesSvg(grafica, "plot"));
-    QCOMPARE(svg.discontinuas.size(), 2);
+    // One dashed line per value that settles, and the legend's, which says
+    // what they are.
+    QCOMPARE(svg.discontinuas.size(), 3);
+    QVERIFY(grafica.LeyendaDeDiscontinuas());
+    QVERIFY(svg.textos.contains("a la larga"));
     QVERIFY(Cerca(svg.discontinuas[0], grafica.Punto(0, 0.25).y()));
     QVERIFY(Cerca(svg.discontinuas[1], grafica.Punto(0, 0.625).y()));
     // The values reach 0.7: the axis runs 0 … 0.8, so 0.625 lies 0.625 / 0.8 of the way up.
@@ -445,17 +449,19 @@ void GraficosTest::leyendaConMuchasSeries()
         s.estacionario = finales[i];
         datos.series.push_back(s);
     }
+    // The state the chain starts from is named however small its value.
+    datos.siempreEnLeyenda = {10};
     const Grafica grafica(datos);
-    QCOMPARE(grafica.EnLeyenda(), (std::vector<int>{5, 1, 3, 7}));
+    QCOMPARE(grafica.EnLeyenda(), (std::vector<int>{10, 5, 1, 3}));
     const Svg svg = LeerSvg(BytesSvg(grafica, ""));
     for (int i = 0; i < 12; ++i) {
-        const bool nombrado = i == 5 || i == 1 || i == 3 || i == 7;
+        const bool nombrado = i == 10 || i == 5 || i == 1 || i == 3;
         QCOMPARE(svg.textos.contains(QStringLiteral("estado %1").arg(i + 1)), nombrado);
         QCOMPARE(grafica.ColorDe(i) == grafica.ColorDe(0), !nombrado);
     }
     QVERIFY(svg.textos.contains("y otras 8 en gris"));
     QVERIFY(svg.textos.contains("0.3"));
-    QCOMPARE(svg.discontinuas.size(), 12);
+    QCOMPARE(svg.discontinuas.size(), 13);
 }
 
 void GraficosTest::graficasDelPrograma()
@@ -464,7 +470,8 @@ void GraficosTest::graficasDelPrograma()
         {1, 0, 0}, {0.5, 0.5, 0}, {0.25, 0.5, 0.25}, {0.25, 0.375, 0.375}};
     const Grafica conEstacionaria(GraficaDistribucion({"Seco", " Lluvia ", "Nieve"}, distribucion, {0.25, 0.4, 0.35}));
     Svg svg = LeerSvg(BytesSvg(conEstacionaria, ""));
-    QCOMPARE(svg.discontinuas.size(), 3);
+    QCOMPARE(svg.discontinuas.size(), 3 + 1); // and the legend's
+    QVERIFY(svg.textos.contains("a la larga"));
     QCOMPARE(svg.lineas.size(), 3);
     for (const char* t :
          {"Seco", "Lluvia", "Nieve", "Distribución de la cadena después de n pasos", "Probabilidad", "0", "3"})
@@ -480,7 +487,7 @@ void GraficosTest::graficasDelPrograma()
     QCOMPARE(svg.lineas.size(), 1);
     QVERIFY(Cerca(svg.lineas[0].first().x(), p.AreaDatos().left()));
     QVERIFY(Cerca(svg.lineas[0].first(), p.Punto(1, 0.5)));
-    QCOMPARE(svg.discontinuas.size(), 1);
+    QCOMPARE(svg.discontinuas.size(), 1 + 1);
     QVERIFY(svg.textos.contains("Probabilidad de ir de e1 a e2 en n pasos"));
     svg = LeerSvg(BytesSvg(Grafica(GraficaPrimeraPasada("e1", "e2", {0.5, 0.25, 0.125})), ""));
     QCOMPARE(svg.discontinuas.size(), 0);
