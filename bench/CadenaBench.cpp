@@ -7,6 +7,7 @@
 #include "markov/VarianzaPasada.h"
 #include "problem/Hoja.h"
 #include "problem/ProblemFile.h"
+#include "problem/Validacion.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +51,22 @@ const Matriz100& Cadena(const std::string& nombre)
     }
     return *cadenas.at(nombre);
 }
+
+// The sheet read into its checked doubles: the 10⁴ cells of the peers'
+// dense chain, 17 significant digits each.
+void BM_LeerHoja(benchmark::State& state)
+{
+    Hoja hoja;
+    LeerProblema(std::string(QUENFOR_CADENAS) + "/generada-densa100.pcm", hoja);
+    Matriz100 p{};
+    std::string mensaje;
+    for (auto _ : state) {
+        if (!ValidarEstocastica(hoja, p, '.', mensaje))
+            state.SkipWithError(mensaje.c_str());
+        benchmark::DoNotOptimize(p);
+    }
+}
+BENCHMARK(BM_LeerHoja)->Unit(benchmark::kMicrosecond);
 
 void BM_Estructura(benchmark::State& state, const std::string& cadena)
 {

@@ -4,7 +4,8 @@
 
 #include "base/Errors.h"
 
-#include <cerrno>
+#include <array>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -89,39 +90,49 @@ std::int32_t StrToInt(const std::string& texto)
 
 double StrToFloat(const std::string& texto, char separador)
 {
-    // Check the grammar ourselves and hand strtod a plain "C" form, so that
+    // Check the grammar ourselves and hand the C form to from_chars, so that
     // "inf", "nan", hexadecimal floats and thousands separators never pass.
+    // The C form is built in a buffer on the stack; only a text longer than
+    // it (hundreds of digits) takes the heap.
     std::size_t i = 0;
     const std::size_t n = texto.size();
     while (i < n && texto[i] == ' ')
         ++i;
-    std::string c;
-    c.reserve(n);
+    std::array<char, 64> pila;
+    std::string monton;
+    char* c = pila.data();
+    if (n + 1 > pila.size()) {
+        monton.resize(n + 1);
+        c = monton.data();
+    }
+    std::size_t largo = 0;
+    // from_chars takes no '+'; the sign is put back at the end.
+    bool negativo = false;
     if (i < n && (texto[i] == '+' || texto[i] == '-'))
-        c += texto[i++];
+        negativo = texto[i++] == '-';
     std::size_t digitos = 0;
     while (i < n && EsDigito(texto[i])) {
-        c += texto[i++];
+        c[largo++] = texto[i++];
         ++digitos;
     }
     if (i < n && texto[i] == separador) {
-        c += '.';
+        c[largo++] = '.';
         ++i;
         while (i < n && EsDigito(texto[i])) {
-            c += texto[i++];
+            c[largo++] = texto[i++];
             ++digitos;
         }
     }
     if (digitos == 0)
         NoEsReal(texto);
     if (i < n && (texto[i] == 'e' || texto[i] == 'E')) {
-        c += 'e';
+        c[largo++] = 'e';
         ++i;
         if (i < n && (texto[i] == '+' || texto[i] == '-'))
-            c += texto[i++];
+            c[largo++] = texto[i++];
         std::size_t digitosExp = 0;
         while (i < n && EsDigito(texto[i])) {
-            c += texto[i++];
+            c[largo++] = texto[i++];
             ++digitosExp;
         }
         if (digitosExp == 0)
@@ -131,13 +142,18 @@ double StrToFloat(const std::string& texto, char separador)
         ++i;
     if (i != n)
         NoEsReal(texto);
-
-    errno = 0;
-    const double valor = strtod_l(c.c_str(), nullptr, LocaleC());
+    // from_chars rounds correctly, as strtod does, at a fraction of its
+    // cost; out of range it gives no value, and strtod says what it is
+    // (zero or a denormal below, infinity above).
+    double valor = 0;
+    if (std::from_chars(c, c + largo, valor).ec != std::errc()) {
+        c[largo] = '\0';
+        valor = strtod_l(c, nullptr, LocaleC());
+    }
     // Underflow gives a denormal or zero, which passes; overflow fails.
     if (std::isinf(valor))
         NoEsReal(texto);
-    return valor;
+    return negativo ? -valor : valor;
 }
 
 } // namespace quenfor
