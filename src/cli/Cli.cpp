@@ -8,6 +8,7 @@
 #include "base/SafeFile.h"
 #include "problem/Hoja.h"
 #include "problem/ProblemFile.h"
+#include "report/Exportar.h"
 #include "report/SolutionFile.h"
 #include "report/Tabla.h"
 
@@ -24,7 +25,7 @@ namespace quenfor {
 namespace {
 
 const char kCabeceraUso[] =
-    "Uso: quenfor-cli [--separator C] [--exact[=full]] [-o FICHERO] PROBLEMA.pcm ORDEN...\n"
+    "Uso: quenfor-cli [--separator C] [--exact[=full]] [--format F] [-o FICHERO] PROBLEMA.pcm ORDEN...\n"
     "\n"
     "Resuelve el problema de cadena de Markov guardado en PROBLEMA.pcm y escribe\n"
     "el informe en la salida estándar (o, con -o, en un fichero .sol).\n"
@@ -45,6 +46,10 @@ const char kOpcionesUso[] =
     "                         (por omisión, el de la configuración regional)\n"
     "  -o FICHERO             escribe el informe en FICHERO (CR LF, Windows-1252), solo\n"
     "                         si todas las órdenes terminan bien\n"
+    "  --format F             forma del informe: text (la de siempre), csv (UTF-8,\n"
+    "                         campos separados por ',', o por ';' con el separador\n"
+    "                         decimal ','), latex (documento con tablas booktabs) o\n"
+    "                         markdown; con -o, el fichero tiene esa forma, en UTF-8\n"
     "  --exact                añade a cada probabilidad y valor esperado su fracción\n"
     "                         exacta (0.444444 (4/9)) y a cada tabla la misma en\n"
     "                         fracciones; una fracción muy larga se resume en sus\n"
@@ -171,6 +176,7 @@ struct Linea {
     std::string salidaSol;
     bool conSalida = false;
     bool exacto = false, completas = false;
+    FormatoInforme formato = FormatoInforme::Texto;
     std::string problema;
     std::vector<Orden> ordenes;
 };
@@ -194,6 +200,21 @@ Linea LeerLinea(const std::vector<std::string>& args, const std::vector<OrdenArc
         if (a == "--exact" || a == "--exact=full") {
             l.exacto = true;
             l.completas = l.completas || a == "--exact=full";
+            continue;
+        }
+        if (a == "--format" || a.rfind("--format=", 0) == 0) {
+            std::string palabra;
+            if (a != "--format") {
+                palabra = a.substr(a.find('=') + 1);
+            } else if (i + 1 < args.size() && !args[i + 1].empty()) {
+                palabra = args[++i];
+            } else {
+                throw ErrorDeUso(a + " necesita un valor");
+            }
+            const std::optional<FormatoInforme> formato = FormatoDePalabra(palabra);
+            if (!formato)
+                throw ErrorDeUso("la forma del informe debe ser text, csv, latex o markdown");
+            l.formato = *formato;
             continue;
         }
         if (a == "--separator" || a == "-o") {
@@ -269,6 +290,8 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
     const std::string& salidaSol = linea.salidaSol;
     const bool conSalida = linea.conSalida;
     const std::vector<Orden>& ordenes = linea.ordenes;
+    // The other forms need the whole report, to see where each table ends.
+    const bool enTexto = linea.formato == FormatoInforme::Texto;
 
     std::string informe;
     std::vector<ArchivoPendiente> pendientes;
@@ -277,7 +300,7 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         errno = 0;
         for (const auto& linea : lineas) {
             AnadirLinea(informe, linea);
-            if (!conSalida)
+            if (!conSalida && enTexto)
                 out << linea << "\n";
         }
         // A report nobody receives ends the run: the commands after it would
@@ -332,6 +355,14 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         err << MensajeError(e.what()) << "\n";
         estado = 1;
     }
+    // As the text form does, what the commands before a failure answered is
+    // still given.
+    if (!enTexto && !conSalida) {
+        errno = 0;
+        out << ExportarInforme(informe, linea.formato, separador);
+        if (!SalidaEscrita(out, err))
+            return 1;
+    }
     // The files are all or nothing: a run that failed anywhere leaves any
     // earlier file of their names as it was, since it may be the user's work,
     // rather than replace it with half of the run's answer. Every file is
@@ -355,7 +386,11 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
                 Escritura& e = escrituras.emplace_back();
                 e.ruta = salidaSol;
                 e.solucion = true;
-                PrepararSolucion(e.preparada, salidaSol, informe);
+                if (enTexto)
+                    PrepararSolucion(e.preparada, salidaSol, informe);
+                else
+                    PrepararInformeExportado(e.preparada, salidaSol,
+                                             ExportarInforme(informe, linea.formato, separador));
             }
             // What is written only now (into a pipe, a device) is what can
             // still fail: it goes first, and the files take their names last.
@@ -363,8 +398,10 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
                 for (Escritura& e : escrituras) {
                     if (e.preparada.SoloFaltaElNombre() != ultimos)
                         continue;
-                    if (e.solucion)
+                    if (e.solucion && enTexto)
                         ConfirmarSolucion(e.preparada, e.ruta);
+                    else if (e.solucion)
+                        ConfirmarInformeExportado(e.preparada, e.ruta);
                     else if (const int codigo = e.preparada.Confirmar())
                         LanzarFalloEscritura(e.ruta, codigo);
                 }
