@@ -64,18 +64,27 @@ inline std::optional<Registros> LeerCsv(const std::string& s, char separador)
     return registros;
 }
 
-// The cells of the report's lines, as a reader of the text sees them: a line
-// that ends in a tab is the texts between its tabs, any other one field.
-inline Registros CeldasDelTexto(const std::string& texto)
+// The lines of a text, each ended by "\n" or by the text's end.
+inline std::vector<std::string> LineasDe(const std::string& texto)
 {
-    Registros r;
+    std::vector<std::string> lineas;
     std::size_t inicio = 0;
     while (inicio < texto.size()) {
         std::size_t fin = texto.find('\n', inicio);
         if (fin == std::string::npos)
             fin = texto.size();
-        const std::string linea = texto.substr(inicio, fin - inicio);
+        lineas.push_back(texto.substr(inicio, fin - inicio));
         inicio = fin + 1;
+    }
+    return lineas;
+}
+
+// The cells of the report's lines, as a reader of the text sees them: a line
+// that ends in a tab is the texts between its tabs, any other one field.
+inline Registros CeldasDelTexto(const std::string& texto)
+{
+    Registros r;
+    for (const std::string& linea : LineasDe(texto)) {
         std::vector<std::string> celdas;
         if (linea.empty() || linea.back() != '\t') {
             celdas.push_back(linea);
@@ -152,13 +161,7 @@ inline std::optional<std::vector<TablaLatex>> LeerTablasLatex(const std::string&
 {
     std::vector<TablaLatex> tablas;
     bool dentro = false;
-    std::size_t inicio = 0;
-    while (inicio < latex.size()) {
-        std::size_t fin = latex.find('\n', inicio);
-        if (fin == std::string::npos)
-            fin = latex.size();
-        const std::string linea = latex.substr(inicio, fin - inicio);
-        inicio = fin + 1;
+    for (const std::string& linea : LineasDe(latex)) {
         if (linea.rfind("\\begin{tabular}{", 0) == 0) {
             if (dentro || linea.back() != '}')
                 return std::nullopt;

@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace quenfor {
 
@@ -277,15 +275,6 @@ std::string Markdown(const std::vector<PiezaInforme>& piezas)
 }
 
 // ---- Files -----------------------------------------------------------------
-
-std::string RutaCompleta(const std::string& nombre)
-{
-    if (nombre.empty())
-        return nombre;
-    std::error_code ec;
-    const std::filesystem::path ruta = std::filesystem::absolute(nombre, ec);
-    return ec ? nombre : ruta.string();
-}
 
 std::string Motivo(const std::string& nombre, int codigo)
 {

@@ -31,13 +31,10 @@ std::vector<std::string> ValoresDe(const EntradaAnalisis& entrada)
 Registros SoloTablas(const Registros& celdas, const std::string& texto)
 {
     Registros r;
-    std::size_t k = 0, inicio = 0;
-    for (; inicio < texto.size(); ++k) {
-        const std::size_t fin = texto.find('\n', inicio);
-        if (fin > inicio && texto[fin - 1] == '\t')
+    const std::vector<std::string> lineas = LineasDe(texto);
+    for (std::size_t k = 0; k < lineas.size(); ++k)
+        if (!lineas[k].empty() && lineas[k].back() == '\t')
             r.push_back(celdas[k]);
-        inicio = fin + 1;
-    }
     return r;
 }
 
