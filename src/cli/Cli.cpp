@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <deque>
 #include <optional>
@@ -25,7 +26,8 @@ namespace quenfor {
 namespace {
 
 const char kCabeceraUso[] =
-    "Uso: quenfor-cli [--separator C] [--exact[=full]] [--format F] [-o FICHERO] PROBLEMA.pcm ORDEN...\n"
+    "Uso: quenfor-cli [--separator C] [--exact[=full]] [--format F] [--size ANCHOxALTOcm]\n"
+    "                 [-o FICHERO] PROBLEMA.pcm ORDEN...\n"
     "\n"
     "Resuelve el problema de cadena de Markov guardado en PROBLEMA.pcm y escribe\n"
     "el informe en la salida estándar (o, con -o, en un fichero .sol).\n"
@@ -50,6 +52,9 @@ const char kOpcionesUso[] =
     "                         campos separados por ',', o por ';' con el separador\n"
     "                         decimal ','), latex (documento con tablas booktabs) o\n"
     "                         markdown; con -o, el fichero tiene esa forma, en UTF-8\n"
+    "  --size ANCHOxALTOcm    tamaño de los ficheros de las figuras en centímetros,\n"
+    "                         como 12x8cm o 8,5x6cm; la figura se ajusta dentro sin\n"
+    "                         deformarse (por omisión, su tamaño natural)\n"
     "  --exact                añade a cada probabilidad y valor esperado su fracción\n"
     "                         exacta (0.444444 (4/9)) y a cada tabla la misma en\n"
     "                         fracciones; una fracción muy larga se resume en sus\n"
@@ -177,9 +182,37 @@ struct Linea {
     bool conSalida = false;
     bool exacto = false, completas = false;
     FormatoInforme formato = FormatoInforme::Texto;
+    TamanoFigura tamano;
     std::string problema;
     std::vector<Orden> ordenes;
 };
+
+// "12x8cm" or "8,5x6cm": a width and a height in centimetres, each above 0
+// and at most 500.
+std::optional<TamanoFigura> LeerTamano(std::string v)
+{
+    if (v.size() < 2 || v.substr(v.size() - 2) != "cm")
+        return std::nullopt;
+    v.resize(v.size() - 2);
+    std::replace(v.begin(), v.end(), ',', '.');
+    const std::size_t x = v.find('x');
+    if (x == std::string::npos)
+        return std::nullopt;
+    const auto medida = [](const std::string& s) -> std::optional<double> {
+        if (s.empty() || s.find_first_not_of("0123456789.") != std::string::npos)
+            return std::nullopt;
+        // Not strtod: the locale's decimal separator must not matter.
+        double d = 0;
+        const auto [fin, fallo] = std::from_chars(s.data(), s.data() + s.size(), d);
+        if (fallo != std::errc() || fin != s.data() + s.size() || !(d > 0 && d <= 500))
+            return std::nullopt;
+        return d;
+    };
+    const std::optional<double> ancho = medida(v.substr(0, x)), alto = medida(v.substr(x + 1));
+    if (!ancho || !alto)
+        return std::nullopt;
+    return TamanoFigura{*ancho, *alto};
+}
 
 // Throws ErrorDeUso for a command line it cannot read. --help and --version
 // end the reading where they stand.
@@ -215,6 +248,17 @@ Linea LeerLinea(const std::vector<std::string>& args, const std::vector<OrdenArc
             if (!formato)
                 throw ErrorDeUso("la forma del informe debe ser text, csv, latex o markdown");
             l.formato = *formato;
+            continue;
+        }
+        if (a == "--size") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                throw ErrorDeUso(a + " necesita un valor");
+            const std::optional<TamanoFigura> tamano = LeerTamano(args[++i]);
+            if (!tamano)
+                throw ErrorDeUso(
+                    "el tamaño de las figuras se escribe como ANCHOxALTOcm, por ejemplo 12x8cm, con "
+                    "medidas de más de 0 y hasta 500 cm");
+            l.tamano = *tamano;
             continue;
         }
         if (a == "--separator" || a == "-o") {
@@ -323,7 +367,7 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
                 if (!orden.archivo->ejecutar)
                     throw EEntradaNoValida(notaArchivos.empty() ? "Esta orden no se puede ejecutar aquí"
                                                                 : notaArchivos);
-                pendientes.push_back(orden.archivo->ejecutar(hoja, separador, orden.valores));
+                pendientes.push_back(orden.archivo->ejecutar(hoja, separador, orden.valores, linea.tamano));
                 continue;
             }
             Salida s;

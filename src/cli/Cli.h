@@ -18,9 +18,16 @@ struct ArchivoPendiente {
     std::string bytes;
 };
 
+// The size the pictures' files are asked to have (--size), in centimetres;
+// zero keeps each picture's own size.
+struct TamanoFigura {
+    double anchoCm = 0, altoCm = 0;
+};
+
 // What a command that writes a file runs: it gets one text per marker,
 // returns the file to write and throws Error when it cannot make it.
-using DibujoArchivo = ArchivoPendiente (*)(const Hoja& hoja, char separador, const std::vector<std::string>& valores);
+using DibujoArchivo = ArchivoPendiente (*)(const Hoja& hoja, char separador, const std::vector<std::string>& valores,
+                                           const TamanoFigura& tamano);
 
 // A command that writes a file instead of report lines: the pictures, which
 // need Qt and so come from outside this library. `marcadores` name its

@@ -148,10 +148,12 @@ void AsegurarAplicacion()
     new QGuiApplication(argc, argv);
 }
 
-ArchivoPendiente Dibujo(const Figura& figura, const std::string& archivo, const char* titulo)
+ArchivoPendiente Dibujo(const Figura& figura, const std::string& archivo, const char* titulo, const TamanoFigura& t)
 {
+    constexpr double kPuntosPorCm = 72 / 2.54;
     return {archivo,
-            BytesSegunNombre(figura, QFile::decodeName(QByteArray::fromStdString(archivo)), QString::fromUtf8(titulo))};
+            BytesSegunNombre(figura, QFile::decodeName(QByteArray::fromStdString(archivo)), QString::fromUtf8(titulo),
+                             QSizeF(t.anchoCm * kPuntosPorCm, t.altoCm * kPuntosPorCm))};
 }
 
 using V = std::vector<std::string>;
@@ -161,26 +163,26 @@ DibujoArchivo DibujoDe(TipoFigura tipo)
 {
     switch (tipo) {
     case TipoFigura::Diagrama:
-        return [](const Hoja& h, char s, const V& v) {
+        return [](const Hoja& h, char s, const V& v, const TamanoFigura& t) {
             AsegurarAplicacion();
-            return Dibujo(*DiagramaDeHoja(h, s), v[0], "Diagrama de transiciones");
+            return Dibujo(*DiagramaDeHoja(h, s), v[0], "Diagrama de transiciones", t);
         };
     case TipoFigura::Distribucion:
-        return [](const Hoja& h, char s, const V& v) {
+        return [](const Hoja& h, char s, const V& v, const TamanoFigura& t) {
             AsegurarAplicacion();
-            return Dibujo(Grafica(GraficaDistribucionDeHoja(h, s, v[0], v[1])), v[2],
-                          "Distribución después de n pasos");
+            return Dibujo(Grafica(GraficaDistribucionDeHoja(h, s, v[0], v[1])), v[2], "Distribución después de n pasos",
+                          t);
         };
     case TipoFigura::PasoN:
-        return [](const Hoja& h, char s, const V& v) {
+        return [](const Hoja& h, char s, const V& v, const TamanoFigura& t) {
             AsegurarAplicacion();
-            return Dibujo(Grafica(GraficaPasoNDeHoja(h, s, v[0], v[1], v[2])), v[3], "Probabilidad de ir de i a j");
+            return Dibujo(Grafica(GraficaPasoNDeHoja(h, s, v[0], v[1], v[2])), v[3], "Probabilidad de ir de i a j", t);
         };
     case TipoFigura::PrimeraPasada:
-        return [](const Hoja& h, char s, const V& v) {
+        return [](const Hoja& h, char s, const V& v, const TamanoFigura& t) {
             AsegurarAplicacion();
             return Dibujo(Grafica(GraficaPrimeraPasadaDeHoja(h, s, v[0], v[1], v[2])), v[3],
-                          "Probabilidad de primera pasada");
+                          "Probabilidad de primera pasada", t);
         };
     }
     return nullptr;

@@ -142,8 +142,29 @@ std::string BytesPng(const Figura& figura, double escala)
     return buffer.data().toStdString();
 }
 
-std::string BytesSegunNombre(const Figura& figura, const QString& nombre, const QString& titulo)
+namespace {
+
+// A picture drawn fitted into a page of a given size, which is its own.
+class EnPagina : public Figura {
+public:
+    EnPagina(const Figura& figura, const QSizeF& pagina) : figura_(figura), pagina_(pagina) {}
+    QSizeF TamanoNatural() const override { return pagina_; }
+    void Dibujar(QPainter& painter) const override
+    {
+        DibujarAjustada(figura_, painter, QRectF(QPointF(0, 0), pagina_));
+    }
+
+private:
+    const Figura& figura_;
+    QSizeF pagina_;
+};
+
+} // namespace
+
+std::string BytesSegunNombre(const Figura& dibujo, const QString& nombre, const QString& titulo, const QSizeF& pagina)
 {
+    const EnPagina enPagina(dibujo, pagina);
+    const Figura& figura = pagina.isEmpty() ? dibujo : enPagina;
     const QString fin = nombre.contains(QLatin1Char('.')) ? nombre.section(QLatin1Char('.'), -1).toLower() : QString();
     std::string bytes;
     if (fin == QLatin1String("svg"))

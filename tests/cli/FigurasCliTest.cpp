@@ -185,6 +185,27 @@ TEST_F(FigurasCliTest, UnInformeQueNoSePuedeEscribirNoDejaLasFiguras)
     }
 }
 
+// --size gives the files that size, to the point, the picture fitted inside;
+// a size that cannot be read is a usage error.
+TEST_F(FigurasCliTest, TamanoPedidoEnCentimetros)
+{
+    const std::string p = Problema(kCadena);
+    const Resultado r = ConFiguras({"--size", "12x8cm", p, "plot-prob", "1", "3", "12", Ruta("p.pdf"), "plot-prob", "1",
+                                    "3", "12", Ruta("p.svg"), "diagram", Ruta("d.pdf")});
+    ASSERT_EQ(r.estado, 0) << r.err;
+    EXPECT_NE(Leer(Ruta("p.pdf")).find("/MediaBox [0 0 340.000000 227.000000]"), std::string::npos);
+    EXPECT_NE(Leer(Ruta("d.pdf")).find("/MediaBox [0 0 340.000000 227.000000]"), std::string::npos);
+    EXPECT_NE(Leer(Ruta("p.svg")).find("viewBox=\"0 0 340.157 226.772\""), std::string::npos);
+    ASSERT_EQ(ConFiguras({"--size", "8,5x6cm", p, "plot-prob", "1", "3", "12", Ruta("q.pdf")}).estado, 0);
+    EXPECT_NE(Leer(Ruta("q.pdf")).find("/MediaBox [0 0 241.000000 170.000000]"), std::string::npos);
+
+    for (const char* malo : {"12x8", "12x8mm", "0x8cm", "x8cm", "12x-8cm", "501x8cm", "12 x 8cm", "1e1x8cm", ""}) {
+        const Resultado e = ConFiguras({"--size", malo, p, "plot-prob", "1", "3", "12", Ruta("m.pdf")});
+        EXPECT_EQ(e.estado, 2) << malo;
+        EXPECT_FALSE(std::filesystem::exists(Ruta("m.pdf"))) << malo;
+    }
+}
+
 // The same picture gives the same PDF bytes on every run: nothing of the
 // moment or of chance is written into it.
 TEST_F(FigurasCliTest, ElMismoPdfCadaVez)
