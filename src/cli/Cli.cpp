@@ -27,7 +27,7 @@ namespace {
 
 const char kCabeceraUso[] =
     "Uso: quenfor-cli [--separator C] [--exact[=full]] [--format F] [--size ANCHOxALTOcm]\n"
-    "                 [-o FICHERO] PROBLEMA.pcm ORDEN...\n"
+    "                 [--font-size PUNTOS] [-o FICHERO] PROBLEMA.pcm ORDEN...\n"
     "\n"
     "Resuelve el problema de cadena de Markov guardado en PROBLEMA.pcm y escribe\n"
     "el informe en la salida estándar (o, con -o, en un fichero .sol).\n"
@@ -55,6 +55,9 @@ const char kOpcionesUso[] =
     "  --size ANCHOxALTOcm    tamaño de los ficheros de las figuras en centímetros,\n"
     "                         como 12x8cm o 8,5x6cm; la figura se ajusta dentro sin\n"
     "                         deformarse (por omisión, su tamaño natural)\n"
+    "  --font-size PUNTOS     tamaño de la letra de las figuras, de 4 a 72 puntos\n"
+    "                         (por omisión, 9); con --size, las gráficas se\n"
+    "                         dibujan a ese tamaño y la letra mide eso en el papel\n"
     "  --exact                añade a cada probabilidad y valor esperado su fracción\n"
     "                         exacta (0.444444 (4/9)) y a cada tabla la misma en\n"
     "                         fracciones; una fracción muy larga se resume en sus\n"
@@ -182,36 +185,39 @@ struct Linea {
     bool conSalida = false;
     bool exacto = false, completas = false;
     FormatoInforme formato = FormatoInforme::Texto;
-    TamanoFigura tamano;
+    MedidasFigura medidas;
     std::string problema;
     std::vector<Orden> ordenes;
 };
 
+// A length written with a point or a comma, above 0 and within [minimo,
+// maximo]. Not strtod: the locale's decimal separator must not matter.
+std::optional<double> LeerMedida(std::string s, double minimo, double maximo)
+{
+    std::replace(s.begin(), s.end(), ',', '.');
+    if (s.empty() || s.find_first_not_of("0123456789.") != std::string::npos)
+        return std::nullopt;
+    double d = 0;
+    const auto [fin, fallo] = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (fallo != std::errc() || fin != s.data() + s.size() || !(d > 0 && d >= minimo && d <= maximo))
+        return std::nullopt;
+    return d;
+}
+
 // "12x8cm" or "8,5x6cm": a width and a height in centimetres, each above 0
 // and at most 500.
-std::optional<TamanoFigura> LeerTamano(std::string v)
+std::optional<MedidasFigura> LeerTamano(std::string v)
 {
     if (v.size() < 2 || v.substr(v.size() - 2) != "cm")
         return std::nullopt;
     v.resize(v.size() - 2);
-    std::replace(v.begin(), v.end(), ',', '.');
     const std::size_t x = v.find('x');
     if (x == std::string::npos)
         return std::nullopt;
-    const auto medida = [](const std::string& s) -> std::optional<double> {
-        if (s.empty() || s.find_first_not_of("0123456789.") != std::string::npos)
-            return std::nullopt;
-        // Not strtod: the locale's decimal separator must not matter.
-        double d = 0;
-        const auto [fin, fallo] = std::from_chars(s.data(), s.data() + s.size(), d);
-        if (fallo != std::errc() || fin != s.data() + s.size() || !(d > 0 && d <= 500))
-            return std::nullopt;
-        return d;
-    };
-    const std::optional<double> ancho = medida(v.substr(0, x)), alto = medida(v.substr(x + 1));
+    const std::optional<double> ancho = LeerMedida(v.substr(0, x), 0, 500), alto = LeerMedida(v.substr(x + 1), 0, 500);
     if (!ancho || !alto)
         return std::nullopt;
-    return TamanoFigura{*ancho, *alto};
+    return MedidasFigura{*ancho, *alto};
 }
 
 // Throws ErrorDeUso for a command line it cannot read. --help and --version
@@ -253,12 +259,22 @@ Linea LeerLinea(const std::vector<std::string>& args, const std::vector<OrdenArc
         if (a == "--size") {
             if (i + 1 >= args.size() || args[i + 1].empty())
                 throw ErrorDeUso(a + " necesita un valor");
-            const std::optional<TamanoFigura> tamano = LeerTamano(args[++i]);
+            const std::optional<MedidasFigura> tamano = LeerTamano(args[++i]);
             if (!tamano)
                 throw ErrorDeUso(
                     "el tamaño de las figuras se escribe como ANCHOxALTOcm, por ejemplo 12x8cm, con "
                     "medidas de más de 0 y hasta 500 cm");
-            l.tamano = *tamano;
+            l.medidas.anchoCm = tamano->anchoCm;
+            l.medidas.altoCm = tamano->altoCm;
+            continue;
+        }
+        if (a == "--font-size") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                throw ErrorDeUso(a + " necesita un valor");
+            const std::optional<double> puntos = LeerMedida(args[++i], 4, 72);
+            if (!puntos)
+                throw ErrorDeUso("el tamaño de la letra de las figuras va de 4 a 72 puntos");
+            l.medidas.puntosLetra = *puntos;
             continue;
         }
         if (a == "--separator" || a == "-o") {
@@ -367,7 +383,7 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
                 if (!orden.archivo->ejecutar)
                     throw EEntradaNoValida(notaArchivos.empty() ? "Esta orden no se puede ejecutar aquí"
                                                                 : notaArchivos);
-                pendientes.push_back(orden.archivo->ejecutar(hoja, separador, orden.valores, linea.tamano));
+                pendientes.push_back(orden.archivo->ejecutar(hoja, separador, orden.valores, linea.medidas));
                 continue;
             }
             Salida s;

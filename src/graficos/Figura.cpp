@@ -110,10 +110,12 @@ std::string BytesPdf(const Figura& figura, const QString& titulo)
     pdf.setTitle(titulo);
     pdf.setCreator(QStringLiteral("Quenfor"));
     pdf.setPageLayout(QPageLayout(QPageSize(natural, QPageSize::Point), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    pdf.setResolution(600);
+    // One device unit per point, as the picture is drawn: at another
+    // resolution the letters, whose points the device turns into its own
+    // units, would be scaled twice.
+    pdf.setResolution(72);
     {
         QPainter painter(&pdf);
-        painter.scale(pdf.resolution() / 72.0, pdf.resolution() / 72.0);
         figura.Dibujar(painter);
     }
     std::string bytes = buffer.data().toStdString();
