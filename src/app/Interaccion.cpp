@@ -73,6 +73,13 @@ QString Guardar(QWidget* padre, const QString& filtro, const QString& sufijo, co
     dialogo.setFileMode(QFileDialog::AnyFile);
     dialogo.setOption(QFileDialog::DontConfirmOverwrite);
     dialogo.setDefaultSuffix(sufijo);
+    // With several filters, a name typed without an ending gets the chosen one's.
+    QObject::connect(&dialogo, &QFileDialog::filterSelected, &dialogo, [&dialogo](const QString& elegido) {
+        const qsizetype punto = elegido.indexOf(QLatin1String("(*."));
+        if (punto >= 0)
+            dialogo.setDefaultSuffix(
+                elegido.mid(punto + 3).section(QLatin1Char(')'), 0, 0).section(QLatin1Char(' '), 0, 0));
+    });
     if (!propuesto.isEmpty())
         dialogo.selectFile(propuesto);
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())

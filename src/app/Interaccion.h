@@ -30,7 +30,8 @@ struct Interaccion {
     // The open-file dialog: the chosen name, or an empty text on Cancel.
     std::function<QString(QWidget* padre, const QString& filtro)> AbrirArchivo;
     // A save-file dialog that never asks before replacing: the chosen name, or
-    // an empty text on Cancel.
+    // an empty text on Cancel. `filtro` may hold several filters separated by
+    // ";;"; a name typed without an ending gets the chosen filter's.
     std::function<QString(QWidget* padre, const QString& filtro, const QString& sufijo, const QString& propuesto)>
         GuardarArchivo;
     // A message box with an error icon and a single OK button.

@@ -149,6 +149,8 @@ void TMainForm::CrearAcciones()
     Grabarsolucion1 = NuevaAccion("Grabarsolucion1", QStringLiteral("Grabar &solucion"), &TMainForm::GrabarSolucion);
     Grabarsolucioncomo1 = NuevaAccion("Grabarsolucioncomo1", QStringLiteral("Grabar solucion c&omo..."),
                                       &TMainForm::Grabarsolucioncomo1Click);
+    Exportarinforme1 =
+        NuevaAccion("Exportarinforme1", QStringLiteral("&Exportar informe..."), &TMainForm::ExportarInforme);
     Fuente1 = NuevaAccion("Fuente1", QStringLiteral("Fuente"), &TMainForm::Fuente1Click);
     FilePrintItem = NuevaAccion("FilePrintItem", QStringLiteral("&Imprimir"), &TMainForm::ImprimirSolucion);
     // Available exactly when "Imprimir" is.
@@ -207,6 +209,7 @@ void TMainForm::CrearMenus()
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
     FileMenu->addActions(
         {FileNewItem, FileOpenItem, FileSaveItem, FileSaveAsItem, Grabarsolucion1, Grabarsolucioncomo1});
+    FileMenu->addAction(Exportarinforme1);
     FileMenu->addSeparator();
     FileMenu->addAction(Fuente1);
     FileMenu->addSeparator();
@@ -632,6 +635,8 @@ void TMainForm::PonerSolucion(bool hay)
     HaySolucion = hay;
     for (QAction* accion : {TBImprimir, TBCopiar, TBBorrar, FilePrintItem, Grabarsolucion1, Grabarsolucioncomo1})
         accion->setEnabled(hay);
+    // Not one of the solution commands, but it has nothing to export either.
+    Exportarinforme1->setEnabled(hay);
 }
 
 // Both analysis menus follow the sheet's completeness.
@@ -661,6 +666,7 @@ void TMainForm::FileMenuClick()
 {
     for (QAction* accion : {Grabarsolucion1, Grabarsolucioncomo1, FilePrintItem})
         accion->setEnabled(HaySolucion);
+    Exportarinforme1->setEnabled(HaySolucion);
     const bool completa = hoja_.MatrizCompleta();
     FileSaveItem->setEnabled(completa);
     FileSaveAsItem->setEnabled(completa);

@@ -93,6 +93,8 @@ public:
     // Report.
     void GrabarSolucion();
     void Grabarsolucioncomo1Click();
+    // The report in UTF-8: text, CSV, LaTeX or Markdown, as the file's name ends.
+    void ExportarInforme();
     void ImprimirSolucion();
     void VistaPreliminar();
     void FilePrintSetup();
@@ -212,6 +214,7 @@ private:
     QAction* FileSaveAsItem = nullptr;
     QAction* Grabarsolucion1 = nullptr;
     QAction* Grabarsolucioncomo1 = nullptr;
+    QAction* Exportarinforme1 = nullptr;
     QAction* Fuente1 = nullptr;
     QAction* FilePrintItem = nullptr;
     QAction* FilePrintPreviewItem = nullptr;

@@ -4,16 +4,34 @@
 #include "Main.h"
 
 #include "ImpresionInforme.h"
+#include "report/Exportar.h"
 #include "report/SolutionFile.h"
 #include "report/Tabla.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 
 namespace {
 
 const QString kFiltroSolucion = QStringLiteral("Solución problema de Carga (*.sol)");
+// The save dialog gives the chosen filter's ending to a name typed without one.
+const QString kFiltroExportar = QStringLiteral("Texto UTF-8 (*.txt);;CSV (*.csv);;LaTeX (*.tex);;Markdown (*.md)");
+
+// Any other ending is taken for text.
+quenfor::FormatoInforme FormatoDeNombre(const QString& nombre)
+{
+    const QString final = QFileInfo(nombre).suffix().toLower();
+    if (final == QLatin1String("csv"))
+        return quenfor::FormatoInforme::Csv;
+    if (final == QLatin1String("tex"))
+        return quenfor::FormatoInforme::Latex;
+    if (final == QLatin1String("md") || final == QLatin1String("markdown"))
+        return quenfor::FormatoInforme::Markdown;
+    return quenfor::FormatoInforme::Texto;
+}
 
 // The colour chosen for the report, kept with the pane; until one is chosen
 // the screen uses the desktop's text colour and the printout black.
@@ -42,6 +60,20 @@ void TMainForm::Grabarsolucioncomo1Click()
     // The name is kept even when the save below fails.
     NombreSolucion = nombre;
     GrabarSolucion();
+}
+
+void TMainForm::ExportarInforme()
+{
+    QString propuesto;
+    if (!NombreProblema.isEmpty()) {
+        const QFileInfo problema(NombreProblema);
+        propuesto = problema.dir().filePath(problema.completeBaseName() + QStringLiteral(".txt"));
+    }
+    const QString nombre = interaccion_.GuardarArchivo(this, kFiltroExportar, QStringLiteral("txt"), propuesto);
+    if (nombre.isEmpty())
+        return;
+    quenfor::GrabarInformeExportado(RutaLocal(nombre), Memo1->toPlainText().toStdString(), FormatoDeNombre(nombre),
+                                    analisis_.separador());
 }
 
 void TMainForm::ImprimirSolucion()

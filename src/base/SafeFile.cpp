@@ -15,10 +15,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <regex>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -249,6 +251,15 @@ void GrabarArchivo(const std::string& ruta, const std::string& bytes)
 {
     if (const int codigo = EscribirArchivoSeguro(ruta, bytes))
         LanzarFalloEscritura(ruta, codigo);
+}
+
+std::string RutaCompleta(const std::string& nombre)
+{
+    if (nombre.empty())
+        return nombre;
+    std::error_code ec;
+    const std::filesystem::path ruta = std::filesystem::absolute(nombre, ec);
+    return ec ? nombre : ruta.string();
 }
 
 std::string CarpetaDe(const std::string& ruta)

@@ -103,6 +103,10 @@ void GrabarArchivo(const std::string& ruta, const std::string& bytes);
 // The folder part of a path ("." when it has none).
 std::string CarpetaDe(const std::string& ruta);
 
+// The file as the system would open it, for a message: a relative name
+// resolved against the current folder; an empty one stays empty.
+std::string RutaCompleta(const std::string& nombre);
+
 // The message for kCarpetaSinTemporal: names the folder of the file that
 // `ruta` leads to and says what to do.
 std::string TextoCarpetaSinTemporal(const std::string& ruta);

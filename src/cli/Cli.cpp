@@ -8,11 +8,13 @@
 #include "base/SafeFile.h"
 #include "problem/Hoja.h"
 #include "problem/ProblemFile.h"
+#include "report/Exportar.h"
 #include "report/SolutionFile.h"
 #include "report/Tabla.h"
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <deque>
 #include <optional>
@@ -24,7 +26,8 @@ namespace quenfor {
 namespace {
 
 const char kCabeceraUso[] =
-    "Uso: quenfor-cli [--separator C] [--exact[=full]] [-o FICHERO] PROBLEMA.pcm ORDEN...\n"
+    "Uso: quenfor-cli [--separator C] [--exact[=full]] [--format F] [--size ANCHOxALTOcm]\n"
+    "                 [--font-size PUNTOS] [-o FICHERO] PROBLEMA.pcm ORDEN...\n"
     "\n"
     "Resuelve el problema de cadena de Markov guardado en PROBLEMA.pcm y escribe\n"
     "el informe en la salida estándar (o, con -o, en un fichero .sol).\n"
@@ -45,6 +48,16 @@ const char kOpcionesUso[] =
     "                         (por omisión, el de la configuración regional)\n"
     "  -o FICHERO             escribe el informe en FICHERO (CR LF, Windows-1252), solo\n"
     "                         si todas las órdenes terminan bien\n"
+    "  --format F             forma del informe: text (la de siempre), csv (UTF-8,\n"
+    "                         campos separados por ',', o por ';' con el separador\n"
+    "                         decimal ','), latex (documento con tablas booktabs) o\n"
+    "                         markdown; con -o, el fichero tiene esa forma, en UTF-8\n"
+    "  --size ANCHOxALTOcm    tamaño de los ficheros de las figuras en centímetros,\n"
+    "                         como 12x8cm o 8,5x6cm; la figura se ajusta dentro sin\n"
+    "                         deformarse (por omisión, su tamaño natural)\n"
+    "  --font-size PUNTOS     tamaño de la letra de las figuras, de 4 a 72 puntos\n"
+    "                         (por omisión, 9); con --size, las gráficas se\n"
+    "                         dibujan a ese tamaño y la letra mide eso en el papel\n"
     "  --exact                añade a cada probabilidad y valor esperado su fracción\n"
     "                         exacta (0.444444 (4/9)) y a cada tabla la misma en\n"
     "                         fracciones; una fracción muy larga se resume en sus\n"
@@ -171,9 +184,41 @@ struct Linea {
     std::string salidaSol;
     bool conSalida = false;
     bool exacto = false, completas = false;
+    FormatoInforme formato = FormatoInforme::Texto;
+    MedidasFigura medidas;
     std::string problema;
     std::vector<Orden> ordenes;
 };
+
+// A length written with a point or a comma, above 0 and within [minimo,
+// maximo]. Not strtod: the locale's decimal separator must not matter.
+std::optional<double> LeerMedida(std::string s, double minimo, double maximo)
+{
+    std::replace(s.begin(), s.end(), ',', '.');
+    if (s.empty() || s.find_first_not_of("0123456789.") != std::string::npos)
+        return std::nullopt;
+    double d = 0;
+    const auto [fin, fallo] = std::from_chars(s.data(), s.data() + s.size(), d);
+    if (fallo != std::errc() || fin != s.data() + s.size() || !(d > 0 && d >= minimo && d <= maximo))
+        return std::nullopt;
+    return d;
+}
+
+// "12x8cm" or "8,5x6cm": a width and a height in centimetres, each above 0
+// and at most 500.
+std::optional<MedidasFigura> LeerTamano(std::string v)
+{
+    if (v.size() < 2 || v.substr(v.size() - 2) != "cm")
+        return std::nullopt;
+    v.resize(v.size() - 2);
+    const std::size_t x = v.find('x');
+    if (x == std::string::npos)
+        return std::nullopt;
+    const std::optional<double> ancho = LeerMedida(v.substr(0, x), 0, 500), alto = LeerMedida(v.substr(x + 1), 0, 500);
+    if (!ancho || !alto)
+        return std::nullopt;
+    return MedidasFigura{*ancho, *alto};
+}
 
 // Throws ErrorDeUso for a command line it cannot read. --help and --version
 // end the reading where they stand.
@@ -194,6 +239,42 @@ Linea LeerLinea(const std::vector<std::string>& args, const std::vector<OrdenArc
         if (a == "--exact" || a == "--exact=full") {
             l.exacto = true;
             l.completas = l.completas || a == "--exact=full";
+            continue;
+        }
+        if (a == "--format" || a.rfind("--format=", 0) == 0) {
+            std::string palabra;
+            if (a != "--format") {
+                palabra = a.substr(a.find('=') + 1);
+            } else if (i + 1 < args.size() && !args[i + 1].empty()) {
+                palabra = args[++i];
+            } else {
+                throw ErrorDeUso(a + " necesita un valor");
+            }
+            const std::optional<FormatoInforme> formato = FormatoDePalabra(palabra);
+            if (!formato)
+                throw ErrorDeUso("la forma del informe debe ser text, csv, latex o markdown");
+            l.formato = *formato;
+            continue;
+        }
+        if (a == "--size") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                throw ErrorDeUso(a + " necesita un valor");
+            const std::optional<MedidasFigura> tamano = LeerTamano(args[++i]);
+            if (!tamano)
+                throw ErrorDeUso(
+                    "el tamaño de las figuras se escribe como ANCHOxALTOcm, por ejemplo 12x8cm, con "
+                    "medidas de más de 0 y hasta 500 cm");
+            l.medidas.anchoCm = tamano->anchoCm;
+            l.medidas.altoCm = tamano->altoCm;
+            continue;
+        }
+        if (a == "--font-size") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                throw ErrorDeUso(a + " necesita un valor");
+            const std::optional<double> puntos = LeerMedida(args[++i], 4, 72);
+            if (!puntos)
+                throw ErrorDeUso("el tamaño de la letra de las figuras va de 4 a 72 puntos");
+            l.medidas.puntosLetra = *puntos;
             continue;
         }
         if (a == "--separator" || a == "-o") {
@@ -269,6 +350,8 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
     const std::string& salidaSol = linea.salidaSol;
     const bool conSalida = linea.conSalida;
     const std::vector<Orden>& ordenes = linea.ordenes;
+    // The other forms need the whole report, to see where each table ends.
+    const bool enTexto = linea.formato == FormatoInforme::Texto;
 
     std::string informe;
     std::vector<ArchivoPendiente> pendientes;
@@ -277,7 +360,7 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         errno = 0;
         for (const auto& linea : lineas) {
             AnadirLinea(informe, linea);
-            if (!conSalida)
+            if (!conSalida && enTexto)
                 out << linea << "\n";
         }
         // A report nobody receives ends the run: the commands after it would
@@ -300,7 +383,7 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
                 if (!orden.archivo->ejecutar)
                     throw EEntradaNoValida(notaArchivos.empty() ? "Esta orden no se puede ejecutar aquí"
                                                                 : notaArchivos);
-                pendientes.push_back(orden.archivo->ejecutar(hoja, separador, orden.valores));
+                pendientes.push_back(orden.archivo->ejecutar(hoja, separador, orden.valores, linea.medidas));
                 continue;
             }
             Salida s;
@@ -332,6 +415,14 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         err << MensajeError(e.what()) << "\n";
         estado = 1;
     }
+    // As the text form does, what the commands before a failure answered is
+    // still given.
+    if (!enTexto && !conSalida) {
+        errno = 0;
+        out << ExportarInforme(informe, linea.formato, separador);
+        if (!SalidaEscrita(out, err))
+            return 1;
+    }
     // The files are all or nothing: a run that failed anywhere leaves any
     // earlier file of their names as it was, since it may be the user's work,
     // rather than replace it with half of the run's answer. Every file is
@@ -355,7 +446,11 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
                 Escritura& e = escrituras.emplace_back();
                 e.ruta = salidaSol;
                 e.solucion = true;
-                PrepararSolucion(e.preparada, salidaSol, informe);
+                if (enTexto)
+                    PrepararSolucion(e.preparada, salidaSol, informe);
+                else
+                    PrepararInformeExportado(e.preparada, salidaSol,
+                                             ExportarInforme(informe, linea.formato, separador));
             }
             // What is written only now (into a pipe, a device) is what can
             // still fail: it goes first, and the files take their names last.
@@ -363,8 +458,10 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
                 for (Escritura& e : escrituras) {
                     if (e.preparada.SoloFaltaElNombre() != ultimos)
                         continue;
-                    if (e.solucion)
+                    if (e.solucion && enTexto)
                         ConfirmarSolucion(e.preparada, e.ruta);
+                    else if (e.solucion)
+                        ConfirmarInformeExportado(e.preparada, e.ruta);
                     else if (const int codigo = e.preparada.Confirmar())
                         LanzarFalloEscritura(e.ruta, codigo);
                 }

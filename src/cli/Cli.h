@@ -18,9 +18,18 @@ struct ArchivoPendiente {
     std::string bytes;
 };
 
+// What the pictures' files are asked to measure: their size in centimetres
+// (--size) and the size of their letters in points (--font-size); zero keeps
+// the picture's own.
+struct MedidasFigura {
+    double anchoCm = 0, altoCm = 0;
+    double puntosLetra = 0;
+};
+
 // What a command that writes a file runs: it gets one text per marker,
 // returns the file to write and throws Error when it cannot make it.
-using DibujoArchivo = ArchivoPendiente (*)(const Hoja& hoja, char separador, const std::vector<std::string>& valores);
+using DibujoArchivo = ArchivoPendiente (*)(const Hoja& hoja, char separador, const std::vector<std::string>& valores,
+                                           const MedidasFigura& tamano);
 
 // A command that writes a file instead of report lines: the pictures, which
 // need Qt and so come from outside this library. `marcadores` name its

@@ -148,10 +148,33 @@ void AsegurarAplicacion()
     new QGuiApplication(argc, argv);
 }
 
-ArchivoPendiente Dibujo(const Figura& figura, const std::string& archivo, const char* titulo)
+constexpr double kPuntosPorCm = 72 / 2.54;
+
+QSizeF Pagina(const MedidasFigura& m) { return QSizeF(m.anchoCm * kPuntosPorCm, m.altoCm * kPuntosPorCm); }
+
+ArchivoPendiente Dibujo(const Figura& figura, const std::string& archivo, const char* titulo, const MedidasFigura& m)
 {
-    return {archivo,
-            BytesSegunNombre(figura, QFile::decodeName(QByteArray::fromStdString(archivo)), QString::fromUtf8(titulo))};
+    return {archivo, BytesSegunNombre(figura, QFile::decodeName(QByteArray::fromStdString(archivo)),
+                                      QString::fromUtf8(titulo), Pagina(m))};
+}
+
+// A plot is laid out on the page it is asked for, so that its letters
+// measure on paper what they were asked to.
+Grafica GraficaMedida(DatosGrafica datos, const MedidasFigura& m)
+{
+    if (m.puntosLetra > 0)
+        datos.fuente.setPointSizeF(m.puntosLetra);
+    if (m.anchoCm > 0)
+        datos.tamano = Pagina(m);
+    return Grafica(std::move(datos));
+}
+
+OpcionesDiagrama OpcionesMedidas(const MedidasFigura& m)
+{
+    OpcionesDiagrama opciones;
+    if (m.puntosLetra > 0)
+        opciones.fuente.setPointSizeF(m.puntosLetra);
+    return opciones;
 }
 
 using V = std::vector<std::string>;
@@ -161,26 +184,27 @@ DibujoArchivo DibujoDe(TipoFigura tipo)
 {
     switch (tipo) {
     case TipoFigura::Diagrama:
-        return [](const Hoja& h, char s, const V& v) {
+        return [](const Hoja& h, char s, const V& v, const MedidasFigura& t) {
             AsegurarAplicacion();
-            return Dibujo(*DiagramaDeHoja(h, s), v[0], "Diagrama de transiciones");
+            return Dibujo(*DiagramaDeHoja(h, s, OpcionesMedidas(t)), v[0], "Diagrama de transiciones", t);
         };
     case TipoFigura::Distribucion:
-        return [](const Hoja& h, char s, const V& v) {
+        return [](const Hoja& h, char s, const V& v, const MedidasFigura& t) {
             AsegurarAplicacion();
-            return Dibujo(Grafica(GraficaDistribucionDeHoja(h, s, v[0], v[1])), v[2],
-                          "Distribución después de n pasos");
+            return Dibujo(GraficaMedida(GraficaDistribucionDeHoja(h, s, v[0], v[1]), t), v[2],
+                          "Distribución después de n pasos", t);
         };
     case TipoFigura::PasoN:
-        return [](const Hoja& h, char s, const V& v) {
+        return [](const Hoja& h, char s, const V& v, const MedidasFigura& t) {
             AsegurarAplicacion();
-            return Dibujo(Grafica(GraficaPasoNDeHoja(h, s, v[0], v[1], v[2])), v[3], "Probabilidad de ir de i a j");
+            return Dibujo(GraficaMedida(GraficaPasoNDeHoja(h, s, v[0], v[1], v[2]), t), v[3],
+                          "Probabilidad de ir de i a j", t);
         };
     case TipoFigura::PrimeraPasada:
-        return [](const Hoja& h, char s, const V& v) {
+        return [](const Hoja& h, char s, const V& v, const MedidasFigura& t) {
             AsegurarAplicacion();
-            return Dibujo(Grafica(GraficaPrimeraPasadaDeHoja(h, s, v[0], v[1], v[2])), v[3],
-                          "Probabilidad de primera pasada");
+            return Dibujo(GraficaMedida(GraficaPrimeraPasadaDeHoja(h, s, v[0], v[1], v[2]), t), v[3],
+                          "Probabilidad de primera pasada", t);
         };
     }
     return nullptr;

@@ -110,10 +110,12 @@ std::string BytesPdf(const Figura& figura, const QString& titulo)
     pdf.setTitle(titulo);
     pdf.setCreator(QStringLiteral("Quenfor"));
     pdf.setPageLayout(QPageLayout(QPageSize(natural, QPageSize::Point), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    pdf.setResolution(600);
+    // One device unit per point, as the picture is drawn: at another
+    // resolution the letters, whose points the device turns into its own
+    // units, would be scaled twice.
+    pdf.setResolution(72);
     {
         QPainter painter(&pdf);
-        painter.scale(pdf.resolution() / 72.0, pdf.resolution() / 72.0);
         figura.Dibujar(painter);
     }
     std::string bytes = buffer.data().toStdString();
@@ -142,8 +144,29 @@ std::string BytesPng(const Figura& figura, double escala)
     return buffer.data().toStdString();
 }
 
-std::string BytesSegunNombre(const Figura& figura, const QString& nombre, const QString& titulo)
+namespace {
+
+// A picture drawn fitted into a page of a given size, which is its own.
+class EnPagina : public Figura {
+public:
+    EnPagina(const Figura& figura, const QSizeF& pagina) : figura_(figura), pagina_(pagina) {}
+    QSizeF TamanoNatural() const override { return pagina_; }
+    void Dibujar(QPainter& painter) const override
+    {
+        DibujarAjustada(figura_, painter, QRectF(QPointF(0, 0), pagina_));
+    }
+
+private:
+    const Figura& figura_;
+    QSizeF pagina_;
+};
+
+} // namespace
+
+std::string BytesSegunNombre(const Figura& dibujo, const QString& nombre, const QString& titulo, const QSizeF& pagina)
 {
+    const EnPagina enPagina(dibujo, pagina);
+    const Figura& figura = pagina.isEmpty() ? dibujo : enPagina;
     const QString fin = nombre.contains(QLatin1Char('.')) ? nombre.section(QLatin1Char('.'), -1).toLower() : QString();
     std::string bytes;
     if (fin == QLatin1String("svg"))

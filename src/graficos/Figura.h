@@ -37,8 +37,11 @@ QImage ImagenDe(const Figura& figura, double escala = 2.0);
 std::string BytesPng(const Figura& figura, double escala = 2.0);
 
 // The picture's bytes in the format `nombre` ends with (.svg, .png or .pdf, in
-// any case). Throws EEntradaNoValida for another ending.
-std::string BytesSegunNombre(const Figura& figura, const QString& nombre, const QString& titulo);
+// any case). Throws EEntradaNoValida for another ending. A `pagina` (in
+// points) gives the file that size, the picture fitted and centred in it;
+// an empty one keeps the picture's natural size.
+std::string BytesSegunNombre(const Figura& figura, const QString& nombre, const QString& titulo,
+                             const QSizeF& pagina = {});
 
 // Saves the picture in the format its name ends with (.svg, .png or .pdf, in
 // any case), replacing an earlier file only once the new one is complete.

@@ -9,23 +9,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace quenfor {
 
 namespace {
-
-// The message names the file as the system would open it, so a relative name
-// is shown resolved against the current folder.
-std::string RutaCompleta(const std::string& nombre)
-{
-    if (nombre.empty())
-        return nombre;
-    std::error_code ec;
-    const std::filesystem::path ruta = std::filesystem::absolute(nombre, ec);
-    return ec ? nombre : ruta.string();
-}
 
 [[noreturn]] void NoSePuedeCrear(const std::string& nombre, int codigo)
 {

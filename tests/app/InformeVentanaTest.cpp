@@ -231,6 +231,54 @@ private slots:
         QVERIFY(guion->mensajes.isEmpty());
     }
 
+    // "Exportar informe..." writes the pane's report in UTF-8, in the form the
+    // name's ending says (text for any other); it follows the solution
+    // commands' enabling, and a failure is told and changes nothing.
+    void exportarInforme()
+    {
+        QVERIFY(!De("Exportarinforme1")->isEnabled());
+        EstadoEstable();
+        De("ClasificacindelaCadenadeMarkov1")->trigger();
+        QVERIFY(De("Exportarinforme1")->isEnabled());
+        const QString informe = Memo()->toPlainText();
+        const QByteArray lineas =
+            "Probabilidades de transición de estado estable\np1 = 0.333333\np2 = 0.666667\n"
+            "Accesibilidad de estados (+ accesible) (- no accesible)\n\te1\te2\t\n"
+            "e1\t+\t+\t\ne2\t+\t+\t\nCadena de Markov irreductible\n";
+        const QList<std::pair<QString, QByteArray>> casos = {
+            {QStringLiteral("informe.txt"), lineas},
+            {QStringLiteral("informe.dat"), lineas},
+            {QStringLiteral("informe.CSV"),
+             "Probabilidades de transición de estado estable\r\np1 = 0.333333\r\np2 = 0.666667\r\n"
+             "Accesibilidad de estados (+ accesible) (- no accesible)\r\n,e1,e2\r\ne1,+,+\r\ne2,+,+\r\n"
+             "Cadena de Markov irreductible\r\n"},
+            {QStringLiteral("informe.tex"), "\\documentclass{article}\n"},
+            {QStringLiteral("informe.md"), "Probabilidades de transición de estado estable\n\np1 = 0.333333\n"},
+        };
+        for (const auto& [nombre, principio] : casos) {
+            guion->guardar = QStringList{Ruta(nombre)};
+            De("Exportarinforme1")->trigger();
+            QVERIFY2(Leer(Ruta(nombre)).startsWith(principio), qPrintable(nombre));
+        }
+        QVERIFY(Leer(Ruta(QStringLiteral("informe.md"))).contains("| :-- | --: | --: |\n| e1 | + | + |\n"));
+        QCOMPARE(guion->filtros.constLast(),
+                 QStringLiteral("Texto UTF-8 (*.txt);;CSV (*.csv);;LaTeX (*.tex);;Markdown (*.md)"));
+        QCOMPARE(guion->sufijos.constLast(), QStringLiteral("txt"));
+        QVERIFY(guion->mensajes.isEmpty());
+
+        const QString enNada = Ruta(QStringLiteral("no-hay/informe.csv"));
+        guion->guardar = QStringList{enNada};
+        De("Exportarinforme1")->trigger();
+        QCOMPARE(Mensajes(),
+                 QStringList{"Quenfor: No se pudo exportar el informe a \"" + enNada + "\": la carpeta no existe."});
+        QCOMPARE(Memo()->toPlainText(), informe);
+        QCOMPARE(ventana->Documento().NombreSolucion, QString());
+        QVERIFY(ventana->Documento().HaySolucion);
+
+        De("TBBorrar")->trigger();
+        QVERIFY(!De("Exportarinforme1")->isEnabled());
+    }
+
     // Open empties the pane but keeps the solution commands: a later save
     // writes an empty file over the chosen one.
     void abrirTrasUnAnalisis()

@@ -177,8 +177,8 @@ private slots:
             lista(De<QMenu>("FileMenu")),
             QStringList({"&Archivo", "FileNewItem &Nuevo", "FileOpenItem &Abrir...", "FileSaveItem &Grabar problema",
                          "FileSaveAsItem Grabar problema &como...", "Grabarsolucion1 Grabar &solucion",
-                         "Grabarsolucioncomo1 Grabar solucion c&omo...", "|", "Fuente1 Fuente", "|",
-                         "FilePrintItem &Imprimir", "FilePrintPreviewItem &Vista preliminar",
+                         "Grabarsolucioncomo1 Grabar solucion c&omo...", "Exportarinforme1 &Exportar informe...", "|",
+                         "Fuente1 Fuente", "|", "FilePrintItem &Imprimir", "FilePrintPreviewItem &Vista preliminar",
                          "FilePrintSetupItem Con&figurar impresora..", "|", "FileExitItem Sali&r"}));
         QCOMPARE(lista(De<QMenu>("ResolverMenu")),
                  QStringList({"&Resolver", "ClasificacindelaCadenadeMarkov1 &Clasificación de la Cadena de Markov",

@@ -185,6 +185,91 @@ TEST_F(FigurasCliTest, UnInformeQueNoSePuedeEscribirNoDejaLasFiguras)
     }
 }
 
+// --size gives the files that size, to the point, the picture fitted inside;
+// a size that cannot be read is a usage error.
+TEST_F(FigurasCliTest, TamanoPedidoEnCentimetros)
+{
+    const std::string p = Problema(kCadena);
+    const Resultado r = ConFiguras({"--size", "12x8cm", p, "plot-prob", "1", "3", "12", Ruta("p.pdf"), "plot-prob", "1",
+                                    "3", "12", Ruta("p.svg"), "diagram", Ruta("d.pdf")});
+    ASSERT_EQ(r.estado, 0) << r.err;
+    EXPECT_NE(Leer(Ruta("p.pdf")).find("/MediaBox [0 0 340.000000 227.000000]"), std::string::npos);
+    EXPECT_NE(Leer(Ruta("d.pdf")).find("/MediaBox [0 0 340.000000 227.000000]"), std::string::npos);
+    EXPECT_NE(Leer(Ruta("p.svg")).find("viewBox=\"0 0 340.157 226.772\""), std::string::npos);
+    ASSERT_EQ(ConFiguras({"--size", "8,5x6cm", p, "plot-prob", "1", "3", "12", Ruta("q.pdf")}).estado, 0);
+    EXPECT_NE(Leer(Ruta("q.pdf")).find("/MediaBox [0 0 241.000000 170.000000]"), std::string::npos);
+
+    for (const char* malo : {"12x8", "12x8mm", "0x8cm", "x8cm", "12x-8cm", "501x8cm", "12 x 8cm", "1e1x8cm", ""}) {
+        const Resultado e = ConFiguras({"--size", malo, p, "plot-prob", "1", "3", "12", Ruta("m.pdf")});
+        EXPECT_EQ(e.estado, 2) << malo;
+        EXPECT_FALSE(std::filesystem::exists(Ruta("m.pdf"))) << malo;
+    }
+}
+
+// The height of the word `palabra` in a PDF as poppler's pdftotext lays it
+// out, in points; -1 without pdftotext or without the word.
+double AltoDePalabra(const std::string& pdf, const std::string& palabra)
+{
+    FILE* proceso = popen(("pdftotext -bbox '" + pdf + "' - 2>/dev/null").c_str(), "r");
+    if (!proceso)
+        return -1;
+    std::string texto;
+    char bloque[4096];
+    for (std::size_t n; (n = std::fread(bloque, 1, sizeof bloque, proceso)) > 0;)
+        texto.append(bloque, n);
+    pclose(proceso);
+    // The lowest of its places: the y axis's title stands on its side.
+    double alto = -1;
+    const std::string marca = "\">" + palabra + "</word>";
+    for (std::size_t fin = texto.find(marca); fin != std::string::npos; fin = texto.find(marca, fin + 1)) {
+        const std::size_t yMin = texto.rfind("yMin=\"", fin), yMax = texto.rfind("yMax=\"", fin);
+        if (yMin == std::string::npos || yMax == std::string::npos)
+            continue;
+        const double h = std::stod(texto.substr(yMax + 6)) - std::stod(texto.substr(yMin + 6));
+        if (alto < 0 || h < alto)
+            alto = h;
+    }
+    return alto;
+}
+
+// --font-size gives the pictures' letters that size in points, in the SVG
+// and on the PDF's page too, with or without --size.
+TEST_F(FigurasCliTest, LetraDelTamanoPedido)
+{
+    const std::string p = Problema(kCadena);
+    for (const double puntos : {9.0, 10.0, 20.0}) {
+        const std::string n = std::to_string(static_cast<int>(puntos));
+        std::vector<std::string> args{p,
+                                      "plot-prob",
+                                      "1",
+                                      "3",
+                                      "12",
+                                      Ruta(n + ".pdf"),
+                                      "plot-prob",
+                                      "1",
+                                      "3",
+                                      "12",
+                                      Ruta(n + ".svg"),
+                                      "diagram",
+                                      Ruta("d" + n + ".svg")};
+        if (puntos != 9)
+            args.insert(args.begin(), {"--font-size", n});
+        if (puntos == 20)
+            args.insert(args.begin(), {"--size", "16x10cm"});
+        const Resultado r = ConFiguras(args);
+        ASSERT_EQ(r.estado, 0) << r.err;
+        EXPECT_NE(Leer(Ruta(n + ".svg")).find("font-size=\"" + n + "\""), std::string::npos) << n;
+        EXPECT_NE(Leer(Ruta("d" + n + ".svg")).find("font-size=\"" + n + "\""), std::string::npos) << n;
+        const double alto = AltoDePalabra(Ruta(n + ".pdf"), "Probabilidad");
+        if (alto < 0)
+            continue; // no pdftotext here
+        EXPECT_GT(alto, puntos) << n;
+        EXPECT_LT(alto, puntos * 1.4) << n;
+    }
+    for (const char* malo : {"3", "73", "0", "diez", "-9", ""})
+        EXPECT_EQ(ConFiguras({"--font-size", malo, p, "diagram", Ruta("m.svg")}).estado, 2) << malo;
+}
+
 // The same picture gives the same PDF bytes on every run: nothing of the
 // moment or of chance is written into it.
 TEST_F(FigurasCliTest, ElMismoPdfCadaVez)
