@@ -75,7 +75,8 @@ std::vector<std::string> NormalizarFilas(Hoja& hoja, char separador)
             notas.push_back(nombre + " y tiene probabilidades negativas; no se ha cambiado.");
             continue;
         }
-        if (!(diferencia <= kToleranciaNormalizar)) {
+        // The bounds themselves belong, whatever the rounding of the sum.
+        if (!(diferencia <= kToleranciaNormalizar + 1e-12)) {
             notas.push_back(nombre + ", fuera de la tolerancia; no se ha cambiado.");
             continue;
         }

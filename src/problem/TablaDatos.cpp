@@ -157,7 +157,9 @@ std::vector<Registro> Partir(const std::string& t, char sep)
                 ++linea;
                 break;
             }
-            ++i;
+            // Past the separator; blanks were skipped already.
+            if (sep != kBlancos)
+                ++i;
         }
         const bool vacio = std::all_of(registro.begin(), registro.end(),
                                        [](const Campo& c) { return c.texto.empty() && !c.comillas; });
@@ -359,29 +361,30 @@ TablaDatos Interpretar(const std::vector<Registro>& registros, char sep)
     return tabla;
 }
 
-// The separator the first line uses most, outside quotes: the one whose
+// The separator the first line shows outside quotes, TAB before ";" before
+// "," (a decimal comma may sit beside the others), or blanks: the one whose
 // refusal is told when no separator reads the table.
 char SeparadorProbable(const std::string& texto)
 {
-    std::map<char, int> cuenta;
-    bool comillas = false;
+    bool vistos[3] = {false, false, false};
+    const char candidatos[3] = {'\t', ';', ','};
+    bool comillas = false, algo = false;
     for (char c : texto) {
-        if (c == '"')
+        if (c == '"') {
             comillas = !comillas;
-        else if (!comillas && (c == '\n' || c == '\r')) {
-            if (!cuenta.empty())
+        } else if (!comillas && (c == '\n' || c == '\r')) {
+            if (algo)
                 break;
-        } else if (!comillas && (c == '\t' || c == ';' || c == ','))
-            ++cuenta[c];
-    }
-    char mejor = kBlancos;
-    int veces = 0;
-    for (char c : {'\t', ';', ','})
-        if (cuenta[c] > veces) {
-            mejor = c;
-            veces = cuenta[c];
+        } else if (!comillas) {
+            algo = true;
+            for (int k = 0; k < 3; ++k)
+                vistos[k] = vistos[k] || c == candidatos[k];
         }
-    return mejor;
+    }
+    for (int k = 0; k < 3; ++k)
+        if (vistos[k])
+            return candidatos[k];
+    return kBlancos;
 }
 
 // Closes the descriptor however the read ends.

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#include "problem/Normalizacion.h"
+
+#include "base/Errors.h"
+#include "problem/Validacion.h"
+
+#include "AyudasPrueba.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quenfor {
+namespace {
+
+std::vector<std::string> Fila(const Hoja& hoja, int i)
+{
+    std::vector<std::string> textos;
+    for (int j = 1; j <= hoja.Estados(); ++j)
+        textos.push_back(hoja.Celda(j, i));
+    return textos;
+}
+
+// The sum of a row of decimals "0.ddd…" and "1", in units of the last
+// decimal kept: exactly 10^12 when the row sums to exactly 1.
+std::int64_t SumaExacta(const Hoja& hoja, int i)
+{
+    std::int64_t suma = 0;
+    for (const std::string& t : Fila(hoja, i)) {
+        if (t == "1" || t == "0") {
+            suma += t == "1" ? 1'000'000'000'000 : 0;
+            continue;
+        }
+        std::string cifras = t.substr(2);
+        cifras.resize(kDecimalesNormalizar, '0');
+        suma += std::stoll(cifras);
+    }
+    return suma;
+}
+
+TEST(NormalizacionTest, DivideLasFilasDentroDeLaToleranciaYDejaLasDemas)
+{
+    Hoja hoja = HojaDe({{"0.4997", "0.5", "0", "0", "0"},      // 0.9997: dentro
+                        {"0.3", "0.3", "0.4", "0", "0"},       // 1: ya pasa
+                        {"0.5", "0.3", "0.1", "0", "0"},       // 0.9: fuera
+                        {"0,3334", "0,3334", "1/3", "0", "0"}, // 1.000133…: dentro, con coma y fracción
+                        {"1.0005", "-0.001", "0", "0", "0"}}); // negativa
+    hoja.PonerCelda(0, 1, "AAA");
+    const std::vector<std::string> notas = NormalizarFilas(hoja, '.');
+    EXPECT_EQ(Fila(hoja, 1), (std::vector<std::string>{"0.499849954986", "0.500150045014", "0", "0", "0"}));
+    EXPECT_EQ(SumaExacta(hoja, 1), 1'000'000'000'000);
+    EXPECT_EQ(SumaExacta(hoja, 4), 1'000'000'000'000);
+    EXPECT_EQ(Fila(hoja, 2), (std::vector<std::string>{"0.3", "0.3", "0.4", "0", "0"}));
+    EXPECT_EQ(Fila(hoja, 3), (std::vector<std::string>{"0.5", "0.3", "0.1", "0", "0"}));
+    EXPECT_EQ(Fila(hoja, 5), (std::vector<std::string>{"1.0005", "-0.001", "0", "0", "0"}));
+    EXPECT_EQ(notas.size(), 5u);
+    EXPECT_EQ(notas[0],
+              "Normalizar filas: cada fila que suma entre 0.999 y 1.001 (100 ± 0.1 en porcentajes) se "
+              "divide entre su suma.");
+    EXPECT_EQ(notas[1], "Fila AAA: suma 0.9997, dividida entre su suma; el mayor cambio, 0.00015, en la columna e2.");
+    EXPECT_EQ(notas[2], "Fila e3: suma 0.9, fuera de la tolerancia; no se ha cambiado.");
+    EXPECT_EQ(notas[3].rfind("Fila e4: suma 1.0001333, dividida entre su suma; el mayor cambio, ", 0), 0u) << notas[3];
+    EXPECT_EQ(notas[4], "Fila e5: suma 0.9995 y tiene probabilidades negativas; no se ha cambiado.");
+
+    // The changed rows now pass the check; the one outside is still refused.
+    Matriz100 P{};
+    std::string mensaje;
+    EXPECT_FALSE(ValidarMatriz(hoja, P, '.', mensaje));
+    EXPECT_EQ(mensaje, "Las probabilidades de transición de 1 paso de los estados e3 e5 no suman 1");
+}
+
+TEST(NormalizacionTest, ElBordeDeLaToleranciaYElSeparador)
+{
+    struct Caso {
+        std::vector<std::string> fila;
+        bool cambia;
+    };
+    const Caso casos[] = {
+        {{"0,5", "0,501"}, true},   {{"0,5", "0,499"}, true},      {{"0,5", "0,4989"}, false},
+        {{"0,5", "0,5011"}, false}, {{"0,5", "0,5000005"}, false}, {{"0,9998", "0,0001"}, true},
+    };
+    for (const Caso& c : casos) {
+        Hoja hoja = HojaDeFilas({c.fila, {"0", "1"}});
+        NormalizarFilas(hoja, ',');
+        EXPECT_EQ(Fila(hoja, 1) != c.fila, c.cambia) << c.fila[1];
+        if (c.cambia) {
+            EXPECT_EQ(SumaExacta(hoja, 1), 1'000'000'000'000) << c.fila[1];
+            EXPECT_NE(hoja.Celda(1, 1).find(','), std::string::npos);
+        }
+        EXPECT_EQ(Fila(hoja, 2), (std::vector<std::string>{"0", "1"}));
+    }
+}
+
+TEST(NormalizacionTest, SinFilasQueCambiarLoDiceYUnaCeldaMalaNoCambiaNada)
+{
+    Hoja buena = HojaDe({{"1", "0"}, {"0", "1"}});
+    EXPECT_EQ(NormalizarFilas(buena, '.').back(), "Ninguna fila se ha normalizado.");
+
+    Hoja mala = HojaDe({{"0.4997", "0.5"}, {"0", "x"}});
+    EXPECT_THROW(NormalizarFilas(mala, '.'), EConvertError);
+    EXPECT_EQ(Fila(mala, 1), (std::vector<std::string>{"0.4997", "0.5"}));
+}
+
+} // namespace
+} // namespace quenfor
