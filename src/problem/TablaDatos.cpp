@@ -32,6 +32,10 @@ struct Campo {
 };
 using Registro = std::vector<Campo>;
 
+// The most fields a record may have: a names column, 100 states and an
+// empty field after a separator at the end.
+constexpr std::size_t kMaxCampos = Hoja::MaxEstados + 2;
+
 // Blanks mode: runs of spaces and TABs separate the fields.
 constexpr char kBlancos = ' ';
 
@@ -145,6 +149,12 @@ std::vector<Registro> Partir(const std::string& t, char sep)
                     campo.texto += t[i++];
                 campo.texto = Recortar(campo.texto);
             }
+            // Beyond any table of 100 states, with its names and a separator
+            // at the end: stopped here, so that memory stays bounded.
+            if (registro.size() == kMaxCampos)
+                throw EEntradaNoValida("Línea " + std::to_string(campo.linea) + ": tiene más de " +
+                                       std::to_string(kMaxCampos) + " valores, y una tabla admite como mucho " +
+                                       std::to_string(Hoja::MaxEstados) + " estados y sus nombres");
             registro.push_back(std::move(campo));
             if (sep == kBlancos)
                 while (i < n && blanco(t[i]))
@@ -165,6 +175,10 @@ std::vector<Registro> Partir(const std::string& t, char sep)
                                        [](const Campo& c) { return c.texto.empty() && !c.comillas; });
         if (!vacio)
             registros.push_back(std::move(registro));
+        if (registros.size() > static_cast<std::size_t>(Hoja::MaxEstados) + 1)
+            throw EEntradaNoValida("La tabla tiene más de " + std::to_string(Hoja::MaxEstados + 1) +
+                                   " filas, y admite como mucho " + std::to_string(Hoja::MaxEstados) +
+                                   " estados y la fila de nombres");
     }
     // Some spreadsheets end every row with a separator.
     const auto ultimoVacio = [](const Registro& r) {

@@ -189,6 +189,41 @@ private slots:
         conservarAjustes = false;
     }
 
+    // "Normalizar filas" runs the analyses over the sheet with the rows near
+    // 1 divided by their sums, its notes before their lines, and leaves the
+    // typed texts alone; off, the row is refused. The choice outlives the
+    // window.
+    void normalizarFilas()
+    {
+        QAction* normalizar = Accion("NormalizarFilas1");
+        QVERIFY(normalizar && normalizar->isCheckable() && !normalizar->isChecked());
+        const auto clasificar = [&] {
+            LlenarHoja({{"0.4997", "0.5"}, {"0", "1"}});
+            Memo()->clear();
+            guion->mensajes.clear();
+            Clasificar();
+            return Memo()->toPlainText();
+        };
+        QCOMPARE(clasificar(), QString());
+        QCOMPARE(guion->mensajes.size(), 1);
+        normalizar->trigger();
+        const QString informe = clasificar();
+        QCOMPARE(guion->mensajes.size(), 0);
+        QVERIFY2(informe.startsWith(QStringLiteral("Normalizar filas: cada fila que suma entre 0.999 y 1.001 (100 ± "
+                                                   "0.1 en porcentajes) se divide entre su suma.\nFila e1: suma "
+                                                   "0.9997, dividida entre su suma; el mayor cambio, 0.00015, en la "
+                                                   "columna e2.\nAccesibilidad de estados")),
+                 qPrintable(informe));
+        QCOMPARE(QString::fromStdString(ventana->Hoja().Celda(1, 1)), QStringLiteral("0.4997"));
+
+        QVERIFY(Destruir().isEmpty());
+        conservarAjustes = true;
+        Crear();
+        QVERIFY(Accion("NormalizarFilas1")->isChecked());
+        Accion("NormalizarFilas1")->trigger();
+        conservarAjustes = false;
+    }
+
     void lineaTrasTextoSinFinDeLinea()
     {
         LlenarHoja({{"1"}});

@@ -142,6 +142,10 @@ TEST(TablaDatosTest, RechazosDicenLineaYColumna)
          "Línea 1, columna 1: tras las comillas que cierran el campo viene «x»; unas comillas "
          "dentro de un campo se escriben dobles (\"\")"},
         {grande, "La tabla tiene 101 estados, y el programa admite como mucho 100"},
+        {grande + "0\n", "La tabla tiene más de 101 filas, y admite como mucho 100 estados y la fila de nombres"},
+        {std::string(200, ';') + "\n",
+         "Línea 1: tiene más de 102 valores, y una tabla admite como mucho 100 "
+         "estados y sus nombres"},
         {"", "El archivo no tiene ninguna fila de datos"},
         {"\xFF\xFE"
          "1\0"s,
