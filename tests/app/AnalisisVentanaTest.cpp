@@ -488,13 +488,14 @@ private slots:
         QVERIFY(!menu->menuAction()->isEnabled());
         Poner(2, 2, QStringLiteral("1/2"));
         QVERIFY(menu->menuAction()->isEnabled());
-        // The table's analyses of this menu, then a separator and the two
-        // fraction options (the second waits for the first).
+        // The table's analyses of this menu, then a separator, the two
+        // fraction options (the second waits for the first) and "Normalizar
+        // filas".
         QList<const quenfor::EntradaAnalisis*> deEsteMenu;
         for (const quenfor::EntradaAnalisis& e : quenfor::TablaAnalisis())
             if (e.menu == quenfor::MenuAnalisis::Analisis)
                 deEsteMenu << &e;
-        QCOMPARE(menu->actions().size(), deEsteMenu.size() + 3);
+        QCOMPARE(menu->actions().size(), deEsteMenu.size() + 4);
         for (QAction* accion : menu->actions().mid(0, deEsteMenu.size()))
             QVERIFY2(accion->isEnabled(), qPrintable(accion->objectName()));
 
