@@ -390,6 +390,7 @@ void TMainForm::FormCreate(const QStringList& argumentos)
             MostrarExcepcion(error.what());
         }
     }
+    RecordarProblemaGuardado();
 }
 
 // Open and the start-up load alike: read, then take the name; a failed read
@@ -408,6 +409,7 @@ void TMainForm::CargarProblema(const QString& nombre)
         HabilitarResolver(true);
     Memo1->clear();
     PonerEstadoCadena({});
+    RecordarProblemaGuardado();
 }
 
 // The table is read whole before the sheet changes. It is no problem file,
@@ -424,6 +426,8 @@ void TMainForm::CargarTabla(const QString& nombre)
     for (const std::string& nota : tabla.notas)
         AnadirLineaMemo(nota);
     PonerEstadoCadena({});
+    // Nothing to lose yet: the table is still in its file.
+    RecordarProblemaGuardado();
 }
 
 // A problem named outside the open dialog (a recent file, a drop), with the
@@ -431,6 +435,8 @@ void TMainForm::CargarTabla(const QString& nombre)
 void TMainForm::AbrirNombrado(const QString& nombre)
 {
     try {
+        if (!ConfirmarCambios())
+            return;
         CargarProblema(nombre);
     } catch (const std::exception& error) {
         MostrarExcepcion(error.what());
@@ -439,13 +445,18 @@ void TMainForm::AbrirNombrado(const QString& nombre)
 
 void TMainForm::PedirEstados()
 {
-    const QString respuesta = interaccion_.InputBox(this, QStringLiteral("Cadena de Markov"),
-                                                    QStringLiteral("Número de Estados"), QStringLiteral("4"));
-    Modelo->Modificar([&] { quenfor::PedirEstados(hoja_, respuesta.toStdString()); });
+    // Cancel leaves the sheet as it was.
+    const std::optional<QString> respuesta = interaccion_.PreguntarTexto(
+        this, QStringLiteral("Cadena de Markov"), QStringLiteral("Número de Estados"), QStringLiteral("4"));
+    if (!respuesta)
+        return;
+    Modelo->Modificar([&] { quenfor::PedirEstados(hoja_, respuesta->toStdString()); });
 }
 
 void TMainForm::NuevoProblema()
 {
+    if (!ConfirmarCambios())
+        return;
     Memo1->clear();
     DesactivarSolucion();
     HabilitarResolver(false);
@@ -453,12 +464,15 @@ void TMainForm::NuevoProblema()
     FProblema->clear();
     NombreProblema.clear();
     PonerEstadoCadena({});
+    RecordarProblemaGuardado();
 }
 
 // ---- Problem files ---------------------------------------------------------
 
 void TMainForm::AbrirProblema()
 {
+    if (!ConfirmarCambios())
+        return;
     const QString nombre = interaccion_.AbrirArchivo(this, kFiltroProblema + QStringLiteral(";;") + kFiltroTabla);
     if (nombre.isEmpty())
         return;
@@ -467,10 +481,12 @@ void TMainForm::AbrirProblema()
 
 void TMainForm::GuardarProblema()
 {
-    if (!NombreProblema.isEmpty() && hoja_.MatrizCompleta())
+    if (!NombreProblema.isEmpty() && hoja_.MatrizCompleta()) {
         quenfor::EscribirProblema(RutaLocal(NombreProblema), hoja_);
-    else
+        RecordarProblemaGuardado();
+    } else {
         FileSaveAs();
+    }
 }
 
 void TMainForm::FileSaveAs()
@@ -482,6 +498,7 @@ void TMainForm::FileSaveAs()
         return;
     NombreProblema = nombre;
     quenfor::EscribirProblema(RutaLocal(NombreProblema), hoja_);
+    RecordarProblemaGuardado();
     FProblema->setText(NombreProblema);
     Recientes->Anadir(NombreProblema);
 }
