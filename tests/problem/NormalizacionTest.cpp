@@ -3,13 +3,16 @@
 #include "problem/Normalizacion.h"
 
 #include "base/Errors.h"
+#include "problem/TablaDatos.h"
 #include "problem/Validacion.h"
 
 #include "AyudasPrueba.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,67 @@ TEST(NormalizacionTest, SinFilasQueCambiarLoDiceYUnaCeldaMalaNoCambiaNada)
     Hoja mala = HojaDe({{"0.4997", "0.5"}, {"0", "x"}});
     EXPECT_THROW(NormalizarFilas(mala, '.'), EConvertError);
     EXPECT_EQ(Fila(mala, 1), (std::vector<std::string>{"0.4997", "0.5"}));
+}
+
+// A rating chain as published: 60 states with names, ";" separators,
+// percentages with two decimals and decimal commas whose rows, rounded, sum
+// to a little more or less than 100. Read and normalised, every row passes
+// the check and the names are the table's.
+TEST(NormalizacionTest, SesentaEstadosEnPorcentajesPublicados)
+{
+    const int n = 60;
+    std::vector<std::string> nombres;
+    for (int i = 1; i < n; ++i)
+        nombres.push_back("C" + std::to_string((i + 1) / 2) + (i % 2 ? "/pos" : "/neg"));
+    nombres.push_back("D (2 €)");
+    std::string csv;
+    for (const std::string& nombre : nombres)
+        csv += ";" + nombre;
+    csv += "\r\n";
+    int descuadradas = 0;
+    for (int i = 0; i < n; ++i) {
+        // Five shares near the diagonal that sum to 100, rounded to two
+        // decimals one by one.
+        std::vector<double> fila(n, 0);
+        if (i == n - 1) {
+            fila[i] = 100;
+        } else {
+            const double pesos[] = {3, 7, 71, 11, 8};
+            double total = 0;
+            for (int k = 0; k < 5; ++k) {
+                const double w = pesos[k] * (1 + 0.037 * ((i * 7 + k * 3) % 13));
+                fila[(i + k - 2 + n) % n] += w;
+                total += w;
+            }
+            for (double& v : fila)
+                v = v * 100 / total;
+        }
+        double suma = 0;
+        csv += nombres[i];
+        for (double v : fila) {
+            const double redondo = std::round(v * 100) / 100;
+            suma += redondo;
+            char texto[32];
+            std::snprintf(texto, sizeof texto, "%.2f", redondo);
+            std::string t = texto;
+            t[t.find('.')] = ',';
+            csv += ";" + t;
+        }
+        csv += "\r\n";
+        descuadradas += std::fabs(suma - 100) > 0.0001;
+    }
+    ASSERT_GT(descuadradas, 20);
+
+    TablaDatos tabla = LeerTablaDatosDeBytes(csv);
+    ASSERT_EQ(tabla.hoja.Estados(), n);
+    EXPECT_EQ(tabla.hoja.Celda(0, n), "D (2 €)");
+    EXPECT_EQ(tabla.hoja.Celda(2, 0), "C1/neg");
+    Matriz100 P{};
+    std::string mensaje;
+    EXPECT_FALSE(ValidarMatriz(tabla.hoja, P, ',', mensaje));
+    const std::vector<std::string> notas = NormalizarFilas(tabla.hoja, ',');
+    EXPECT_EQ(static_cast<int>(notas.size()), 1 + descuadradas);
+    EXPECT_TRUE(ValidarMatriz(tabla.hoja, P, ',', mensaje)) << mensaje;
 }
 
 } // namespace
