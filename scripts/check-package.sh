@@ -72,6 +72,7 @@ esperados=(
   /usr/share/doc/quenfor/README.md
   /usr/share/doc/quenfor/examples/README.md
   /usr/share/doc/quenfor/examples/tiempo.pcm
+  /usr/share/doc/quenfor/examples/calificaciones.csv
 )
 for f in "${esperados[@]}"; do
   grep -qx "$f" "$tmp/lista" || fail "the package lacks $f"

@@ -5,6 +5,8 @@
 #include "ModeloHoja.h"
 #include "problem/Hoja.h"
 #include "problem/ProblemFile.h"
+#include "problem/TablaDatos.h"
+#include "base/Errors.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -165,8 +167,41 @@ QString EdicionHoja::TextoSeleccion() const
     return texto;
 }
 
+bool EdicionHoja::PegarTabla(const QString& texto)
+{
+    quenfor::TablaDatos tabla;
+    try {
+        tabla = quenfor::LeerTablaDatosDeBytes(texto.toStdString());
+    } catch (const quenfor::Error&) {
+        return false;
+    }
+    if (!tabla.rotulada)
+        return false;
+    const quenfor::Hoja& nueva = tabla.hoja;
+    const int antes = modelo_.Estados(), n = nueva.Estados();
+    for (int fila = 1; fila <= n; ++fila)
+        if (const std::string fallo = quenfor::FilaDemasiadoLarga(nueva, fila); !fallo.empty()) {
+            error_(fallo + "; no se ha pegado nada");
+            return true;
+        }
+    QList<TextoCelda> viejos, nuevos;
+    for (int fila = 0; fila <= n; ++fila)
+        for (int columna = fila == 0 ? 1 : 0; columna <= n; ++columna) {
+            viejos.append({columna, fila, QString::fromStdString(modelo_.Texto(columna, fila))});
+            nuevos.append({columna, fila, QString::fromStdString(nueva.Celda(columna, fila))});
+        }
+    pila_->push(new CambioHoja(*this, QStringLiteral("Pegar"), antes, n, viejos, nuevos, false));
+    QStringList notas;
+    for (const std::string& nota : tabla.notas)
+        notas << QString::fromStdString(nota);
+    emit TablaPegada(notas);
+    return true;
+}
+
 void EdicionHoja::Pegar(const QString& texto)
 {
+    if (PegarTabla(texto))
+        return;
     const QList<QStringList> bloque = Bloque(texto);
     const QItemSelectionRange r = Rango(vista_);
     if (bloque.isEmpty() || !r.isValid())

@@ -17,7 +17,9 @@ class QUndoStack;
 // What a spreadsheet user expects of the grid: copy a block of cells as
 // TAB-separated text, paste a block copied from a spreadsheet or a text editor
 // (TAB- or semicolon-separated rows) from the selected cell, growing the
-// number of states when the block needs it, empty the selected cells with
+// number of states when the block needs it, or, when the block is a whole
+// table with its header row and names column, in place of the sheet with its
+// names, empty the selected cells with
 // Delete, and undo and redo each of these and each cell typed in. Every change
 // goes through the sheet's model, so the enabling rules and the file commands
 // see it. The actions are the grid's own (its keys and its context menu) and
@@ -43,7 +45,15 @@ public:
 
     QUndoStack* Pila() const { return pila_; }
 
+signals:
+    // A whole table was pasted; `notas` say what its reader decided.
+    void TablaPegada(const QStringList& notas);
+
 private:
+    // Pastes `texto` as a whole table when it is one with its names; false
+    // when it is not, and nothing changed.
+    bool PegarTabla(const QString& texto);
+
     QTableView& vista_;
     ModeloHoja& modelo_;
     std::function<void(const std::string&)> error_;

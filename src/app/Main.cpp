@@ -15,7 +15,9 @@
 #include "IconosBarra.h"
 #include "ModeloHoja.h"
 #include "base/Errors.h"
+#include "problem/Normalizacion.h"
 #include "problem/ProblemFile.h"
+#include "problem/TablaDatos.h"
 #include "report/Tabla.h"
 
 #include <QApplication>
@@ -44,10 +46,12 @@
 namespace {
 
 const QString kFiltroProblema = QStringLiteral("Problema de Cadena de Markov (*.pcm)");
+const QString kFiltroTabla = QStringLiteral("Tabla de datos (*.csv *.tsv *.txt)");
 
 // The window's options in its settings (see Ajustes).
 const QString kFraccionesExactas = QStringLiteral("Analisis/FraccionesExactas");
 const QString kFraccionesCompletas = QStringLiteral("Analisis/FraccionesCompletas");
+const QString kNormalizarFilas = QStringLiteral("Analisis/NormalizarFilas");
 
 // The analyses are told the separator once; anything but a comma reads as a point.
 char SeparadorDecimal() { return QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.'; }
@@ -176,7 +180,13 @@ void TMainForm::CrearAcciones()
     FraccionesCompletas1->setCheckable(true);
     FraccionesCompletas1->setToolTip(
         QStringLiteral("Escribe enteras las fracciones largas en vez de resumirlas en sus cifras"));
+    NormalizarFilas1 = NuevaAccion("NormalizarFilas1", QStringLiteral("Normalizar filas"), nullptr);
+    NormalizarFilas1->setCheckable(true);
+    NormalizarFilas1->setToolTip(
+        QStringLiteral("Divide entre su suma cada fila que suma entre 0,999 y 1,001 (100 "
+                       "± 0,1 en porcentajes) y lo anota en el informe"));
     LeerOpcionesExactas();
+    connect(NormalizarFilas1, &QAction::toggled, this, &TMainForm::PonerOpcionesExactas);
     connect(FraccionesExactas1, &QAction::toggled, this, &TMainForm::PonerOpcionesExactas);
     connect(FraccionesCompletas1, &QAction::toggled, this, &TMainForm::PonerOpcionesExactas);
 
@@ -225,7 +235,7 @@ void TMainForm::CrearMenus()
         AnalisisMenu->setObjectName(QStringLiteral("AnalisisMenu"));
     }
     AnalisisMenu->addSeparator();
-    AnalisisMenu->addActions({FraccionesExactas1, FraccionesCompletas1});
+    AnalisisMenu->addActions({FraccionesExactas1, FraccionesCompletas1, NormalizarFilas1});
     HabilitarResolver(false);
     Figuras = new DockFiguras(*this, hoja_, interaccion_, SeparadorDecimal());
     VerMenu = Figuras->CrearMenu(*menuBar());
@@ -321,8 +331,12 @@ void TMainForm::CrearAreaTrabajo()
     Matriz->verticalHeader()->setHighlightSections(false);
     Matriz->horizontalHeader()->setFont(Matriz->font());
     Matriz->verticalHeader()->setFont(Matriz->font());
-    new EdicionHoja(
+    auto* edicion = new EdicionHoja(
         *Matriz, *Modelo, [this](const std::string& texto) { MostrarExcepcion(texto); }, Matriz);
+    connect(edicion, &EdicionHoja::TablaPegada, this, [this](const QStringList& notas) {
+        for (const QString& nota : notas)
+            AnadirLineaMemo(nota.toStdString());
+    });
     enPanel1->addWidget(Matriz);
 
     Panel3 = PanelHundido("Panel3", Splitter1);
@@ -388,6 +402,10 @@ void TMainForm::FormCreate(const QStringList& argumentos)
 // leaves the name, the report and the menus as they were.
 void TMainForm::CargarProblema(const QString& nombre)
 {
+    if (quenfor::EsTablaDatos(RutaLocal(nombre))) {
+        CargarTabla(nombre);
+        return;
+    }
     Modelo->Modificar([&] { quenfor::LeerProblema(RutaLocal(nombre), hoja_); });
     NombreProblema = nombre;
     FProblema->setText(nombre);
@@ -396,6 +414,24 @@ void TMainForm::CargarProblema(const QString& nombre)
         HabilitarResolver(true);
     Memo1->clear();
     PonerEstadoCadena({});
+    RecordarProblemaGuardado();
+}
+
+// The table is read whole before the sheet changes. It is no problem file,
+// so "Guardar" asks for a .pcm name rather than write over it.
+void TMainForm::CargarTabla(const QString& nombre)
+{
+    quenfor::TablaDatos tabla = quenfor::LeerTablaDatos(RutaLocal(nombre));
+    Modelo->Modificar([&] { hoja_ = std::move(tabla.hoja); });
+    NombreProblema.clear();
+    FProblema->setText(nombre);
+    Recientes->Anadir(nombre);
+    HabilitarResolver(hoja_.MatrizCompleta());
+    Memo1->clear();
+    for (const std::string& nota : tabla.notas)
+        AnadirLineaMemo(nota);
+    PonerEstadoCadena({});
+    // Nothing to lose yet: the table is still in its file.
     RecordarProblemaGuardado();
 }
 
@@ -442,7 +478,7 @@ void TMainForm::AbrirProblema()
 {
     if (!ConfirmarCambios())
         return;
-    const QString nombre = interaccion_.AbrirArchivo(this, kFiltroProblema);
+    const QString nombre = interaccion_.AbrirArchivo(this, kFiltroProblema + QStringLiteral(";;") + kFiltroTabla);
     if (nombre.isEmpty())
         return;
     CargarProblema(nombre);
@@ -481,9 +517,21 @@ void TMainForm::EjecutarAnalisis(const quenfor::EntradaAnalisis& entrada)
     std::vector<std::string> valores;
     if (!PedirParametros(entrada, valores))
         return;
-    const quenfor::Hoja copia = hoja_;
-    MostrarSalida(ejecutor_.Ejecutar(
-        analisis_, [&] { return quenfor::EjecutarEntrada(entrada, analisis_, copia, valores, cadena_.irreductible); }));
+    quenfor::Hoja copia = hoja_;
+    std::vector<std::string> notas;
+    if (NormalizarFilas1->isChecked()) {
+        try {
+            notas = quenfor::NormalizarFilas(copia, SeparadorDecimal());
+        } catch (const quenfor::Error&) {
+            // A cell that does not convert: the analysis says so itself.
+        }
+    }
+    const quenfor::Salida salida = ejecutor_.Ejecutar(
+        analisis_, [&] { return quenfor::EjecutarEntrada(entrada, analisis_, copia, valores, cadena_.irreductible); });
+    if (salida.estado != quenfor::Salida::Estado::Nada)
+        for (const std::string& nota : notas)
+            AnadirLineaMemo(nota);
+    MostrarSalida(salida);
 }
 
 // False when the user closed the dialog without accepting it.
@@ -530,6 +578,7 @@ void TMainForm::LeerOpcionesExactas()
     const QSettings ajustes = Ajustes();
     FraccionesExactas1->setChecked(ajustes.value(kFraccionesExactas, false).toBool());
     FraccionesCompletas1->setChecked(ajustes.value(kFraccionesCompletas, false).toBool());
+    NormalizarFilas1->setChecked(ajustes.value(kNormalizarFilas, false).toBool());
     AplicarOpcionesExactas();
 }
 
@@ -546,6 +595,7 @@ void TMainForm::PonerOpcionesExactas()
     QSettings ajustes = Ajustes();
     ajustes.setValue(kFraccionesExactas, FraccionesExactas1->isChecked());
     ajustes.setValue(kFraccionesCompletas, FraccionesCompletas1->isChecked());
+    ajustes.setValue(kNormalizarFilas, NormalizarFilas1->isChecked());
     if (const QString fallo = GuardarAjustes(ajustes); !fallo.isEmpty())
         AvisarAjustes(fallo);
 }

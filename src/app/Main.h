@@ -128,6 +128,8 @@ private:
     QAction* NuevoBoton(const char* nombre, const QString& texto, const QString& ayuda, const QIcon& icono,
                         void (TMainForm::*rutina)());
     void CargarProblema(const QString& nombre);
+    // A table of data: the sheet and the notes, and no problem file's name.
+    void CargarTabla(const QString& nombre);
     QMenu* NuevoMenuAnalisis(quenfor::MenuAnalisis menu, const QString& texto, const char* nombre);
     void AbrirNombrado(const QString& nombre);
     void HabilitarResolver(bool habilitar);
@@ -225,6 +227,9 @@ private:
     // ones in full. Both are remembered from one run to the next.
     QAction* FraccionesExactas1 = nullptr;
     QAction* FraccionesCompletas1 = nullptr;
+    // Checkable and remembered too: the analyses run over the sheet with the
+    // rows near 1 divided by their sums, and say which.
+    QAction* NormalizarFilas1 = nullptr;
 
     QAction* HelpAboutItem = nullptr;
 

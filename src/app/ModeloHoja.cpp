@@ -64,8 +64,14 @@ void ModeloHoja::PonerCeldas(const QList<TextoCelda>& celdas)
     if (celdas.isEmpty())
         return;
     int arriba = rowCount(), abajo = -1, izquierda = columnCount(), derecha = -1;
+    bool filaRotulos = false, columnaRotulos = false;
     for (const TextoCelda& c : celdas) {
         hoja_.PonerCelda(c.columna, c.fila, c.texto.toStdString());
+        // The names in row 0 and column 0 are the headers' sections.
+        filaRotulos = filaRotulos || c.fila == 0;
+        columnaRotulos = columnaRotulos || c.columna == 0;
+        if (c.fila == 0 || c.columna == 0)
+            continue;
         if (c.fila - 1 < rowCount() && c.columna - 1 < columnCount()) {
             arriba = std::min(arriba, c.fila - 1);
             abajo = std::max(abajo, c.fila - 1);
@@ -75,6 +81,10 @@ void ModeloHoja::PonerCeldas(const QList<TextoCelda>& celdas)
     }
     if (abajo >= 0)
         emit dataChanged(index(arriba, izquierda), index(abajo, derecha), {Qt::DisplayRole, Qt::EditRole});
+    if (filaRotulos && columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (columnaRotulos && rowCount() > 0)
+        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }
 
 void ModeloHoja::CambiarEstados(int n)

@@ -10,7 +10,8 @@
 
 #include <utility>
 
-// One data cell's text, the cell given as in the sheet (column j, row i from 1).
+// One cell's text, the cell given as in the sheet (column j, row i from 1; 0 for
+// the names in the headers).
 struct TextoCelda {
     int columna = 0;
     int fila = 0;

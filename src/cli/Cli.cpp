@@ -7,7 +7,9 @@
 #include "base/Errors.h"
 #include "base/SafeFile.h"
 #include "problem/Hoja.h"
+#include "problem/Normalizacion.h"
 #include "problem/ProblemFile.h"
+#include "problem/TablaDatos.h"
 #include "report/Exportar.h"
 #include "report/SolutionFile.h"
 #include "report/Tabla.h"
@@ -31,6 +33,8 @@ const char kCabeceraUso[] =
     "\n"
     "Resuelve el problema de cadena de Markov guardado en PROBLEMA.pcm y escribe\n"
     "el informe en la salida estándar (o, con -o, en un fichero .sol).\n"
+    "PROBLEMA.pcm puede ser también una tabla de datos (.csv, .tsv, .txt): sus\n"
+    "notas (separador, nombres, porcentajes) van a la salida de errores.\n"
     "\n"
     "Órdenes, en el orden dado:\n";
 
@@ -64,8 +68,16 @@ const char kOpcionesUso[] =
     "                         cifras, y un cálculo exacto demasiado largo se deja con\n"
     "                         una nota (las cifras decimales no cambian)\n"
     "  --exact=full           igual, con las fracciones largas escritas enteras\n"
+    "  --normalize            divide entre su suma cada fila que suma entre 0,999 y\n"
+    "                         1,001 (100 ± 0,1 en porcentajes), con una nota por fila\n"
     "  --help                 muestra esta ayuda\n"
     "  --version              muestra la versión\n";
+
+// The command that saves the sheet read as a problem file: not an analysis,
+// and written with the report's files, only when the whole run succeeded.
+const char kGuardar[] = "save";
+const char kGuardarMarcador[] = "PROBLEMA.pcm";
+const char kGuardarAyuda[] = "guarda la hoja leída (con --normalize, normalizada) como problema";
 
 // A command and its help in two columns; a command too long for the first
 // has its help on the next line.
@@ -89,6 +101,7 @@ std::string Uso(const std::vector<OrdenArchivo>& archivos, const std::string& no
             orden += std::string(" ") + MarcadorParametro(p);
         uso += LineaUso(orden, entrada.ayuda);
     }
+    uso += LineaUso(std::string(kGuardar) + " " + kGuardarMarcador, kGuardarAyuda);
     for (const OrdenArchivo& archivo : archivos) {
         std::string orden = archivo.palabra;
         for (const char* marcador : archivo.marcadores)
@@ -104,6 +117,7 @@ struct Orden {
     const EntradaAnalisis* entrada;
     std::vector<std::string> valores;
     const OrdenArchivo* archivo = nullptr;
+    bool guardar = false;
 };
 
 struct ErrorDeUso : std::runtime_error {
@@ -115,6 +129,11 @@ Orden LeerOrden(const std::vector<std::string>& args, std::size_t& i, const std:
 {
     const std::string& palabra = args[i++];
     const EntradaAnalisis* entrada = BuscarPorPalabra(palabra);
+    if (!entrada && palabra == kGuardar) {
+        if (i >= args.size() || args[i].empty())
+            throw ErrorDeUso(std::string("falta ") + kGuardarMarcador + " en la orden " + palabra);
+        return Orden{nullptr, {args[i++]}, nullptr, true};
+    }
     if (!entrada) {
         for (const OrdenArchivo& archivo : archivos) {
             if (palabra != archivo.palabra)
@@ -186,6 +205,7 @@ struct Linea {
     bool exacto = false, completas = false;
     FormatoInforme formato = FormatoInforme::Texto;
     MedidasFigura medidas;
+    bool normalizar = false;
     std::string problema;
     std::vector<Orden> ordenes;
 };
@@ -275,6 +295,10 @@ Linea LeerLinea(const std::vector<std::string>& args, const std::vector<OrdenArc
             if (!puntos)
                 throw ErrorDeUso("el tamaño de la letra de las figuras va de 4 a 72 puntos");
             l.medidas.puntosLetra = *puntos;
+            continue;
+        }
+        if (a == "--normalize") {
+            l.normalizar = true;
             continue;
         }
         if (a == "--separator" || a == "-o") {
@@ -371,14 +395,31 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
     };
     try {
         Hoja hoja;
-        LeerProblema(linea.problema, hoja);
+        // Notes on what was read go to the error stream with the warnings,
+        // so that the standard output is the report alone.
+        const auto nota = [&err](const std::string& texto) { err << "quenfor-cli: " << texto << std::endl; };
+        if (EsTablaDatos(linea.problema)) {
+            TablaDatos tabla = LeerTablaDatos(linea.problema);
+            hoja = std::move(tabla.hoja);
+            for (const std::string& texto : tabla.notas)
+                nota(texto);
+        } else {
+            LeerProblema(linea.problema, hoja);
+        }
         if (!hoja.MatrizCompleta())
             throw EEntradaNoValida("El problema tiene celdas vacías: hay que rellenarlas todas antes de resolver");
+        if (linea.normalizar)
+            for (const std::string& texto : NormalizarFilas(hoja, separador))
+                nota(texto);
         Analisis analisis(separador);
         analisis.setExacto(linea.exacto, linea.completas);
-        analisis.setAviso([&err](const std::string& texto) { err << "quenfor-cli: " << texto << std::endl; });
+        analisis.setAviso(nota);
         EstadoCadena cadena;
         for (const Orden& orden : ordenes) {
+            if (orden.guardar) {
+                pendientes.push_back({orden.valores[0], SerializarProblema(hoja)});
+                continue;
+            }
             if (orden.archivo) {
                 if (!orden.archivo->ejecutar)
                     throw EEntradaNoValida(notaArchivos.empty() ? "Esta orden no se puede ejecutar aquí"

@@ -189,6 +189,41 @@ private slots:
         conservarAjustes = false;
     }
 
+    // "Normalizar filas" runs the analyses over the sheet with the rows near
+    // 1 divided by their sums, its notes before their lines, and leaves the
+    // typed texts alone; off, the row is refused. The choice outlives the
+    // window.
+    void normalizarFilas()
+    {
+        QAction* normalizar = Accion("NormalizarFilas1");
+        QVERIFY(normalizar && normalizar->isCheckable() && !normalizar->isChecked());
+        const auto clasificar = [&] {
+            LlenarHoja({{"0.4997", "0.5"}, {"0", "1"}});
+            Memo()->clear();
+            guion->mensajes.clear();
+            Clasificar();
+            return Memo()->toPlainText();
+        };
+        QCOMPARE(clasificar(), QString());
+        QCOMPARE(guion->mensajes.size(), 1);
+        normalizar->trigger();
+        const QString informe = clasificar();
+        QCOMPARE(guion->mensajes.size(), 0);
+        QVERIFY2(informe.startsWith(QStringLiteral("Normalizar filas: cada fila que suma entre 0.999 y 1.001 (100 ± "
+                                                   "0.1 en porcentajes) se divide entre su suma.\nFila e1: suma "
+                                                   "0.9997, dividida entre su suma; el mayor cambio, 0.00015, en la "
+                                                   "columna e2.\nAccesibilidad de estados")),
+                 qPrintable(informe));
+        QCOMPARE(QString::fromStdString(ventana->Hoja().Celda(1, 1)), QStringLiteral("0.4997"));
+
+        QVERIFY(Destruir().isEmpty());
+        conservarAjustes = true;
+        Crear();
+        QVERIFY(Accion("NormalizarFilas1")->isChecked());
+        Accion("NormalizarFilas1")->trigger();
+        conservarAjustes = false;
+    }
+
     void lineaTrasTextoSinFinDeLinea()
     {
         LlenarHoja({{"1"}});
@@ -453,13 +488,14 @@ private slots:
         QVERIFY(!menu->menuAction()->isEnabled());
         Poner(2, 2, QStringLiteral("1/2"));
         QVERIFY(menu->menuAction()->isEnabled());
-        // The table's analyses of this menu, then a separator and the two
-        // fraction options (the second waits for the first).
+        // The table's analyses of this menu, then a separator, the two
+        // fraction options (the second waits for the first) and "Normalizar
+        // filas".
         QList<const quenfor::EntradaAnalisis*> deEsteMenu;
         for (const quenfor::EntradaAnalisis& e : quenfor::TablaAnalisis())
             if (e.menu == quenfor::MenuAnalisis::Analisis)
                 deEsteMenu << &e;
-        QCOMPARE(menu->actions().size(), deEsteMenu.size() + 3);
+        QCOMPARE(menu->actions().size(), deEsteMenu.size() + 4);
         for (QAction* accion : menu->actions().mid(0, deEsteMenu.size()))
             QVERIFY2(accion->isEnabled(), qPrintable(accion->objectName()));
 

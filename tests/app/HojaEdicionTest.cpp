@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFile>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
@@ -98,6 +99,57 @@ private slots:
             QCOMPARE(guion->mensajes.constFirst().titulo, QStringLiteral("Quenfor"));
         QCOMPARE(Modelo()->headerData(ventana->Hoja().Estados() - 1, Qt::Horizontal).toString(),
                  QStringLiteral("e%1").arg(ventana->Hoja().Estados()));
+    }
+
+    // A block with a header row and a names column, as a spreadsheet copies
+    // it (any line end), is the whole table: the names go into the headers,
+    // percentages are divided by 100 with a note, and the sheet is the one
+    // opening the same table as a file gives. One undo step takes it back.
+    void pegarTablaConNombres_data()
+    {
+        QTest::addColumn<QString>("fin");
+        QTest::newRow("CR LF") << "\r\n";
+        QTest::newRow("CR") << "\r";
+        QTest::newRow("LF") << "\n";
+    }
+    void pegarTablaConNombres()
+    {
+        QFETCH(QString, fin);
+        const QStringList lineas{"\tAAA\tAA\tD", "AAA\t90,5\t9,5\t0", "AA\t5\t90\t5", "D\t0\t0\t100", ""};
+        const auto rotulos = [this] {
+            QStringList r;
+            for (int i = 0; i < Modelo()->columnCount(); ++i)
+                r << Modelo()->headerData(i, Qt::Horizontal).toString()
+                  << Modelo()->headerData(i, Qt::Vertical).toString();
+            return r;
+        };
+        Seleccionar(2, 2, 2, 2);
+        QGuiApplication::clipboard()->setText(lineas.join(fin));
+        Tecla(QKeySequence::Paste);
+        QVERIFY(guion->mensajes.isEmpty());
+        QCOMPARE(Hoja(), QStringLiteral("0,905 0,095 0|0,05 0,9 0,05|0 0 1"));
+        QCOMPARE(rotulos(), QStringList({"AAA", "AAA", "AA", "AA", "D", "D"}));
+        QVERIFY(Memo()->toPlainText().contains(QStringLiteral("son porcentajes")));
+
+        Tecla(QKeySequence::Undo);
+        QCOMPARE(Hoja(), QStringLiteral("  |  |  "));
+        QCOMPARE(rotulos(), QStringList({"e1", "e1", "e2", "e2", "e3", "e3"}));
+        Tecla(QKeySequence::Redo);
+        QCOMPARE(Hoja(), QStringLiteral("0,905 0,095 0|0,05 0,9 0,05|0 0 1"));
+        QCOMPARE(rotulos(), QStringList({"AAA", "AAA", "AA", "AA", "D", "D"}));
+
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("tabla.csv"));
+        QFile fichero(ruta);
+        QVERIFY(fichero.open(QIODevice::WriteOnly));
+        fichero.write(lineas.join(QStringLiteral("\r\n")).toUtf8());
+        fichero.close();
+        guion->respuestas.append(QStringLiteral("2"));
+        De("TBEstados")->trigger();
+        guion->abrir = QStringList{ruta};
+        De("FileOpenItem")->trigger();
+        QCOMPARE(Hoja(), QStringLiteral("0,905 0,095 0|0,05 0,9 0,05|0 0 1"));
+        QCOMPARE(rotulos(), QStringList({"AAA", "AAA", "AA", "AA", "D", "D"}));
     }
 
     // A pasted block that fills the sheet enables "Guardar" and "Resolver"

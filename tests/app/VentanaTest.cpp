@@ -196,7 +196,8 @@ private slots:
                 analisisEsperado << QString::fromUtf8(e.objeto) + " " + QString::fromUtf8(e.texto);
         analisisEsperado << "|"
                          << "FraccionesExactas1 Fracciones exactas"
-                         << "FraccionesCompletas1 Fracciones largas completas";
+                         << "FraccionesCompletas1 Fracciones largas completas"
+                         << "NormalizarFilas1 Normalizar filas";
         QCOMPARE(lista(De<QMenu>("AnalisisMenu")), analisisEsperado);
         // "&Ver" holds the table's pictures, in table order.
         QStringList verEsperado{QStringLiteral("&Ver")};
@@ -206,8 +207,9 @@ private slots:
         QCOMPARE(lista(De<QMenu>("HelpMenu")), QStringList({"&Ayuda", "HelpAboutItem &Acerca de..."}));
         // The options that apply to every analysis close the "&Análisis" menu.
         const QStringList analisis = lista(De<QMenu>("AnalisisMenu"));
-        QCOMPARE(analisis.mid(analisis.size() - 3), QStringList({"|", "FraccionesExactas1 Fracciones exactas",
-                                                                 "FraccionesCompletas1 Fracciones largas completas"}));
+        QCOMPARE(analisis.mid(analisis.size() - 4), QStringList({"|", "FraccionesExactas1 Fracciones exactas",
+                                                                 "FraccionesCompletas1 Fracciones largas completas",
+                                                                 "NormalizarFilas1 Normalizar filas"}));
         QStringList barra;
         for (QAction* a : ventana->menuBar()->actions())
             barra << a->text();
@@ -542,7 +544,8 @@ private slots:
         guion->abrir = QStringList{nombre};
         De("ToolButton3")->trigger();
 
-        QCOMPARE(guion->filtros, QStringList{"Problema de Cadena de Markov (*.pcm)"});
+        QCOMPARE(guion->filtros,
+                 QStringList{"Problema de Cadena de Markov (*.pcm);;Tabla de datos (*.csv *.tsv *.txt)"});
         QVERIFY(guion->mensajes.isEmpty());
         QCOMPARE(Modelo()->rowCount(), 2);
         QCOMPARE(Rotulos(), QStringList({"e1", "e2", "e1", "e2"}));
@@ -556,6 +559,45 @@ private slots:
         // The solution commands and the flag keep their state.
         QVERIFY(ventana->Documento().HaySolucion);
         QVERIFY(De("TBCopiar")->isEnabled());
+    }
+
+    // A table of data opens into the sheet with its names and the reader's
+    // notes in the report; it is not the problem's file, so "Guardar" asks
+    // for a .pcm name and the table stays as it was. A table it cannot read
+    // is told by line and column, and the sheet stays.
+    void abrirTabla()
+    {
+        const QString nombre = Ruta(QStringLiteral("tabla.CSV"));
+        const QByteArray csv(";Seco;Lluvia\r\nSeco;75;25\r\nLluvia;50;50\r\n");
+        Escribir(nombre, csv);
+        Memo()->setPlainText(QStringLiteral("informe"));
+        guion->abrir = QStringList{nombre};
+        De("ToolButton3")->trigger();
+        QVERIFY2(guion->mensajes.isEmpty(), qPrintable(Mensajes().join('\n')));
+        QCOMPARE(Rotulos(), QStringList({"Seco", "Lluvia", "Seco", "Lluvia"}));
+        QCOMPARE(Celda(1, 1), QStringLiteral("0.75"));
+        QCOMPARE(Celda(2, 2), QStringLiteral("0.5"));
+        QVERIFY(ventana->Documento().NombreProblema.isEmpty());
+        QCOMPARE(De<QLabel>("FProblema")->text(), nombre);
+        QVERIFY(ResolverHabilitado());
+        QCOMPARE(Memo()->toPlainText(),
+                 QStringLiteral("Tabla de datos: 2 estados, separados por «;»; los nombres, de la primera fila y la "
+                                "primera columna.\nLas filas suman alrededor de 100: son porcentajes, y cada celda se "
+                                "ha dividido entre 100.\n"));
+
+        guion->filtros.clear();
+        De("TBGuardar")->trigger();
+        QCOMPARE(guion->filtros, QStringList{"Problema de Cadena de Markov (*.pcm)"});
+        QCOMPARE(Leer(nombre), csv);
+
+        const QString mala = Ruta(QStringLiteral("mala.txt"));
+        Escribir(mala, "1;0\n0;x\n");
+        guion->abrir = QStringList{mala};
+        De("FileOpenItem")->trigger();
+        QCOMPARE(Mensajes(), QStringList{"Quenfor: Línea 2, columna 2: «x» no es una probabilidad (un número como "
+                                         "0,25, 0.25 o 1/4)"});
+        QCOMPARE(Celda(1, 1), QStringLiteral("0.75"));
+        QCOMPARE(De<QLabel>("FProblema")->text(), nombre);
     }
 
     void abrirFallido_data()
@@ -614,7 +656,7 @@ private slots:
             QTest::keyClick(linea, Qt::Key_Return);
         });
         De("FileOpenItem")->trigger();
-        QCOMPARE(visto, QStringLiteral("Problema de Cadena de Markov (*.pcm)"));
+        QCOMPARE(visto, QStringLiteral("Problema de Cadena de Markov (*.pcm);Tabla de datos (*.csv *.tsv *.txt)"));
         QCOMPARE(Mensajes(), QStringList{"Quenfor: File not found."});
         QVERIFY(ventana->Documento().NombreProblema.isEmpty());
     }
