@@ -10,10 +10,7 @@
 
 namespace quenfor {
 
-VistaFigura::VistaFigura(QWidget* parent) : QWidget(parent)
-{
-    setAutoFillBackground(false);
-}
+VistaFigura::VistaFigura(QWidget* parent) : QWidget(parent) { setAutoFillBackground(false); }
 
 void VistaFigura::PonerFigura(std::shared_ptr<const Figura> figura, const QString& titulo)
 {
