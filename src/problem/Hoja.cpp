@@ -4,6 +4,7 @@
 
 #include "problem/Conversion.h"
 #include "base/Errors.h"
+#include "problem/NombresEstados.h"
 
 namespace quenfor {
 
@@ -68,9 +69,7 @@ void ComprobarEstados(int n)
 
 void PedirEstados(Hoja& hoja, const std::string& respuesta)
 {
-    const int n = StrToInt(respuesta);
-    hoja.Redimensionar(n);
-    hoja.RotularMatriz();
+    RedimensionarConNombres(hoja, StrToInt(respuesta));
 }
 
 } // namespace quenfor
