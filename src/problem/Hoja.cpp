@@ -67,9 +67,6 @@ void ComprobarEstados(int n)
                                std::to_string(Hoja::MaxEstados));
 }
 
-void PedirEstados(Hoja& hoja, const std::string& respuesta)
-{
-    RedimensionarConNombres(hoja, StrToInt(respuesta));
-}
+void PedirEstados(Hoja& hoja, const std::string& respuesta) { RedimensionarConNombres(hoja, StrToInt(respuesta)); }
 
 } // namespace quenfor
