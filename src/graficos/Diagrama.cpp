@@ -22,7 +22,7 @@ constexpr double kMargen = 12;      // around the picture, points
 constexpr double kHolguraNodo = 10; // between a label and its circle
 // The widest label a circle takes, in average characters: a long name is
 // cut short with "…" rather than blow its circle up over its neighbours.
-constexpr double kLetrasEtiqueta = 12;
+constexpr double kLetrasEtiqueta = 24;
 
 QString Recortado(const std::string& texto) { return QString::fromStdString(texto).trimmed(); }
 
