@@ -42,9 +42,9 @@ struct Trayecto {
     int i, j, n;
 };
 
-// The i, j and n texts of the two i→j commands, converted in that order, then
-// the two states checked against the sheet.
-// A state is typed by number or by name (LeerEstado).
+// The i, j and n texts of the two i→j commands, converted in that order (a
+// state by number or by name, LeerEstado), then the two states checked
+// against the sheet.
 Trayecto LeerTrayecto(const std::vector<std::string>& v, const std::vector<std::string>& nombres)
 {
     const int m = static_cast<int>(nombres.size());
