@@ -13,7 +13,7 @@ fail() { echo "quenfor setup: $*" >&2; exit 1; }
 
 PACKAGES=(cmake make g++ clang libclang-rt-14-dev clang-format pkg-config qt6-base-dev libgtest-dev libgmock-dev
           libbenchmark-dev poppler-utils desktop-file-utils shared-mime-info
-          xvfb xauth fonts-dejavu-core dpkg-dev xdg-utils libfile-mimeinfo-perl
+          xvfb xauth fonts-dejavu-core dpkg-dev xdg-utils libfile-mimeinfo-perl locales
           qt6-translations-l10n libqt6svg6 libeigen3-dev libgraphviz-dev qt6-svg-dev libgmp-dev libflint-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -7,6 +7,7 @@
 #include "graficos/VistaFigura.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -77,13 +79,36 @@ DockFigura::DockFigura(const QString& titulo, const QString& nombre, QWidget* co
     herramienta(QStringLiteral("Guardar"), QStringLiteral("Guardar como..."), &DockFigura::GuardarComo);
     herramienta(QStringLiteral("Imprimir"), QStringLiteral("Imprimir..."), &DockFigura::Imprimir);
     herramienta(QStringLiteral("Copiar"), QStringLiteral("Copiar"), &DockFigura::Copiar);
+    barra->addSeparator();
+    // The zoom: the toolbar's buttons, and their keys while the dock has the
+    // focus (Ctrl+wheel over the picture as well).
+    const auto zoom = [&](const QString& prefijo, const QString& texto, const QKeySequence& tecla,
+                          void (quenfor::VistaFigura::*orden)()) {
+        QAction* accion = barra->addAction(texto, vista_, orden);
+        accion->setObjectName(prefijo + nombre);
+        accion->setShortcut(tecla);
+        accion->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        accion->setToolTip(texto + QStringLiteral(" (") + tecla.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+        herramientas_.push_back(accion);
+    };
+    zoom(QStringLiteral("Acercar"), QStringLiteral("+"), QKeySequence::ZoomIn, &quenfor::VistaFigura::Acercar);
+    zoom(QStringLiteral("Alejar"), QStringLiteral("−"), QKeySequence::ZoomOut, &quenfor::VistaFigura::Alejar);
+    zoom(QStringLiteral("Ajustar"), QStringLiteral("Ajustar"), QKeySequence(Qt::CTRL | Qt::Key_0),
+         &quenfor::VistaFigura::Ajustar);
     columna->addWidget(barra);
     if (controles) {
         controles->setParent(contenido);
         columna->addWidget(controles);
     }
-    vista_->setParent(contenido);
-    columna->addWidget(vista_, 1);
+    auto* desplazamiento = new QScrollArea(contenido);
+    desplazamiento->setObjectName(QStringLiteral("Desplazamiento") + nombre);
+    desplazamiento->setFrameShape(QFrame::NoFrame);
+    desplazamiento->setWidgetResizable(true);
+    desplazamiento->setWidget(vista_);
+    // Setting it again makes the area size the picture to what it now asks.
+    connect(vista_, &quenfor::VistaFigura::TamanoPedido, desplazamiento,
+            [desplazamiento] { desplazamiento->setWidgetResizable(true); });
+    columna->addWidget(desplazamiento, 1);
     setWidget(contenido);
 
     pausa_.setSingleShot(true);
@@ -244,6 +269,8 @@ DockFigura* DockFiguras::Crear(std::size_t k)
                           {QStringLiteral("Flechas por estado como mucho"), maximo}});
         dibujo = [this, umbral, maximo] {
             OpcionesDiagrama opciones;
+            // Texts never smaller than the window's own.
+            opciones.fuente.setPointSizeF(std::max(opciones.fuente.pointSizeF(), QApplication::font().pointSizeF()));
             opciones.umbral = umbral->value();
             opciones.maximoPorEstado = maximo->value();
             return std::shared_ptr<const Figura>(DiagramaDeHoja(hoja_, separador_, opciones));
@@ -287,6 +314,10 @@ DockFigura* DockFiguras::Crear(std::size_t k)
     }
     }
     auto* dock = new DockFigura(titulo, nombre, controles, dibujo, interaccion_, &ventana_);
+    // A diagram opens at its own size, its texts as large as the window's,
+    // scrolled rather than shrunk; the plots fill the dock.
+    if (figura.tipo == TipoFigura::Diagrama)
+        dock->Vista()->PonerZoom(1.0);
     for (QLineEdit* campo : campos)
         connect(campo, &QLineEdit::textChanged, dock, &DockFigura::Programar);
     if (enlazar)

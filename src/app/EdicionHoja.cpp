@@ -102,7 +102,11 @@ EdicionHoja::EdicionHoja(QTableView& vista, ModeloHoja& modelo, std::function<vo
     deshacer->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     QAction* rehacer = pila_->createRedoAction(this, QStringLiteral("Rehacer"));
     rehacer->setObjectName(QStringLiteral("HojaRehacer"));
-    rehacer->setShortcut(QKeySequence::Redo);
+    // Ctrl+Y too, as spreadsheets redo, beside the desktop's own key.
+    QList<QKeySequence> teclasRehacer = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!teclasRehacer.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+        teclasRehacer.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    rehacer->setShortcuts(teclasRehacer);
     rehacer->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     vista.addActions({deshacer, rehacer});
     auto* separador = new QAction(&vista);

@@ -6,9 +6,10 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFutureWatcher>
 #include <QProgressDialog>
-#include <QThread>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
 #include <exception>
@@ -18,7 +19,6 @@
 quenfor::Salida EjecutorAnalisis::Ejecutar(quenfor::Analisis& analisis, const std::function<quenfor::Salida()>& trabajo)
 {
     std::atomic<bool> cancelar{false};
-    quenfor::Salida salida;
     std::exception_ptr error;
     analisis.setCancelar(&cancelar);
     // What the analysis announces of a long wait, from its thread; the
@@ -32,21 +32,24 @@ quenfor::Salida EjecutorAnalisis::Ejecutar(quenfor::Analisis& analisis, const st
         const std::lock_guard bloqueo(aviso->mutex);
         aviso->texto = QString::fromStdString(texto);
     });
-    std::unique_ptr<QThread> hilo(QThread::create([&] {
+    // Errors travel back as an exception_ptr: QtConcurrent only carries
+    // QException's own kind across.
+    QFutureWatcher<quenfor::Salida> vigilante;
+    QEventLoop primerMedioSegundo;
+    QObject::connect(&vigilante, &QFutureWatcherBase::finished, &primerMedioSegundo, &QEventLoop::quit);
+    QTimer::singleShot(500, &primerMedioSegundo, &QEventLoop::quit);
+    vigilante.setFuture(QtConcurrent::run([&trabajo, &error] {
         try {
-            salida = trabajo();
+            return trabajo();
         } catch (...) {
             error = std::current_exception();
+            return quenfor::Salida();
         }
     }));
+    if (!vigilante.isFinished())
+        primerMedioSegundo.exec(QEventLoop::ExcludeUserInputEvents);
 
-    QEventLoop primerMedioSegundo;
-    QObject::connect(hilo.get(), &QThread::finished, &primerMedioSegundo, &QEventLoop::quit);
-    QTimer::singleShot(500, &primerMedioSegundo, &QEventLoop::quit);
-    hilo->start();
-    primerMedioSegundo.exec(QEventLoop::ExcludeUserInputEvents);
-
-    if (!hilo->isFinished()) {
+    if (!vigilante.isFinished()) {
         QProgressDialog progreso(QStringLiteral("Calculando…"), QStringLiteral("Cancelar"), 0, 0, ventana_);
         progreso.setObjectName(QStringLiteral("Progreso"));
         progreso.setWindowTitle(QCoreApplication::applicationName());
@@ -65,12 +68,12 @@ quenfor::Salida EjecutorAnalisis::Ejecutar(quenfor::Analisis& analisis, const st
         mostrarAviso();
         sondeo.start(200);
         QEventLoop resto;
-        QObject::connect(hilo.get(), &QThread::finished, &resto, &QEventLoop::quit);
+        QObject::connect(&vigilante, &QFutureWatcherBase::finished, &resto, &QEventLoop::quit);
         progreso.show();
-        if (!hilo->isFinished())
+        if (!vigilante.isFinished())
             resto.exec();
     }
-    hilo->wait();
+    vigilante.waitForFinished();
     analisis.setCancelar(nullptr);
     analisis.setAviso(nullptr);
 
@@ -81,5 +84,5 @@ quenfor::Salida EjecutorAnalisis::Ejecutar(quenfor::Analisis& analisis, const st
             return {}; // cancelled: nothing to append
         }
     }
-    return salida;
+    return vigilante.result();
 }

@@ -9,9 +9,10 @@
 class QWidget;
 
 // Runs one analysis off the window's thread. A large power can take minutes:
-// the work runs on a thread of its own while the window keeps painting; user
-// input waits, and after half a second a modal progress dialog offers
-// "Cancelar", which stops the analysis at its next check.
+// the work runs on Qt's thread pool (QtConcurrent) while the window keeps
+// painting, and a QFutureWatcher says when it ends; user input waits, and
+// after half a second a modal progress dialog offers "Cancelar", which stops
+// the analysis at its next check.
 class EjecutorAnalisis {
 public:
     explicit EjecutorAnalisis(QWidget* ventana) : ventana_(ventana) {}

@@ -6,13 +6,18 @@
 #include "DialogoFuente.h"
 #include "DialogoImpresora.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace {
 
@@ -20,6 +25,33 @@ QString PedirTexto(QWidget* padre, const QString& titulo, const QString& indicac
 {
     const auto caja = CrearCajaEntrada(padre, titulo, indicacion, defecto);
     return caja->exec() == QDialog::Accepted ? caja->textValue() : defecto;
+}
+
+std::optional<QString> PreguntarTexto(QWidget* padre, const QString& titulo, const QString& indicacion,
+                                      const QString& defecto)
+{
+    const auto caja = CrearCajaEntrada(padre, titulo, indicacion, defecto);
+    if (caja->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return caja->textValue();
+}
+
+RespuestaCambios PreguntarCambios(QWidget* padre, const QString& texto)
+{
+    QMessageBox caja(QMessageBox::Warning, QCoreApplication::applicationName(), texto, QMessageBox::NoButton, padre);
+    caja.setObjectName(QStringLiteral("PreguntaCambios"));
+    caja.setInformativeText(QStringLiteral("Si no los guarda, se perderán."));
+    QPushButton* guardar = caja.addButton(QStringLiteral("Guardar"), QMessageBox::AcceptRole);
+    QPushButton* noGuardar = caja.addButton(QStringLiteral("No guardar"), QMessageBox::DestructiveRole);
+    QPushButton* cancelar = caja.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+    caja.setDefaultButton(guardar);
+    caja.setEscapeButton(cancelar);
+    caja.exec();
+    if (caja.clickedButton() == guardar)
+        return RespuestaCambios::Guardar;
+    if (caja.clickedButton() == noGuardar)
+        return RespuestaCambios::NoGuardar;
+    return RespuestaCambios::Cancelar;
 }
 
 QString Abrir(QWidget* padre, const QString& filtro)
@@ -68,6 +100,11 @@ void Vista(QWidget* padre, QPrinter& impresora, const std::function<void(QPrinte
     dialogo.setObjectName(QStringLiteral("VistaPreliminar"));
     QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo,
                      [&dibujar](QPrinter* destino) { dibujar(*destino); });
+    // Large enough to read a page: most of the screen, the page fitted to it.
+    if (const QScreen* pantalla = padre ? padre->screen() : QGuiApplication::primaryScreen())
+        dialogo.resize(pantalla->availableGeometry().size() * 0.8);
+    if (auto* vista = dialogo.findChild<QPrintPreviewWidget*>())
+        vista->fitInView();
     dialogo.exec();
 }
 
@@ -91,5 +128,6 @@ std::optional<QFont> Fuente(QWidget* padre, const QFont& actual, QColor& color)
 
 Interaccion InteraccionReal()
 {
-    return Interaccion{PedirTexto, Abrir, Guardar, Error, Modal, Imprimir, Configurar, Vista, Fuente};
+    return Interaccion{PedirTexto, Abrir, Guardar, Error,          Modal,           Imprimir,
+                       Configurar, Vista, Fuente,  PreguntarTexto, PreguntarCambios};
 }

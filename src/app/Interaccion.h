@@ -13,6 +13,13 @@ class QDialog;
 class QPrinter;
 class QWidget;
 
+// What the user answers to "¿Guardar los cambios…?".
+enum class RespuestaCambios {
+    Guardar,
+    NoGuardar,
+    Cancelar,
+};
+
 // Every modal exchange the main window has with the user, gathered so that a
 // test can answer it without opening a real modal dialog. InteraccionReal()
 // fills every member with the real dialog.
@@ -41,6 +48,13 @@ struct Interaccion {
     // The font dialog opened on `actual` and `color`: the chosen font, with
     // the chosen colour left in `color`, or nothing on Cancel.
     std::function<std::optional<QFont>(QWidget* padre, const QFont& actual, QColor& color)> ElegirFuente;
+    // The input box as a question the user may decline: the edited text on
+    // OK, nothing on Cancel, Escape or the close box.
+    std::function<std::optional<QString>(QWidget* padre, const QString& titulo, const QString& indicacion,
+                                         const QString& defecto)>
+        PreguntarTexto;
+    // Asks whether to save what would be lost: `texto` is the question.
+    std::function<RespuestaCambios(QWidget* padre, const QString& texto)> PreguntarCambios;
 };
 
 Interaccion InteraccionReal();

@@ -385,6 +385,7 @@ void TMainForm::FormCreate(const QStringList& argumentos)
             MostrarExcepcion(error.what());
         }
     }
+    RecordarProblemaGuardado();
 }
 
 // Open and the start-up load alike: read, then take the name; a failed read
@@ -399,6 +400,7 @@ void TMainForm::CargarProblema(const QString& nombre)
         HabilitarResolver(true);
     Memo1->clear();
     PonerEstadoCadena({});
+    RecordarProblemaGuardado();
 }
 
 // A problem named outside the open dialog (a recent file, a drop), with the
@@ -406,6 +408,8 @@ void TMainForm::CargarProblema(const QString& nombre)
 void TMainForm::AbrirNombrado(const QString& nombre)
 {
     try {
+        if (!ConfirmarCambios())
+            return;
         CargarProblema(nombre);
     } catch (const std::exception& error) {
         MostrarExcepcion(error.what());
@@ -414,13 +418,18 @@ void TMainForm::AbrirNombrado(const QString& nombre)
 
 void TMainForm::PedirEstados()
 {
-    const QString respuesta = interaccion_.InputBox(this, QStringLiteral("Cadena de Markov"),
-                                                    QStringLiteral("Número de Estados"), QStringLiteral("4"));
-    Modelo->Modificar([&] { quenfor::PedirEstados(hoja_, respuesta.toStdString()); });
+    // Cancel leaves the sheet as it was.
+    const std::optional<QString> respuesta = interaccion_.PreguntarTexto(
+        this, QStringLiteral("Cadena de Markov"), QStringLiteral("Número de Estados"), QStringLiteral("4"));
+    if (!respuesta)
+        return;
+    Modelo->Modificar([&] { quenfor::PedirEstados(hoja_, respuesta->toStdString()); });
 }
 
 void TMainForm::NuevoProblema()
 {
+    if (!ConfirmarCambios())
+        return;
     Memo1->clear();
     DesactivarSolucion();
     HabilitarResolver(false);
@@ -431,12 +440,15 @@ void TMainForm::NuevoProblema()
     FProblema->clear();
     NombreProblema.clear();
     PonerEstadoCadena({});
+    RecordarProblemaGuardado();
 }
 
 // ---- Problem files ---------------------------------------------------------
 
 void TMainForm::AbrirProblema()
 {
+    if (!ConfirmarCambios())
+        return;
     const QString nombre = interaccion_.AbrirArchivo(this, kFiltroProblema);
     if (nombre.isEmpty())
         return;
@@ -445,10 +457,12 @@ void TMainForm::AbrirProblema()
 
 void TMainForm::GuardarProblema()
 {
-    if (!NombreProblema.isEmpty() && hoja_.MatrizCompleta())
+    if (!NombreProblema.isEmpty() && hoja_.MatrizCompleta()) {
         quenfor::EscribirProblema(RutaLocal(NombreProblema), hoja_);
-    else
+        RecordarProblemaGuardado();
+    } else {
         FileSaveAs();
+    }
 }
 
 void TMainForm::FileSaveAs()
@@ -460,6 +474,7 @@ void TMainForm::FileSaveAs()
         return;
     NombreProblema = nombre;
     quenfor::EscribirProblema(RutaLocal(NombreProblema), hoja_);
+    RecordarProblemaGuardado();
     FProblema->setText(NombreProblema);
     Recientes->Anadir(NombreProblema);
 }

@@ -144,8 +144,25 @@ private:
     void PonerOpcionesExactas();
     // Tells the user, once, that the settings cannot be written.
     void AvisarAjustes(const QString& mensaje);
+    // Nothing is lost without asking: before the sheet or the report is
+    // dropped (Exit, the close box, New, Open, a recent file, a drop), an
+    // edited sheet or an unsaved report gets "¿Guardar los cambios…?". True
+    // when the command may go on.
+    bool ConfirmarCambios();
+    // What the user would lose: the sheet since it was loaded, saved or
+    // made new, and the report since it was saved.
+    bool ProblemaCambiado() const;
+    bool InformeSinGuardar() const;
+    void RecordarProblemaGuardado();
+    void RecordarInformeGuardado();
 
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
     // Document state.
+    quenfor::Hoja hojaGuardada_;
+    QString informeGuardado_;
     QString NombreProblema;
     QString NombreSolucion;
     bool HaySolucion = false;

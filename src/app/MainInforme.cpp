@@ -30,6 +30,7 @@ QColor ColorImpreso(const QWidget& pane)
 void TMainForm::GrabarSolucion()
 {
     quenfor::GrabarSolucion(RutaLocal(NombreSolucion), Memo1->toPlainText().toStdString());
+    RecordarInformeGuardado();
 }
 
 void TMainForm::Grabarsolucioncomo1Click()

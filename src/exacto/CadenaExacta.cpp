@@ -6,6 +6,7 @@
 #include "exacto/Presupuesto.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 
 namespace quenfor {
@@ -140,6 +141,81 @@ MatrizQ LimiteCesaroExacto(const MatrizQ& P, const Clases& cerradas, const std::
                 L(transitorios[a], j) = abs.probabilidades(static_cast<int>(a), static_cast<int>(c)) * pis[c][j];
     }
     return L;
+}
+
+std::vector<int> PeriodosFilaExactos(const MatrizQ& P, const Clases& cerradas, const std::vector<int>& periodos,
+                                     const std::vector<int>& transitorios, const std::atomic<bool>* cancelar)
+{
+    ExigirCadena(P);
+    const int m = P.filas, n = static_cast<int>(transitorios.size());
+    Presupuesto presupuesto;
+    std::vector<int> periodo(m, 1);
+    std::vector<int> posicion(m, -1);
+    for (int a = 0; a < n; ++a)
+        posicion[transitorios[a]] = a;
+    for (std::size_t c = 0; c < cerradas.size(); ++c) {
+        const int d = periodos[c];
+        if (d <= 1)
+            continue;
+        // Cyclic subclasses: breadth-first levels inside the class, mod d.
+        std::vector<int> fase(m, -1);
+        std::vector<int> cola{cerradas[c].front()};
+        fase[cola.front()] = 0;
+        for (std::size_t k = 0; k < cola.size(); ++k)
+            for (int v = 0; v < m; ++v)
+                if (P(cola[k], v) > 0 && fase[v] < 0) {
+                    fase[v] = (fase[cola[k]] + 1) % d;
+                    cola.push_back(v);
+                }
+        for (const int s : cerradas[c])
+            periodo[s] = std::lcm(periodo[s], d);
+        if (n == 0)
+            continue;
+        // The chain of (transient state, steps taken mod d): unknown x(a, r)
+        // is the probability, from a with r steps taken, of entering the class
+        // at arrival index (phase − steps) mod d, for each of the d indices.
+        // (I − Q) X = R, solved once for the d columns.
+        ComprobarCancelarExacto(cancelar);
+        const int t = n * d;
+        MatrizF A(t, t), R(t, d), X(t, d);
+        for (int a = 0; a < n; ++a)
+            for (int r = 0; r < d; ++r) {
+                const int fila = a * d + r;
+                fmpq_one(A(fila, fila));
+                for (int k = 0; k < m; ++k) {
+                    const mpq_class& p = P(transitorios[a], k);
+                    if (p == 0)
+                        continue;
+                    fmpq_t q;
+                    fmpq_init(q);
+                    AFmpq(q, p);
+                    if (posicion[k] >= 0)
+                        fmpq_sub(A(fila, posicion[k] * d + (r + 1) % d), A(fila, posicion[k] * d + (r + 1) % d), q);
+                    else if (fase[k] >= 0)
+                        fmpq_add(R(fila, ((fase[k] - r - 1) % d + d) % d), R(fila, ((fase[k] - r - 1) % d + d) % d), q);
+                    fmpq_clear(q);
+                }
+            }
+        const TamanoSistema tamano = Tamano(A);
+        presupuesto.Gastar(TrabajoSolucion(t, d, tamano), tamano.bitsSolucion);
+        if (!fmpq_mat_solve(X.get(), A.get(), R.get()))
+            throw ENoExacto(kSinSolucionUnica);
+        for (int a = 0; a < n; ++a) {
+            ComprobarCancelarExacto(cancelar);
+            int p = d;
+            for (int prueba = 1; prueba < d && p == d; ++prueba) {
+                if (d % prueba != 0)
+                    continue;
+                bool igual = true;
+                for (int r = 0; r < d && igual; ++r)
+                    igual = fmpq_equal(X(a * d, r), X(a * d, (r + prueba) % d));
+                if (igual)
+                    p = prueba;
+            }
+            periodo[transitorios[a]] = std::lcm(periodo[transitorios[a]], p);
+        }
+    }
+    return periodo;
 }
 
 // The second moments s_ij of the first-passage times satisfy

@@ -45,6 +45,15 @@ AbsorcionQ AbsorcionExacta(const MatrizQ& P, const Clases& cerradas, const std::
 MatrizQ LimiteCesaroExacto(const MatrizQ& P, const Clases& cerradas, const std::vector<int>& transitorios,
                            const std::atomic<bool>* cancelar = nullptr);
 
+// For each state, the period with which its row of P^n repeats in the long
+// run, 1 when the row converges, decided with fractions: inside a closed
+// class of period d > 1 it is d; from a transient state it is the lcm, over
+// the periodic closed classes it reaches, of the shortest shift that leaves
+// its probabilities of entering each cyclic subclass at each step count mod
+// d exactly as they are. `periodos[c]` is the period of closed class c.
+std::vector<int> PeriodosFilaExactos(const MatrizQ& P, const Clases& cerradas, const std::vector<int>& periodos,
+                                     const std::vector<int>& transitorios, const std::atomic<bool>* cancelar = nullptr);
+
 struct PasadaQ {
     MatrizQ media;    // expected first-passage times (the diagonal: return times)
     MatrizQ varianza; // their variances

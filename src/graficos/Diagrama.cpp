@@ -59,7 +59,7 @@ Reserva ReservaPara(const QFontMetricsF& metricas, const QString& texto)
     const double tamano = alto / 1.2; // Graphviz's line spacing
     const double ancho = metricas.horizontalAdvance(texto);
     const int letras = std::max(1, static_cast<int>(std::ceil(ancho / (0.6 * tamano))));
-    return {std::string(static_cast<std::size_t>(letras), 'x'), std::to_string(tamano)};
+    return {std::string(static_cast<std::size_t>(letras), 'x'), GraphvizNumber(tamano)};
 }
 
 QPointF Punto(QPointF p) { return {p.x() + kMargen, p.y() + kMargen}; }

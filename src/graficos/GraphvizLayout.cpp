@@ -8,7 +8,9 @@
 #include <graphviz/gvplugin.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <clocale>
 #include <deque>
 #include <map>
 #include <string_view>
@@ -102,6 +104,33 @@ struct Session {
     }
 };
 
+// Switches this thread to the C locale's numbers for its lifetime.
+class NumerosC {
+public:
+    NumerosC()
+    {
+        locale_t base = duplocale(LC_GLOBAL_LOCALE);
+        c_ = base ? newlocale(LC_NUMERIC_MASK, "C", base) : nullptr;
+        if (!c_ && base)
+            freelocale(base);
+        if (c_)
+            antes_ = uselocale(c_);
+    }
+    ~NumerosC()
+    {
+        if (c_) {
+            uselocale(antes_);
+            freelocale(c_);
+        }
+    }
+    NumerosC(const NumerosC&) = delete;
+    NumerosC& operator=(const NumerosC&) = delete;
+
+private:
+    locale_t c_ = nullptr;
+    locale_t antes_ = nullptr;
+};
+
 // Graphviz writes its numbers in the C locale; from_chars reads them so
 // whatever locale the program runs in. Nothing comes back from a malformed text.
 std::vector<double> Numbers(std::string_view text)
@@ -186,6 +215,11 @@ GraphvizLayout::Edge EdgeOf(Agedge_t* e, const Box& bb)
 
 GraphvizLayout LayOut(const GraphvizGraph& graph)
 {
+    // Graphviz reads and writes numbers with the C library's locale-bound
+    // calls: under a desktop with a decimal comma it would read "0.45" as 0
+    // and the circles' sizes as nothing, and arrows would end inside them.
+    // The layout runs in the C numeric locale on this thread only.
+    const NumerosC numerosC;
     Session s;
     agseterr(AGMAX); // Graphviz's warnings would go to the terminal
     s.gvc = gvContextPlugins(kPlugins, 0);
@@ -207,7 +241,7 @@ GraphvizLayout LayOut(const GraphvizGraph& graph)
     std::vector<Agnode_t*> nodes(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         nodes[i] = agnode(g, C("e" + std::to_string(i)), 1);
-        const std::string inches = std::to_string(graph.diameters[i] / kPointsPerInch);
+        const std::string inches = GraphvizNumber(graph.diameters[i] / kPointsPerInch);
         agxset(nodes[i], width, C(inches));
         agxset(nodes[i], height, C(inches));
     }
@@ -275,6 +309,14 @@ GraphvizLayout LayOut(const GraphvizGraph& graph)
     for (Agedge_t* e : edges)
         layout.edges.push_back(EdgeOf(e, bb));
     return layout;
+}
+
+std::string GraphvizNumber(double value)
+{
+    std::array<char, 32> texto{};
+    const auto [fin, error] =
+        std::to_chars(texto.data(), texto.data() + texto.size(), value, std::chars_format::fixed, 6);
+    return error == std::errc() ? std::string(texto.data(), fin) : std::string("0");
 }
 
 } // namespace quenfor

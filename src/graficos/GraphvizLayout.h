@@ -12,6 +12,10 @@
 
 namespace quenfor {
 
+// A number as Graphviz reads it: six decimals after a point, whatever the
+// locale.
+std::string GraphvizNumber(double value);
+
 // A box Graphviz keeps free for a text it cannot measure: the text it sizes
 // and the font size it sizes it in. No text means no label.
 struct GraphvizLabel {

@@ -7,14 +7,18 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QPrinter;
 
 namespace quenfor {
 
-// Shows one picture scaled to fit the widget, on white. The window puts it in
-// a dock and calls its save, print and copy functions from its own actions;
-// without a picture it shows `aviso` (why there is nothing to draw).
+// Shows one picture on white, scaled to fit the widget ("Ajustar") or at a
+// zoom where 100 % draws its points at the screen's own size, so its texts
+// read like the window's; zoomed, it asks for the room it needs and a scroll
+// area around it scrolls. Ctrl+wheel zooms. The window puts it in a dock and
+// calls its save, print and copy functions from its own actions; without a
+// picture it shows `aviso` (why there is nothing to draw).
 class VistaFigura : public QWidget {
     Q_OBJECT
 public:
@@ -31,12 +35,32 @@ public:
     void Imprimir(QPrinter& printer) const;
     void Copiar() const;
 
+    // The zoom: nothing to fit the widget, else the factor over 100 %.
+    void PonerZoom(std::optional<double> zoom);
+    std::optional<double> Zoom() const { return zoom_; }
+    void Acercar();
+    void Alejar();
+    void Ajustar() { PonerZoom(std::nullopt); }
+    // Screen pixels per point of the picture as it is drawn now.
+    double Escala() const;
+
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    // The room the picture asks for changed (another picture, another zoom):
+    // a scroll area around it resizes it.
+    void TamanoPedido();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    double PixelesPorPunto() const;
+    QRectF Destino() const;
+
+    std::optional<double> zoom_;
     std::shared_ptr<const Figura> figura_;
     QString titulo_;
     QString aviso_;

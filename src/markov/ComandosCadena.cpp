@@ -12,6 +12,7 @@
 #include "markov/VarianzaPasada.h"
 #include "problem/Conversion.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -109,9 +110,37 @@ Salida ComandoEstructura(const Cadena& cadena, const Contexto&)
     return Hecho(TextoEstructura(cadena.Nombres(), cadena.estructura()), std::nullopt);
 }
 
+namespace {
+
+// With the exact option on, which rows of P^n converge is settled with
+// fractions instead of the doubles' tolerance. Only a transient state that
+// reaches a periodic closed class needs numbers; the rest is the graph's. A
+// refusal (the work budget) keeps the doubles' answer: the fractions' own
+// note says what was not given.
+Estructura ConvergenciaExacta(const Cadena& cadena, const OpcionExacta& exacta)
+{
+    Estructura e = cadena.estructura();
+    const bool hayQueDecidir =
+        std::any_of(e.transitorios.begin(), e.transitorios.end(), [&](int s) { return e.periodoAlcanzable[s] > 1; });
+    if (!exacta.activa || !hayQueDecidir)
+        return e;
+    std::vector<int> periodos;
+    for (int c = 0; c < e.cerradas; ++c)
+        periodos.push_back(e.clases[c].periodo);
+    IntentarExacto([&] {
+        e.periodoFila = PeriodosFilaExactos(cadena.Exacta(), Cerradas(e), periodos, e.transitorios, exacta.cancelar);
+        for (int s = 0; s < e.m; ++s)
+            e.filaConverge[s] = e.periodoFila[s] == 1;
+        e.converge = std::all_of(e.filaConverge.begin(), e.filaConverge.end(), [](char c) { return c != 0; });
+    });
+    return e;
+}
+
+} // namespace
+
 Salida ComandoEstacionarias(const Cadena& cadena, const Contexto& x)
 {
-    const Estructura& e = cadena.estructura();
+    const Estructura e = ConvergenciaExacta(cadena, x.exacta);
     const Estacionarias s = CalcularEstacionarias(cadena.P(), e);
     const auto q = Fracciones(cadena, x.exacta, [&](const MatrizQ& P, FraccionesCadena& f) {
         for (const VectorQ& v : EstacionariasExactas(P, Cerradas(e), x.exacta.cancelar))

@@ -60,6 +60,17 @@ void Hoja::VaciarDatos()
             PonerCelda(c, r, "");
 }
 
+bool MismosDatos(const Hoja& a, const Hoja& b)
+{
+    if (a.RowCount() != b.RowCount() || a.ColCount() != b.ColCount())
+        return false;
+    for (int r = 0; r < a.RowCount(); ++r)
+        for (int c = 0; c < a.ColCount(); ++c)
+            if (a.Celda(c, r) != b.Celda(c, r))
+                return false;
+    return true;
+}
+
 void ComprobarEstados(int n)
 {
     if (n < 1 || n > Hoja::MaxEstados)

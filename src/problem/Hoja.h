@@ -43,6 +43,11 @@ private:
     int columnas_ = 4;
 };
 
+// Whether two sheets show the same thing: the same size and the same texts
+// in every cell inside it, labels included (texts beyond the size are
+// kept, not shown, and do not count).
+bool MismosDatos(const Hoja& a, const Hoja& b);
+
 // Throws EEntradaNoValida unless 1 ≤ n ≤ Hoja::MaxEstados.
 void ComprobarEstados(int n);
 

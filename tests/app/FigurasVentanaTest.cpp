@@ -16,7 +16,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 class FigurasVentanaTest : public QObject, public ConVentana {
     Q_OBJECT
@@ -63,6 +66,47 @@ private slots:
         QCOMPARE(items, esperados);
         QCOMPARE(De<QMenu>("VerMenu")->title(), QStringLiteral("&Ver"));
         QVERIFY(ventana->findChildren<QDockWidget*>().isEmpty());
+    }
+
+    // The 10-state walk opens at its own size, its texts as large as the
+    // window's, scrolled instead of shrunk; the keys and Ctrl+wheel zoom and
+    // "Ajustar" fits it back.
+    void diagramaConZoom()
+    {
+        Mostrar();
+        QList<QStringList> paseo;
+        for (int i = 0; i < 10; ++i) {
+            QStringList fila;
+            for (int j = 0; j < 10; ++j)
+                fila << (std::abs(i - j) == 1 ? (i == 0 || i == 9 ? QStringLiteral("1") : QStringLiteral("1/2"))
+                                              : QStringLiteral("0"));
+            paseo << fila;
+        }
+        LlenarHoja(paseo);
+        De("VerDiagrama")->trigger();
+        QVERIFY(Diagrama());
+        quenfor::VistaFigura* vista = Vista("VistaDiagrama");
+        const double porPunto = vista->logicalDpiX() / 72.0;
+        QCOMPARE(vista->Zoom(), std::optional<double>(1.0));
+        QCOMPARE(vista->Escala(), porPunto);
+        QVERIFY(Diagrama()->Disposicion().fuente.pointSizeF() >= QApplication::font().pointSizeF());
+        // Wider than the dock: the scroll area scrolls.
+        QTRY_VERIFY(vista->width() >= Diagrama()->TamanoNatural().width() * porPunto);
+        QVERIFY(De<QScrollArea>("DesplazamientoDiagrama")->horizontalScrollBar()->maximum() > 0);
+
+        De("AcercarDiagrama")->trigger();
+        QCOMPARE(vista->Escala(), 1.25 * porPunto);
+        De("AlejarDiagrama")->trigger();
+        De("AlejarDiagrama")->trigger();
+        QCOMPARE(vista->Escala(), 0.8 * porPunto);
+        QWheelEvent rueda(QPointF(10, 10), vista->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vista, &rueda);
+        QCOMPARE(vista->Escala(), porPunto);
+
+        De("AjustarDiagrama")->trigger();
+        QCOMPARE(vista->Zoom(), std::nullopt);
+        QTRY_COMPARE(De<QScrollArea>("DesplazamientoDiagrama")->horizontalScrollBar()->maximum(), 0);
     }
 
     void diagramaTrasLaPausa()

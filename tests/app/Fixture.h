@@ -40,6 +40,10 @@ struct Guion {
     QStringList respuestas;
     // File names chosen in the open and save dialogs; empty: Cancel.
     QStringList abrir, guardar;
+    // The answers to "¿Guardar los cambios…?", in order; when none is left,
+    // "No guardar", so a test that does not care loses the work as before.
+    QList<RespuestaCambios> cambios;
+    QStringList preguntasCambios;
     // How the parameter dialogs are answered; by default, Cancel.
     std::function<bool(QDialog&)> dialogo = [](QDialog&) { return false; };
 
@@ -82,6 +86,17 @@ struct Guion {
                 alPrevisualizar(impresora, dibujar);
         };
         i.ElegirFuente = [](QWidget*, const QFont&, QColor&) { return std::optional<QFont>(); };
+        i.PreguntarTexto = [this](QWidget*, const QString& t, const QString& p,
+                                  const QString& d) -> std::optional<QString> {
+            preguntas.append({t, p, d});
+            if (respuestas.isEmpty())
+                return std::nullopt;
+            return respuestas.takeFirst();
+        };
+        i.PreguntarCambios = [this](QWidget*, const QString& texto) {
+            preguntasCambios.append(texto);
+            return cambios.isEmpty() ? RespuestaCambios::NoGuardar : cambios.takeFirst();
+        };
         return i;
     }
 };

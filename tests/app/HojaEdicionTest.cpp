@@ -118,6 +118,11 @@ private slots:
         QCOMPARE(ventana->Hoja().Estados(), 4);
         QCOMPARE(Celda(4, 4), QStringLiteral("1"));
         QVERIFY(ResolverHabilitado());
+        // Ctrl+Y redoes as well, as in spreadsheets.
+        Tecla(QKeySequence::Undo);
+        QCOMPARE(ventana->Hoja().Estados(), 3);
+        QTest::keySequence(Matriz(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+        QCOMPARE(ventana->Hoja().Estados(), 4);
     }
 
     // Typed through the grid's own editor: one undo step per cell, whatever

@@ -352,7 +352,7 @@ private slots:
         QTest::addColumn<int>("estados");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("5") << QStringList{"5"} << 5 << QString();
-        QTest::newRow("cancelar: 4") << QStringList{} << 4 << QString();
+        QTest::newRow("cancelar: como estaba") << QStringList{} << 3 << QString();
         QTest::newRow("blanco delante") << QStringList{" 7"} << 7 << QString();
         QTest::newRow("1") << QStringList{"1"} << 1 << QString();
         QTest::newRow("100") << QStringList{"100"} << 100 << QString();
@@ -392,6 +392,91 @@ private slots:
         QCOMPARE(ResolverHabilitado(), estados <= 3 && ventana->Hoja().MatrizCompleta());
         if (estados > 3)
             QCOMPARE(Celda(4, 4), QString());
+    }
+
+    // An edited sheet or an unsaved report is never dropped without the
+    // question: Cancel keeps everything, "No guardar" goes on, "Guardar"
+    // saves first (asking for a name) and goes on only when it saved.
+    void nadaSePierdeSinPreguntar_data()
+    {
+        QTest::addColumn<QString>("orden");
+        QTest::addColumn<bool>("hoja");
+        QTest::addColumn<bool>("informe");
+        QTest::addColumn<QString>("pregunta");
+        for (const char* orden : {"FileExitItem", "cierre", "FileNewItem", "FileOpenItem"}) {
+            QTest::addRow("%s, hoja", orden)
+                << orden << true << false << QStringLiteral("¿Guardar los cambios del problema?");
+            QTest::addRow("%s, informe", orden)
+                << orden << false << true << QStringLiteral("¿Guardar los cambios del informe?");
+            QTest::addRow("%s, los dos", orden)
+                << orden << true << true << QStringLiteral("¿Guardar los cambios del problema y del informe?");
+        }
+    }
+    void nadaSePierdeSinPreguntar()
+    {
+        QFETCH(QString, orden);
+        QFETCH(bool, hoja);
+        QFETCH(bool, informe);
+        QFETCH(QString, pregunta);
+        QTemporaryDir carpeta;
+        const QString otro = carpeta.filePath(QStringLiteral("otro.pcm"));
+        QFile fichero(otro);
+        QVERIFY(fichero.open(QIODevice::WriteOnly));
+        fichero.write("1\r\n1\r\n");
+        fichero.close();
+        ventana->show();
+        if (hoja)
+            Poner(1, 1, QStringLiteral("1/2"));
+        if (informe)
+            Memo()->setPlainText(QStringLiteral("informe"));
+        const auto ejecutar = [&] {
+            guion->abrir = QStringList{otro};
+            if (orden == QStringLiteral("cierre"))
+                ventana->close();
+            else
+                De(orden.toLatin1().constData())->trigger();
+        };
+
+        guion->cambios = {RespuestaCambios::Cancelar};
+        ejecutar();
+        QCOMPARE(guion->preguntasCambios, QStringList{pregunta});
+        QVERIFY(ventana->isVisible());
+        QCOMPARE(Celda(1, 1), hoja ? QStringLiteral("1/2") : QString());
+        QCOMPARE(Memo()->toPlainText(), informe ? QStringLiteral("informe") : QString());
+
+        // "Guardar" whose save dialog is cancelled keeps everything too.
+        if (hoja) {
+            for (int i = 1; i <= 3; ++i)
+                for (int j = 1; j <= 3; ++j)
+                    Poner(j, i, QStringLiteral("1/3"));
+        }
+        guion->cambios = {RespuestaCambios::Guardar};
+        guion->guardar.clear();
+        ejecutar();
+        QVERIFY(ventana->isVisible());
+        QCOMPARE(Memo()->toPlainText(), informe ? QStringLiteral("informe") : QString());
+
+        QCOMPARE(Celda(1, 1), hoja ? QStringLiteral("1/3") : QString());
+
+        // "Guardar" with names: each is saved, and the command goes on.
+        guion->cambios = {RespuestaCambios::Guardar};
+        guion->guardar =
+            QStringList{carpeta.filePath(QStringLiteral("p.pcm")), carpeta.filePath(QStringLiteral("s.sol"))};
+        if (!hoja)
+            guion->guardar.removeFirst();
+        ejecutar();
+        QCOMPARE(QFile::exists(carpeta.filePath(QStringLiteral("p.pcm"))), hoja);
+        QCOMPARE(QFile::exists(carpeta.filePath(QStringLiteral("s.sol"))), informe);
+        QCOMPARE(ventana->isVisible(),
+                 !orden.startsWith(QStringLiteral("FileExit")) && orden != QStringLiteral("cierre"));
+        QCOMPARE(guion->preguntasCambios.size(), 3);
+
+        // Once saved, nothing is asked.
+        if (ventana->isVisible()) {
+            De("FileNewItem")->trigger();
+            QCOMPARE(guion->preguntasCambios.size(), 3);
+        }
+        QCOMPARE(Mensajes(), QStringList());
     }
 
     void encogerYAgrandarDevuelveLosTextos()

@@ -297,6 +297,53 @@ TEST(FamiliasCadenaTest, FilasQueConvergenAunqueLleguenAUnaClasePeriodica)
                       "se compensan."}));
 }
 
+TEST(FamiliasCadenaTest, ConFraccionesLaConvergenciaDeCadaFilaNoTieneTolerancia)
+{
+    // e3 enters {e1, e2} in its two turns with probabilities 2.2e-16 apart:
+    // closer than the doubles' stated tolerance, so without fractions its row
+    // is said to converge; exactly, the two turns differ and the row keeps
+    // oscillating, by a little, every 2 steps.
+    const Hoja casi =
+        HojaDeFilas({{"0", "1", "0"}, {"1", "0", "0"}, {"0.5000000000000001", "0.4999999999999999", "0"}});
+    const auto dice = [](const Salida& s, const std::string& comienzo) {
+        return std::any_of(s.lineas.begin(), s.lineas.end(),
+                           [&](const std::string& l) { return l.rfind(comienzo, 0) == 0; });
+    };
+    const std::string converge = "Partiendo de e3, la probabilidad tras n pasos sí se acerca";
+    const std::string oscilan =
+        "Partiendo de cualquier estado, esta tabla da la fracción del tiempo, no la "
+        "probabilidad tras n pasos, que sigue oscilando.";
+    Analisis decimal('.');
+    const Salida sinFracciones = Analizar(decimal, "stationary", casi);
+    EXPECT_TRUE(dice(sinFracciones, converge));
+    EXPECT_FALSE(dice(sinFracciones, oscilan));
+    Analisis exacto('.');
+    exacto.setExacto(true);
+    const Salida conFracciones = Analizar(exacto, "stationary", casi);
+    EXPECT_FALSE(dice(conFracciones, converge));
+    EXPECT_TRUE(dice(conFracciones, oscilan));
+
+    // Where the doubles are exact, fractions agree with them row by row.
+    for (const Filas& filas : {kEntradaPareja, Filas{{"0", "1", "0", "0", "0", "0", "0"},
+                                                     {"0", "0", "1", "0", "0", "0", "0"},
+                                                     {"0", "0", "0", "1", "0", "0", "0"},
+                                                     {"1", "0", "0", "0", "0", "0", "0"},
+                                                     {"1/2", "0", "1/2", "0", "0", "0", "0"},
+                                                     {"0", "0", "1/2", "0", "0", "1/2", "0"},
+                                                     {"1/4", "1/4", "1/4", "1/4", "0", "0", "0"}}}) {
+        const Hoja hoja = HojaDeFilas(filas);
+        Matriz100 p{};
+        std::string mensaje;
+        ASSERT_TRUE(ValidarEstocastica(hoja, p, '.', mensaje));
+        const Estructura e = AnalizarEstructura(p, hoja.Estados());
+        std::vector<int> periodos;
+        for (int c = 0; c < e.cerradas; ++c)
+            periodos.push_back(e.clases[c].periodo);
+        EXPECT_EQ(PeriodosFilaExactos(LeerMatrizExacta(hoja, '.'), Cerradas(e), periodos, e.transitorios),
+                  e.periodoFila);
+    }
+}
+
 // Random chains of the hard families, the same for the same seed. Rows are
 // typed with 13 decimals (or as 1/d), so they sum to exactly 1 and entries
 // go down to 1e-13.

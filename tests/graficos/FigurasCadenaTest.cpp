@@ -10,9 +10,14 @@
 #include "problem/ProblemFile.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 using namespace quenfor;
@@ -147,6 +152,8 @@ private slots:
         QCOMPARE(datos.series[0].nombre, QStringLiteral("e1"));
     }
 
+    void PuntasSobreLosCirculosEnCualquierIdioma();
+
     void NoSeDibuja_data()
     {
         QTest::addColumn<int>("cual");
@@ -180,6 +187,48 @@ private slots:
         QVERIFY2(dicho.startsWith(motivo), qPrintable(dicho));
     }
 };
+
+// Every arrow of every example ends with its tip on its target's circle,
+// whatever the desktop's language: the numbers Graphviz reads and writes
+// must not take the locale's decimal comma. The locales are compiled for the
+// test into a folder of its own (LOCPATH), so no system setting is needed.
+void FigurasCadenaTest::PuntasSobreLosCirculosEnCualquierIdioma()
+{
+    QTemporaryDir carpeta;
+    QVERIFY(carpeta.isValid());
+    const QString antes = QString::fromLatin1(std::setlocale(LC_ALL, nullptr));
+    for (const char* idioma : {"es_ES", "de_DE", "C"}) {
+        const QString nombre = QString::fromLatin1(idioma) + QStringLiteral(".UTF-8");
+        if (std::strcmp(idioma, "C") != 0) {
+            const int salida = QProcess::execute(
+                QStringLiteral("localedef"), {QStringLiteral("-i"), QString::fromLatin1(idioma), QStringLiteral("-f"),
+                                              QStringLiteral("UTF-8"), carpeta.filePath(nombre)});
+            if (salida != 0)
+                QSKIP("localedef cannot compile the locales here (scripts/setup.sh installs them)");
+            qputenv("LOCPATH", carpeta.path().toLocal8Bit());
+            QVERIFY2(std::setlocale(LC_ALL, nombre.toLatin1().constData()), qPrintable(nombre));
+        } else {
+            std::setlocale(LC_ALL, "C");
+        }
+        for (const QString& archivo : QDir(QStringLiteral(QUENFOR_EXAMPLES)).entryList({QStringLiteral("*.pcm")})) {
+            const auto diagrama = DiagramaDeHoja(Ejemplo(archivo.toStdString().c_str()), '.');
+            for (const FlechaColocada& f : diagrama->Flechas()) {
+                const EstadoColocado& destino = diagrama->Estados().at(static_cast<std::size_t>(f.hasta));
+                const double distancia =
+                    std::hypot(f.punta.at(0).x() - destino.centro.x(), f.punta.at(0).y() - destino.centro.y());
+                QVERIFY2(std::abs(distancia - destino.radio) < 1.5,
+                         qPrintable(QStringLiteral("%1, %2: %3→%4, tip %5 from the centre, radius %6")
+                                        .arg(nombre, archivo)
+                                        .arg(f.desde + 1)
+                                        .arg(f.hasta + 1)
+                                        .arg(distancia)
+                                        .arg(destino.radio)));
+            }
+        }
+    }
+    std::setlocale(LC_ALL, antes.toLatin1().constData());
+    qunsetenv("LOCPATH");
+}
 
 QTEST_MAIN(FigurasCadenaTest)
 #include "FigurasCadenaTest.moc"
