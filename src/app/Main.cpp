@@ -323,8 +323,8 @@ void TMainForm::CrearAreaTrabajo()
     new NombresHoja(
         *Matriz, *Modelo, *edicion->Pila(),
         [this](int estado, const QString& actual) {
-            return interaccion_.InputBox(this, QStringLiteral("Nombre del estado"),
-                                         QStringLiteral("Nombre del estado %1:").arg(estado), actual);
+            return interaccion_.PreguntarTexto(this, QStringLiteral("Nombre del estado"),
+                                               QStringLiteral("Nombre del estado %1:").arg(estado), actual);
         },
         [this](const std::string& texto) { MostrarExcepcion(texto); }, Matriz);
     enPanel1->addWidget(Matriz);

@@ -46,8 +46,10 @@ void NombresHoja::Renombrar(int estado)
     if (estado < 1 || estado > modelo_.Estados())
         return;
     const std::string actual = quenfor::NombreEstado(modelo_.Hoja(), estado);
-    const std::string nombre =
-        quenfor::RecortarNombre(preguntar_(estado, QString::fromStdString(actual)).toStdString());
+    const std::optional<QString> respuesta = preguntar_(estado, QString::fromStdString(actual));
+    if (!respuesta)
+        return;
+    const std::string nombre = quenfor::RecortarNombre(respuesta->toStdString());
     if (nombre == actual && modelo_.Texto(estado, 0) == actual)
         return;
     if (const std::string motivo =

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class ModeloHoja;
@@ -20,9 +21,9 @@ class NombresHoja : public QObject {
     Q_OBJECT
 public:
     // `preguntar` asks the name of state `estado` (from 1), showing
-    // `actual`, and returns the answer (`actual` on Cancel); `error` shows
+    // `actual`, and returns the answer, or nothing on Cancel; `error` shows
     // a refusal as the general error handler does.
-    using Preguntar = std::function<QString(int estado, const QString& actual)>;
+    using Preguntar = std::function<std::optional<QString>(int estado, const QString& actual)>;
     NombresHoja(QTableView& vista, ModeloHoja& modelo, QUndoStack& pila, Preguntar preguntar,
                 std::function<void(const std::string&)> error, QObject* parent = nullptr);
 
