@@ -85,6 +85,10 @@ private slots:
         rehacer->trigger();
         rehacer->trigger();
         QCOMPARE(Nombres(), QStringList({"Sol", "Lluvia", "e3"}));
+        // A renamed state is a change of the problem, asked about before it goes.
+        QVERIFY(guion->preguntasCambios.isEmpty());
+        De("FileNewItem")->trigger();
+        QCOMPARE(guion->preguntasCambios, QStringList({QStringLiteral("¿Guardar los cambios del problema?")}));
     }
 
     // A name the rule refuses is told and changes nothing; Cancel changes
