@@ -103,6 +103,25 @@ DialogoDistribucion::DialogoDistribucion(QWidget* parent) : QDialog(parent)
     estadoInicial->setFocus();
 }
 
+void DialogoDistribucion::PrepararEstados(const QStringList& nombres)
+{
+    PrepararEstados(static_cast<int>(nombres.size()));
+    bool propios = false;
+    for (int i = 0; i < nombres.size(); ++i) {
+        propios = propios || nombres[i] != QStringLiteral("e%1").arg(i + 1);
+        if (auto* rotulo = qobject_cast<QLabel*>(rejilla_->itemAtPosition(i / kPorFila, 2 * (i % kPorFila))->widget()))
+            rotulo->setText(nombres[i]);
+    }
+    // "e" before the edit reads as part of a default name only.
+    desdeEstado->setText(propios ? QStringLiteral("En un &estado concreto:")
+                                 : QStringLiteral("En un &estado concreto:  e"));
+    const int m = static_cast<int>(nombres.size());
+    if (propios && m > 1)
+        rangoEstados->setText(QStringLiteral("(de 1 a %1, o su nombre)").arg(m));
+    else if (propios)
+        rangoEstados->setText(QStringLiteral("(solo hay %1)").arg(nombres.front()));
+}
+
 void DialogoDistribucion::PrepararEstados(int m)
 {
     while (static_cast<int>(celdas_.size()) < m) {

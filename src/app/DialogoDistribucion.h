@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ public:
     // One probability edit per state of a sheet of m states; the edits of the
     // states that remain keep their texts.
     void PrepararEstados(int m);
+    // The same, with each edit labelled by its state's name; the starting
+    // state may then be typed by name too.
+    void PrepararEstados(const QStringList& nombres);
     // The answer as the analysis takes it: the state's text and the steps,
     // or the m probabilities and the steps.
     std::vector<std::string> Valores() const;

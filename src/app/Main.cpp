@@ -9,12 +9,14 @@
 #include "DialogoDistribucion.h"
 #include "DialogoEstados.h"
 #include "EdicionHoja.h"
+#include "NombresHoja.h"
 #include "DockFiguras.h"
 #include "gui/Escala.h"
 #include "FijUnit1.h"
 #include "IconosBarra.h"
 #include "ModeloHoja.h"
 #include "base/Errors.h"
+#include "problem/NombresEstados.h"
 #include "problem/Normalizacion.h"
 #include "problem/ProblemFile.h"
 #include "problem/TablaDatos.h"
@@ -337,6 +339,13 @@ void TMainForm::CrearAreaTrabajo()
         for (const QString& nota : notas)
             AnadirLineaMemo(nota.toStdString());
     });
+    new NombresHoja(
+        *Matriz, *Modelo, *edicion->Pila(),
+        [this](int estado, const QString& actual) {
+            return interaccion_.PreguntarTexto(this, QStringLiteral("Nombre del estado"),
+                                               QStringLiteral("Nombre del estado %1:").arg(estado), actual);
+        },
+        [this](const std::string& texto) { MostrarExcepcion(texto); }, Matriz);
     enPanel1->addWidget(Matriz);
 
     Panel3 = PanelHundido("Panel3", Splitter1);
@@ -465,7 +474,10 @@ void TMainForm::NuevoProblema()
     Memo1->clear();
     DesactivarSolucion();
     HabilitarResolver(false);
-    Modelo->Modificar([this] { hoja_.VaciarDatos(); });
+    Modelo->Modificar([this] {
+        hoja_.VaciarDatos();
+        hoja_.RotularMatriz();
+    });
     FProblema->clear();
     NombreProblema.clear();
     PonerEstadoCadena({});
@@ -563,12 +575,16 @@ bool TMainForm::PedirParametros(const quenfor::EntradaAnalisis& entrada, std::ve
                                valores);
         return true;
     }
-    case quenfor::Dialogo::Distribucion:
-        DistribucionInicial->PrepararEstados(hoja_.Estados());
+    case quenfor::Dialogo::Distribucion: {
+        QStringList nombres;
+        for (const std::string& nombre : quenfor::NombresEstados(hoja_))
+            nombres.append(QString::fromStdString(nombre));
+        DistribucionInicial->PrepararEstados(nombres);
         if (!interaccion_.MostrarModal(*DistribucionInicial))
             return false;
         valores = DistribucionInicial->Valores();
         return true;
+    }
     }
     return false;
 }

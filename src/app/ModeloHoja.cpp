@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "ModeloHoja.h"
 
+#include "problem/NombresEstados.h"
 #include "problem/ProblemFile.h"
 
 #include <QAbstractItemView>
@@ -89,10 +90,15 @@ void ModeloHoja::PonerCeldas(const QList<TextoCelda>& celdas)
 
 void ModeloHoja::CambiarEstados(int n)
 {
-    Modificar([&] {
-        hoja_.Redimensionar(n);
-        hoja_.RotularMatriz();
-    });
+    Modificar([&] { quenfor::RedimensionarConNombres(hoja_, n); });
+}
+
+void ModeloHoja::PonerNombre(int estado, const std::string& fila, const std::string& columna)
+{
+    hoja_.PonerCelda(0, estado, fila);
+    hoja_.PonerCelda(estado, 0, columna);
+    emit headerDataChanged(Qt::Vertical, estado - 1, estado - 1);
+    emit headerDataChanged(Qt::Horizontal, estado - 1, estado - 1);
 }
 
 QVariant ModeloHoja::headerData(int section, Qt::Orientation orientation, int role) const

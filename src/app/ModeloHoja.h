@@ -50,8 +50,12 @@ public:
     // Several data cells at once, told to the views as one change. Cells
     // outside the current size are written too and show when it grows.
     void PonerCeldas(const QList<TextoCelda>& celdas);
-    // Sets n states and relabels (EEntradaNoValida outside 1 … 100).
+    // Sets n states, keeping the names of those that stay, the new ones
+    // named by default (EEntradaNoValida outside 1 … 100).
     void CambiarEstados(int n);
+    // Sets state `estado`'s row and column headers as given (the caller
+    // has checked the name) and tells the views.
+    void PonerNombre(int estado, const std::string& fila, const std::string& columna);
     int Estados() const { return hoja_.Estados(); }
     const std::string& Texto(int columna, int fila) const { return hoja_.Celda(columna, fila); }
     const quenfor::Hoja& Hoja() const { return hoja_; }

@@ -38,9 +38,11 @@ const char kCabeceraUso[] =
     "\n"
     "Órdenes, en el orden dado:\n";
 
-// What the initial distribution's placeholder of "distribution" may hold.
+// What the states' and the initial distribution's placeholders may hold.
 const char kDistribucionUso[] =
     "\n"
+    "I y J (estados) son el número de un estado, como 3, o su nombre, como AAA; un\n"
+    "número de 1 al número de estados es siempre ese estado.\n"
     "D (distribución inicial) es un estado, como 3, o una probabilidad por estado\n"
     "escrita como en las celdas (fracciones como 1/4 valen), separadas por espacios\n"
     "o ';' y entre comillas: \"1/2 1/4 1/4\" o \"0,5;0,25;0,25\"; deben sumar 1.\n";

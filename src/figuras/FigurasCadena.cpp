@@ -8,6 +8,7 @@
 #include "markov/Estacionaria.h"
 #include "markov/Evolucion.h"
 #include "problem/Conversion.h"
+#include "problem/NombresEstados.h"
 
 #include <cmath>
 
@@ -27,9 +28,11 @@ Cadena CadenaDibujable(const Hoja& hoja, char separador)
     return std::move(*cadena);
 }
 
-int LeerEstado(const std::string& texto, int m, const char* papel)
+// A state typed by number or by name, from 0.
+int LeerEstadoFigura(const std::string& texto, const std::vector<std::string>& nombres, const char* papel)
 {
-    const int estado = StrToInt(texto);
+    const int m = static_cast<int>(nombres.size());
+    const int estado = LeerEstado(texto, nombres);
     if (estado < 1 || estado > m)
         throw EEntradaNoValida(std::string("El estado ") + papel + " " + std::to_string(estado) +
                                " no existe: los estados van de 1 a " + std::to_string(m));
@@ -44,8 +47,6 @@ int LeerPasos(const std::string& texto)
     return n;
 }
 
-std::string Etiqueta(const Hoja& hoja, int estado) { return hoja.Celda(0, estado + 1); }
-
 // A plot of one i→j sequence: the chain, the two states and the steps, and
 // the analyses' working matrices loaded with P.
 struct Trayecto {
@@ -58,8 +59,8 @@ Trayecto LeerTrayecto(const Hoja& hoja, char separador, const std::string& ei, c
                       const std::string& pasos)
 {
     Trayecto t{CadenaDibujable(hoja, separador), hoja.Estados(), 0, 0, 0, std::make_unique<Analisis>(separador)};
-    t.i = LeerEstado(ei, t.m, "de origen");
-    t.j = LeerEstado(ej, t.m, "de destino");
+    t.i = LeerEstadoFigura(ei, t.cadena.Nombres(), "de origen");
+    t.j = LeerEstadoFigura(ej, t.cadena.Nombres(), "de destino");
     t.n = LeerPasos(pasos);
     t.analisis->CargarP(t.cadena.P(), t.m);
     return t;
@@ -90,7 +91,7 @@ DatosGrafica GraficaDistribucionDeHoja(const Hoja& hoja, char separador, const s
 {
     const Cadena cadena = CadenaDibujable(hoja, separador);
     const int m = hoja.Estados();
-    const std::vector<double> inicio = LeerDistribucionTexto(inicial, m, separador);
+    const std::vector<double> inicio = LeerDistribucionTexto(inicial, cadena.Nombres(), separador);
     const int n = LeerPasos(pasos);
     const Tabla2D evolucion = Evolucion(cadena.P(), m, inicio, n);
 
@@ -102,9 +103,7 @@ DatosGrafica GraficaDistribucionDeHoja(const Hoja& hoja, char separador, const s
         for (int j = 0; j < m; ++j)
             limite[j] += inicio[k] * est.limite(k, j);
 
-    std::vector<std::string> etiquetas;
-    for (int k = 0; k < m; ++k)
-        etiquetas.push_back(Etiqueta(hoja, k));
+    const std::vector<std::string>& etiquetas = cadena.Nombres();
     std::vector<std::vector<double>> filas(static_cast<std::size_t>(n) + 1);
     for (int t = 0; t <= n; ++t)
         filas[t].assign(evolucion.v.begin() + static_cast<std::ptrdiff_t>(t) * m,
@@ -124,7 +123,7 @@ DatosGrafica GraficaPasoNDeHoja(const Hoja& hoja, char separador, const std::str
     const std::vector<double> valores = t.analisis->SerieProbNPasos(t.m, t.i + 1, t.j + 1, t.n);
     const Estructura& e = t.cadena.estructura();
     const double limite = e.filaConverge[t.i] ? CalcularEstacionarias(t.cadena.P(), e).limite(t.i, t.j) : std::nan("");
-    DatosGrafica datos = GraficaPasoN(Etiqueta(hoja, t.i), Etiqueta(hoja, t.j), valores, limite);
+    DatosGrafica datos = GraficaPasoN(t.cadena.Nombre(t.i), t.cadena.Nombre(t.j), valores, limite);
     datos.separador = separador;
     return datos;
 }
@@ -134,7 +133,7 @@ DatosGrafica GraficaPrimeraPasadaDeHoja(const Hoja& hoja, char separador, const 
 {
     const Trayecto t = LeerTrayecto(hoja, separador, ei, ej, pasos);
     const std::vector<double> valores = t.analisis->SeriePrimeraPasada(t.m, t.i + 1, t.j + 1, t.n);
-    DatosGrafica datos = GraficaPrimeraPasada(Etiqueta(hoja, t.i), Etiqueta(hoja, t.j), valores);
+    DatosGrafica datos = GraficaPrimeraPasada(t.cadena.Nombre(t.i), t.cadena.Nombre(t.j), valores);
     datos.separador = separador;
     return datos;
 }

@@ -26,10 +26,12 @@ void PonerEstructura(DatosDiagrama& datos, const Estructura& estructura);
 std::unique_ptr<Diagrama> DiagramaDeHoja(const Hoja& hoja, char separador, const OpcionesDiagrama& opciones = {});
 // The plots' data; a Grafica draws it.
 // The distribution after 0 … `pasos` steps from `inicial`: one state number
-// or m probabilities, as the batch tool takes them ("1/2 1/4 1/4").
+// (by number or name) or m probabilities, as the batch tool takes them
+// ("1/2 1/4 1/4").
 DatosGrafica GraficaDistribucionDeHoja(const Hoja& hoja, char separador, const std::string& inicial,
                                        const std::string& pasos);
-// p_ij(n) and f_ij(n) for n = 1 … `pasos`, states counted from 1 as typed.
+// p_ij(n) and f_ij(n) for n = 1 … `pasos`, states counted from 1 as typed,
+// or named.
 DatosGrafica GraficaPasoNDeHoja(const Hoja& hoja, char separador, const std::string& ei, const std::string& ej,
                                 const std::string& pasos);
 DatosGrafica GraficaPrimeraPasadaDeHoja(const Hoja& hoja, char separador, const std::string& ei, const std::string& ej,

@@ -6,6 +6,7 @@
 #include "graficos/TrazadoFlechas.h"
 
 #include "base/Errors.h"
+#include "problem/NombresEstados.h"
 
 #include <QFontMetricsF>
 #include <QStringList>
@@ -19,6 +20,9 @@ namespace {
 
 constexpr double kMargen = 12;      // around the picture, points
 constexpr double kHolguraNodo = 10; // between a label and its circle
+// The widest label a circle takes, in average characters: a long name is
+// cut short with "…" rather than blow its circle up over its neighbours.
+constexpr double kLetrasEtiqueta = 24;
 
 QString Recortado(const std::string& texto) { return QString::fromStdString(texto).trimmed(); }
 
@@ -70,7 +74,7 @@ DatosDiagrama DatosDeHoja(const Hoja& hoja, const Matriz100& P)
     datos.textos.assign(static_cast<std::size_t>(n), std::vector<std::string>(n));
     datos.P.assign(static_cast<std::size_t>(n), std::vector<double>(n));
     for (int i = 0; i < n; ++i) {
-        datos.etiquetas[i] = hoja.Celda(0, i + 1);
+        datos.etiquetas[i] = NombreEstado(hoja, i + 1);
         for (int j = 0; j < n; ++j) {
             datos.textos[i][j] = hoja.Celda(j + 1, i + 1);
             datos.P[i][j] = P[i][j];
@@ -244,7 +248,8 @@ DisposicionDiagrama Disponer(const DatosDiagrama& datos, const OpcionesDiagrama&
     d.estados.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         EstadoColocado& e = d.estados[i];
-        e.etiqueta = Recortado(datos.etiquetas[i]);
+        e.etiqueta = metricas.elidedText(Recortado(datos.etiquetas[i]), Qt::ElideRight,
+                                         kLetrasEtiqueta * metricas.averageCharWidth());
         e.absorbente = absorbente[i];
         const double ancho = std::max(metricas.horizontalAdvance(e.etiqueta), metricas.height());
         e.radio = std::max(14.0, ancho / 2 + kHolguraNodo / 2 + (e.absorbente ? 3 : 0));

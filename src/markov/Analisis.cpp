@@ -11,6 +11,7 @@
 #include "markov/Repeticion.h"
 #include "base/Aritmetica.h"
 #include "problem/Conversion.h"
+#include "problem/NombresEstados.h"
 #include "base/Errors.h"
 #include "exacto/AnalisisExacto.h"
 #include "problem/Validacion.h"
@@ -41,11 +42,13 @@ struct Trayecto {
     int i, j, n;
 };
 
-// The i, j and n texts of the two i→j commands, converted in that order, then
-// the two states checked against the sheet.
-Trayecto LeerTrayecto(const std::vector<std::string>& v, int m)
+// The i, j and n texts of the two i→j commands, converted in that order (a
+// state by number or by name, LeerEstado), then the two states checked
+// against the sheet.
+Trayecto LeerTrayecto(const std::vector<std::string>& v, const std::vector<std::string>& nombres)
 {
-    const Trayecto t{StrToInt(v.at(0)), StrToInt(v.at(1)), StrToInt(v.at(2))};
+    const int m = static_cast<int>(nombres.size());
+    const Trayecto t{LeerEstado(v.at(0), nombres), LeerEstado(v.at(1), nombres), StrToInt(v.at(2))};
     ComprobarEstado(t.i, m, "de origen");
     ComprobarEstado(t.j, m, "de destino");
     return t;
@@ -406,20 +409,46 @@ Analisis& Cargada(const Cadena& cadena, const Contexto& x)
     return *x.analisis;
 }
 
+// How the line of an i→j command names a state: by its name, or, while it
+// keeps its default name and was typed as a number, "e" and the text as
+// typed, as the line always read.
+std::string EstadoEnLinea(const Cadena& cadena, int estado, const std::string& texto)
+{
+    const std::string& nombre = cadena.Nombre(estado - 1);
+    if (nombre != NombrePorOmision(estado))
+        return nombre;
+    try {
+        StrToInt(texto);
+        return "e" + texto;
+    } catch (const EConvertError&) {
+        return nombre;
+    }
+}
+
 // The two i→j commands: one value from i, j and n, its line, its fraction.
-template <typename Calculo, typename CalculoExacto>
-Salida ComandoTrayecto(const Cadena& cadena, const Contexto& x, const std::string& titulo, Calculo calculo,
+// `titulo` makes the line's start from the two states' names and the steps.
+template <typename Titulo, typename Calculo, typename CalculoExacto>
+Salida ComandoTrayecto(const Cadena& cadena, const Contexto& x, Titulo titulo, Calculo calculo,
                        CalculoExacto calculoExacto)
 {
     Analisis& a = Cargada(cadena, x);
     const int m = cadena.Estados();
-    const Trayecto t = LeerTrayecto(x.valores, m);
+    const Trayecto t = LeerTrayecto(x.valores, cadena.Nombres());
     const double valor = (a.*calculo)(m, t.i, t.j, t.n);
     Salida salida;
-    salida.lineas.push_back(titulo + FormatoValor(valor, x.separador));
+    const auto& v = x.valores;
+    salida.lineas.push_back(titulo(EstadoEnLinea(cadena, t.i, v.at(0)), EstadoEnLinea(cadena, t.j, v.at(1)), v.at(2)) +
+                            FormatoValor(valor, x.separador));
     ValorExacto(cadena, x.exacta, salida,
                 [&](const MatrizQ& P) { return calculoExacto(P, t.i, t.j, t.n, x.exacta.cancelar); });
     return Hecho(std::move(salida));
+}
+
+// "p3" for state 3 while it keeps its default name, "p(AAA)" once named.
+std::string ProbabilidadDe(const Cadena& cadena, int i)
+{
+    const std::string& nombre = cadena.Nombre(i);
+    return nombre == NombrePorOmision(i + 1) ? "p" + std::to_string(i + 1) : "p(" + nombre + ")";
 }
 
 } // namespace
@@ -439,19 +468,18 @@ Salida ComandoMatrizNEtapas(const Cadena& cadena, const Contexto& x)
 
 Salida ComandoProbNPasos(const Cadena& cadena, const Contexto& x)
 {
-    const auto& v = x.valores;
-    return ComandoTrayecto(cadena, x,
-                           "Probabilidad de ir de e" + v.at(0) + " a e" + v.at(1) + " en " + v.at(2) + " pasos = ",
-                           &Analisis::ProbNPasos, ProbNPasosExacta);
+    const auto titulo = [](const std::string& i, const std::string& j, const std::string& n) {
+        return "Probabilidad de ir de " + i + " a " + j + " en " + n + " pasos = ";
+    };
+    return ComandoTrayecto(cadena, x, titulo, &Analisis::ProbNPasos, ProbNPasosExacta);
 }
 
 Salida ComandoPrimeraPasada(const Cadena& cadena, const Contexto& x)
 {
-    const auto& v = x.valores;
-    return ComandoTrayecto(cadena, x,
-                           "Probabilidad de que el tiempo de primera pasada de e" + v.at(0) + " a e" + v.at(1) +
-                               " sean " + v.at(2) + " pasos = ",
-                           &Analisis::ProbPrimeraPasada, ProbPrimeraPasadaExacta);
+    const auto titulo = [](const std::string& i, const std::string& j, const std::string& n) {
+        return "Probabilidad de que el tiempo de primera pasada de " + i + " a " + j + " sean " + n + " pasos = ";
+    };
+    return ComandoTrayecto(cadena, x, titulo, &Analisis::ProbPrimeraPasada, ProbPrimeraPasadaExacta);
 }
 
 Salida ComandoClasificacion(const Cadena& cadena, const Contexto& x)
@@ -483,7 +511,7 @@ Salida ComandoEstadoEstable(const Cadena& cadena, const Contexto& x)
     salida.lineas.push_back("Probabilidades de transición de estado estable");
     const std::size_t primera = salida.lineas.size();
     for (std::size_t i = 0; i < p.size(); ++i)
-        salida.lineas.push_back("p" + std::to_string(i + 1) + " = " + FormatoValor(p[i], x.separador));
+        salida.lineas.push_back(ProbabilidadDe(cadena, static_cast<int>(i)) + " = " + FormatoValor(p[i], x.separador));
     if (x.exacta.activa) {
         VectorQ q;
         const std::string nota = IntentarExacto([&] { q = EstadoEstableExacto(cadena.Exacta()); });

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "markov/Cadena.h"
 
+#include "problem/NombresEstados.h"
 #include "problem/Validacion.h"
 
 namespace quenfor {
@@ -20,7 +21,9 @@ std::optional<Cadena> Cadena::Leer(const Hoja& hoja, char separador, Validacion 
     for (int i = 1; i <= c.m_; ++i)
         for (int j = 1; j <= c.m_; ++j)
             c.textos_.push_back(hoja.Celda(j, i));
-    c.nombres_ = NombresPorOmision(c.m_);
+    // The row headers name the states; the column headers are kept in step
+    // with them by whoever writes names, so they are not read again.
+    c.nombres_ = NombresEstados(hoja);
     return c;
 }
 
@@ -52,7 +55,7 @@ std::vector<std::string> NombresPorOmision(int m)
     std::vector<std::string> n;
     n.reserve(m);
     for (int i = 1; i <= m; ++i)
-        n.push_back("e" + std::to_string(i));
+        n.push_back(NombrePorOmision(i));
     return n;
 }
 

@@ -44,7 +44,8 @@ public:
     // The text typed for p_ij, i and j counted from 0.
     const std::string& Texto(int i, int j) const { return textos_[static_cast<std::size_t>(i) * m_ + j]; }
 
-    // The states' names, e1 … en; tables and lists label states with them.
+    // The states' names, from the sheet's row headers (e1 … en unless the
+    // user named them); tables and lists label states with them.
     const std::vector<std::string>& Nombres() const { return nombres_; }
     const std::string& Nombre(int estado) const { return nombres_.at(estado); }
 

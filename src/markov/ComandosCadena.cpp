@@ -55,26 +55,30 @@ const FraccionesCadena* Puntero(const std::optional<FraccionesCadena>& q) { retu
 struct Inicio {
     std::vector<std::string> partes; // one probability per state, or one state
     bool unEstado = false;
+    int desde = 0;  // the one state typed, from 1
     int estado = 0; // counted from 1 when the report names the starting state
     std::vector<double> p;
 };
 
-Inicio LeerInicio(const std::vector<std::string>& valores, int m, char separador)
+Inicio LeerInicio(const std::vector<std::string>& valores, const std::vector<std::string>& nombres, char separador)
 {
+    const int m = static_cast<int>(nombres.size());
     Inicio inicio;
     if (valores.size() == 2) {
         // The script writer's one text: a state, or the probabilities.
         inicio.partes = PartesDistribucion(valores[0]);
-        inicio.unEstado = EsUnEstado(inicio.partes, m);
-        inicio.p = inicio.unEstado ? DistribucionDesdeEstado(StrToInt(inicio.partes.front()), m)
-                                   : LeerDistribucion(inicio.partes, m, separador);
+        const std::optional<int> desde = EstadoDeInicio(valores[0], nombres);
+        inicio.unEstado = desde.has_value();
+        inicio.desde = desde.value_or(0);
+        inicio.p = inicio.unEstado ? DistribucionDesdeEstado(inicio.desde, m)
+                                   : LeerDistribucion(inicio.partes, nombres, separador);
         // A start on one state is named as such in the report.
         for (int j = 0; j < m; ++j)
             if (inicio.p[j] == 1)
                 inicio.estado = j + 1;
     } else {
         inicio.partes.assign(valores.begin(), valores.end() - 1);
-        inicio.p = LeerDistribucion(inicio.partes, m, separador);
+        inicio.p = LeerDistribucion(inicio.partes, nombres, separador);
     }
     return inicio;
 }
@@ -83,7 +87,7 @@ VectorQ InicioExacto(const Inicio& inicio, int m, char separador)
 {
     VectorQ v(m);
     if (inicio.unEstado) {
-        v[StrToInt(inicio.partes.front()) - 1] = 1;
+        v[inicio.desde - 1] = 1;
         return v;
     }
     for (int j = 0; j < m; ++j)
@@ -180,7 +184,7 @@ Salida ComandoVarianzaPasada(const Cadena& cadena, const Contexto& x)
 Salida ComandoEvolucion(const Cadena& cadena, const Contexto& x)
 {
     const int m = cadena.Estados();
-    const Inicio inicio = LeerInicio(x.valores, m, x.separador);
+    const Inicio inicio = LeerInicio(x.valores, cadena.Nombres(), x.separador);
     const int n = StrToInt(x.valores.back());
     const Tabla2D evolucion = Evolucion(cadena.P(), m, inicio.p, n);
     const Estructura& e = cadena.estructura();

@@ -3,6 +3,7 @@
 #include "markov/Estructura.h"
 
 #include "base/Errors.h"
+#include "problem/NombresEstados.h"
 #include "problem/Validacion.h"
 
 #include <algorithm>
@@ -19,8 +20,8 @@ bool ValidarEstocastica(const Hoja& hoja, Matriz100& MatrizP, char separador, st
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < m; ++j)
             if (MatrizP[i][j] < 0) {
-                mensaje = "La probabilidad de pasar de e" + std::to_string(i + 1) + " a e" + std::to_string(j + 1) +
-                          " es negativa (" + Citar(hoja.Celda(j + 1, i + 1)) +
+                mensaje = "La probabilidad de pasar de " + NombreEstado(hoja, i + 1) + " a " +
+                          NombreEstado(hoja, j + 1) + " es negativa (" + Citar(hoja.Celda(j + 1, i + 1)) +
                           "): este análisis necesita que todas las probabilidades sean 0 o mayores";
                 return false;
             }

@@ -3,7 +3,9 @@
 #include "markov/Evolucion.h"
 
 #include "base/Errors.h"
+#include "markov/Cadena.h"
 #include "problem/Conversion.h"
+#include "problem/NombresEstados.h"
 #include "problem/Validacion.h"
 #include "report/NumberFormat.h"
 
@@ -25,6 +27,13 @@ std::vector<double> DistribucionDesdeEstado(int estado, int m)
 
 std::vector<double> LeerDistribucion(const std::vector<std::string>& textos, int m, char separador)
 {
+    return LeerDistribucion(textos, NombresPorOmision(m), separador);
+}
+
+std::vector<double> LeerDistribucion(const std::vector<std::string>& textos, const std::vector<std::string>& nombres,
+                                     char separador)
+{
+    const int m = static_cast<int>(nombres.size());
     if (static_cast<int>(textos.size()) != m)
         throw EEntradaNoValida("La distribución inicial necesita " + std::to_string(m) +
                                " probabilidades, una por estado, y tiene " + std::to_string(textos.size()));
@@ -33,8 +42,8 @@ std::vector<double> LeerDistribucion(const std::vector<std::string>& textos, int
     for (int i = 0; i < m; ++i) {
         p[i] = LeerCelda(textos[i], separador);
         if (p[i] < 0)
-            throw EEntradaNoValida("La probabilidad inicial de e" + std::to_string(i + 1) + " es negativa (" +
-                                   Citar(textos[i]) + ")");
+            throw EEntradaNoValida("La probabilidad inicial de " + nombres[i] + " es negativa (" + Citar(textos[i]) +
+                                   ")");
         suma += p[i];
     }
     // The same tolerance as a row of the sheet; NaN and infinities fail it.
@@ -64,12 +73,31 @@ std::vector<std::string> PartesDistribucion(const std::string& texto)
 // and a mistyped one is reported as the state it was meant to be.
 bool EsUnEstado(const std::vector<std::string>& partes, int m) { return partes.size() == 1 && m > 1; }
 
-std::vector<double> LeerDistribucionTexto(const std::string& texto, int m, char separador)
+std::optional<int> EstadoDeInicio(const std::string& texto, const std::vector<std::string>& nombres)
 {
     const std::vector<std::string> partes = PartesDistribucion(texto);
-    if (EsUnEstado(partes, m))
-        return DistribucionDesdeEstado(StrToInt(partes.front()), m);
-    return LeerDistribucion(partes, m, separador);
+    if (EsUnEstado(partes, static_cast<int>(nombres.size())))
+        return LeerEstado(partes.front(), nombres);
+    if (partes.size() > 1) {
+        const std::string entero = RecortarNombre(texto);
+        for (std::size_t i = 0; i < nombres.size(); ++i)
+            if (nombres[i] == entero)
+                return static_cast<int>(i) + 1;
+    }
+    return std::nullopt;
+}
+
+std::vector<double> LeerDistribucionTexto(const std::string& texto, const std::vector<std::string>& nombres,
+                                          char separador)
+{
+    if (const std::optional<int> estado = EstadoDeInicio(texto, nombres))
+        return DistribucionDesdeEstado(*estado, static_cast<int>(nombres.size()));
+    return LeerDistribucion(PartesDistribucion(texto), nombres, separador);
+}
+
+std::vector<double> LeerDistribucionTexto(const std::string& texto, int m, char separador)
+{
+    return LeerDistribucionTexto(texto, NombresPorOmision(m), separador);
 }
 
 Tabla2D Evolucion(const Matriz100& P, int m, const std::vector<double>& inicial, int n)

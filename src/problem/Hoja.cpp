@@ -4,6 +4,7 @@
 
 #include "problem/Conversion.h"
 #include "base/Errors.h"
+#include "problem/NombresEstados.h"
 
 namespace quenfor {
 
@@ -77,11 +78,6 @@ void ComprobarEstados(int n)
                                std::to_string(Hoja::MaxEstados));
 }
 
-void PedirEstados(Hoja& hoja, const std::string& respuesta)
-{
-    const int n = StrToInt(respuesta);
-    hoja.Redimensionar(n);
-    hoja.RotularMatriz();
-}
+void PedirEstados(Hoja& hoja, const std::string& respuesta) { RedimensionarConNombres(hoja, StrToInt(respuesta)); }
 
 } // namespace quenfor

@@ -30,6 +30,8 @@ public:
     // lies outside 1 … MaxEstados, leaving the sheet as it was.
     void Redimensionar(int n);
 
+    // Gives every state inside the size its default name, e1 … en, in its
+    // row and column headers (a new or freshly read problem).
     void RotularMatriz();
     bool MatrizCompleta() const;
     // Empties every data cell inside the current size (New).
@@ -50,7 +52,8 @@ bool MismosDatos(const Hoja& a, const Hoja& b);
 void ComprobarEstados(int n);
 
 // The number-of-states command once its box has answered: converts the text
-// (EConvertError), checks the range, resizes and relabels.
+// (EConvertError), checks the range, resizes; the states kept keep their
+// names, new ones get the default names (RedimensionarConNombres).
 void PedirEstados(Hoja& hoja, const std::string& respuesta);
 
 } // namespace quenfor

@@ -6,6 +6,7 @@
 #include "problem/Conversion.h"
 #include "base/Errors.h"
 #include "base/SafeFile.h"
+#include "problem/NombresEstados.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <vector>
 
 namespace quenfor {
 
@@ -72,6 +74,40 @@ private:
     int numero_ = 0;
 };
 
+// The names' line: the marker, then one TAB-separated name per state.
+constexpr char kMarcaNombres[] = "#nombres";
+
+// The line after the matrix, when it names the states. Anything else there
+// (nothing, another program's line, a short or broken list, a line too long
+// or unreadable) leaves the default names: the matrix is what matters.
+void LeerNombres(Lineas& lineas, Hoja& hoja)
+{
+    std::string linea;
+    try {
+        linea = Cp1252AUtf8(lineas.Siguiente());
+    } catch (const std::exception&) {
+        return;
+    }
+    const std::string marca = std::string(kMarcaNombres) + '\t';
+    if (linea.compare(0, marca.size(), marca) != 0)
+        return;
+    std::vector<std::string> nombres;
+    std::size_t inicio = marca.size();
+    for (;;) {
+        const std::size_t tab = linea.find('\t', inicio);
+        nombres.push_back(RecortarNombre(linea.substr(inicio, tab == std::string::npos ? tab : tab - inicio)));
+        if (tab == std::string::npos || static_cast<int>(nombres.size()) > hoja.Estados())
+            break;
+        inicio = tab + 1;
+    }
+    if (static_cast<int>(nombres.size()) != hoja.Estados() || !MotivoNombresNoValidos(nombres).empty())
+        return;
+    for (int i = 1; i <= hoja.Estados(); ++i) {
+        hoja.PonerCelda(0, i, nombres[i - 1]);
+        hoja.PonerCelda(i, 0, nombres[i - 1]);
+    }
+}
+
 void Leer(Lineas& lineas, Hoja& hoja)
 {
     const int n = StrToInt(Cp1252AUtf8(lineas.Siguiente()));
@@ -93,6 +129,7 @@ void Leer(Lineas& lineas, Hoja& hoja)
             inicio = tab + 1;
         }
     }
+    LeerNombres(lineas, hoja);
 }
 
 // Closes the descriptor however the read ends.
@@ -112,10 +149,10 @@ private:
     int fd_;
 };
 
-std::string TextoFilaLarga(int fila, std::size_t bytes)
+std::string TextoFilaLarga(const Hoja& hoja, int fila, std::size_t bytes)
 {
-    return "La fila e" + std::to_string(fila) + " no cabe en un archivo de problema: tendría " + std::to_string(bytes) +
-           " caracteres, y una fila admite " + std::to_string(kMaxBytesFila) + " como mucho";
+    return "La fila " + NombreEstado(hoja, fila) + " no cabe en un archivo de problema: tendría " +
+           std::to_string(bytes) + " caracteres, y una fila admite " + std::to_string(kMaxBytesFila) + " como mucho";
 }
 
 // Why a problem cannot be read from a file of this kind, or nothing for a
@@ -147,7 +184,7 @@ std::string FilaDemasiadoLarga(const Hoja& hoja, int fila)
     bytes = static_cast<std::size_t>(n - 1);
     for (int columna = 1; columna <= n; ++columna)
         bytes += Utf8ACp1252(hoja.Celda(columna, fila)).size();
-    return bytes <= kMaxBytesFila ? std::string() : TextoFilaLarga(fila, bytes);
+    return bytes <= kMaxBytesFila ? std::string() : TextoFilaLarga(hoja, fila, bytes);
 }
 
 std::string SerializarProblema(const Hoja& hoja)
@@ -163,7 +200,18 @@ std::string SerializarProblema(const Hoja& hoja)
         }
         // Saved, such a row would make a file that no longer opens.
         if (bytes.size() - inicio > kMaxBytesFila)
-            throw EEntradaNoValida(TextoFilaLarga(fila, bytes.size() - inicio) + "; el problema no se ha guardado");
+            throw EEntradaNoValida(TextoFilaLarga(hoja, fila, bytes.size() - inicio) +
+                                   "; el problema no se ha guardado");
+        bytes += "\r\n";
+    }
+    // Only a sheet with names of its own gains the line, so a problem with
+    // the default names is written as it always was.
+    if (const std::vector<std::string> nombres = NombresEstados(hoja); !SonPorOmision(nombres)) {
+        if (const std::string motivo = MotivoNombresNoValidos(nombres); !motivo.empty())
+            throw EEntradaNoValida(motivo + "; el problema no se ha guardado");
+        bytes += kMarcaNombres;
+        for (const std::string& nombre : nombres)
+            bytes += '\t' + Utf8ACp1252(nombre);
         bytes += "\r\n";
     }
     return bytes;

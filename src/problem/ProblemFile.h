@@ -23,8 +23,11 @@ constexpr std::size_t kMaxBytesFila = kMaxBytesLinea - 2;
 std::string FilaDemasiadoLarga(const Hoja& hoja, int fila);
 
 // The .pcm bytes of the sheet: n, then one TAB-separated line per row, every
-// line ended by CR LF, texts in Windows-1252. Throws EEntradaNoValida for a
-// row the reader would refuse (see FilaDemasiadoLarga).
+// line ended by CR LF, texts in Windows-1252. When some state has a name of
+// its own, one more line follows: "#nombres", then each state's name after a
+// TAB. Readers that take n and n rows never reach it. Throws
+// EEntradaNoValida for a row the reader would refuse (see
+// FilaDemasiadoLarga) or names that break the names' rule.
 std::string SerializarProblema(const Hoja& hoja);
 
 // Writes the sheet to `nombre` (safely: see EscribirArchivoSeguro).
@@ -32,7 +35,9 @@ std::string SerializarProblema(const Hoja& hoja);
 // is too long to be read again.
 void EscribirProblema(const std::string& nombre, const Hoja& hoja);
 
-// Reads a problem file into the sheet. Throws EInOutError (also for anything
+// Reads a problem file into the sheet, with the states' names when the
+// names' line follows the rows and holds n valid names (otherwise the
+// default names, never an error). Throws EInOutError (also for anything
 // but a regular file: a FIFO, a device, a socket, which are refused without
 // waiting on them), EConvertError (line 1 not an integer) or EEntradaNoValida
 // (line 1 outside 1 … 100, a line longer than kMaxBytesLinea); a failure at

@@ -5,6 +5,7 @@
 #include "base/Aritmetica.h"
 #include "problem/Conversion.h"
 #include "base/Errors.h"
+#include "problem/NombresEstados.h"
 
 #include <cmath>
 
@@ -61,7 +62,7 @@ bool ValidarMatriz(const Hoja& hoja, Matriz100& MatrizP, char separador, std::st
             suma = Almacenar(static_cast<Extendido>(suma) + MatrizP[i - 1][j - 1]);
         const double diferencia = std::fabs(suma - 1);
         if (!(diferencia <= 0.000001)) {
-            lista += " e" + std::to_string(i);
+            lista += " " + NombreEstado(hoja, i);
             ++fallos;
         }
     }

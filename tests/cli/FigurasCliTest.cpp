@@ -391,5 +391,24 @@ TEST_F(FigurasCliTest, SinPantallaAlcanzableDibujaIgual)
     }
 }
 
+// Named states: the diagram's circles and the plots' legends say the names,
+// a long name cut short in its circle, and the states are typed by name.
+TEST_F(FigurasCliTest, LosNombresEnLasFiguras)
+{
+    const std::string largo = "Calificacion con perspectiva negativa";
+    const std::string p = Problema(std::string(kCadena) + "#nombres\tSol\tNieve\t" + largo + "\r\n");
+    const Resultado r = ConFiguras({p, "diagram", Ruta("d.svg"), "plot-prob", "Sol", "Nieve", "5", Ruta("p.svg"),
+                                    "plot-distribution", "Nieve", "5", Ruta("e.svg")});
+    ASSERT_EQ(r.estado, 0) << r.err;
+    const std::string diagrama = Leer(Ruta("d.svg"));
+    EXPECT_NE(diagrama.find(">Sol<"), std::string::npos);
+    EXPECT_NE(diagrama.find(">Nieve<"), std::string::npos);
+    EXPECT_EQ(diagrama.find(largo), std::string::npos);
+    EXPECT_NE(diagrama.find("Calificaci"), std::string::npos) << diagrama;
+    EXPECT_NE(diagrama.find("\xE2\x80\xA6"), std::string::npos); // "…"
+    EXPECT_NE(Leer(Ruta("p.svg")).find("Nieve"), std::string::npos);
+    EXPECT_NE(Leer(Ruta("e.svg")).find(largo), std::string::npos);
+}
+
 } // namespace
 } // namespace quenfor

@@ -533,7 +533,8 @@ TEST(EntradaMalaCeldas, EstadosFueraDeUnoAM)
         c.texto = texto;
         casos.push_back(c);
     }
-    for (const char* t : {"", " ", "1 ", "e1", "1.0", "1,0", "2147483648", "-2147483649", "1/2", "uno", "\xC3\xB1", "$",
+    // "e1" names state 1; "e4" names none of the three.
+    for (const char* t : {"", " ", "1 ", "e4", "1.0", "1,0", "2147483648", "-2147483649", "1/2", "uno", "\xC3\xB1", "$",
                           "0x", "$100000000"})
         casos.push_back(conversion(t));
 
