@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "problem/TablaDatos.h"
 
+#include "problem/NombresEstados.h"
+
 #include "base/Aritmetica.h"
 #include "base/CodePage.h"
 #include "base/Errors.h"
@@ -304,6 +306,10 @@ TablaDatos Interpretar(const std::vector<Registro>& registros, char sep)
         if (const auto [it, nuevo] = usados.emplace(nombre, i); !nuevo)
             Rechazar(campo, "el nombre «" + nombre + "» ya es el del estado " + std::to_string(it->second) +
                                 "; cada estado necesita un nombre distinto");
+        // The rule every name keeps (length, what a problem file can hold),
+        // said here with the line and column rather than at the first save.
+        if (const std::string motivo = MotivoNombreNoValido(RecortarNombre(nombre), {}, i); !motivo.empty())
+            Rechazar(campo, motivo);
         vistos[i - 1] = nombre;
         tabla.hoja.PonerCelda(i, 0, nombre);
         tabla.hoja.PonerCelda(0, i, nombre);

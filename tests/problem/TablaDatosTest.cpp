@@ -151,6 +151,9 @@ TEST(TablaDatosTest, RechazosDicenLineaYColumna)
          "1\0"s,
          "El archivo está en UTF-16: guárdelo como UTF-8 o como texto de Windows (CSV) y vuelva a abrirlo"},
         {"1/0\n", "Línea 1, columna 1: «1/0» no es una probabilidad (un número como 0,25, 0.25 o 1/4)"},
+        // A name the states' rule refuses is refused where it stands.
+        {";" + std::string(41, 'x') + ";B\n" + std::string(41, 'x') + ";1;0\nB;0;1\n",
+         "Línea 1, columna 2: El nombre del estado 1 tiene 41 caracteres, y un nombre admite 40 como mucho"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(ErrorDe([&] { LeerTablaDatosDeBytes(c.bytes); }), c.mensaje) << c.bytes.substr(0, 40);
