@@ -13,6 +13,7 @@
 #include "gui/Escala.h"
 #include "FijUnit1.h"
 #include "IconosBarra.h"
+#include "Manual.h"
 #include "ModeloHoja.h"
 #include "base/Errors.h"
 #include "problem/ProblemFile.h"
@@ -230,6 +231,7 @@ void TMainForm::CrearMenus()
     HelpMenu = menuBar()->addMenu(QStringLiteral("&Ayuda"));
     HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
     HelpMenu->addAction(HelpAboutItem);
+    new AyudaPrograma(*this, *HelpMenu, HelpAboutItem);
 }
 
 // The menu with the table's analyses for it, in table order; none when the
