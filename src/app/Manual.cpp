@@ -230,6 +230,16 @@ VentanaManual::VentanaManual(QWidget* padre) : QDialog(padre), navegador_(new QT
         auto* item = new QListWidgetItem(titulo, indice);
         item->setData(Qt::UserRole, QUrl(kRaiz + pagina));
     }
+    // Long analysis names wrap instead of hiding their end.
+    indice->setWordWrap(true);
+    indice->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The list marks the page shown, however it was reached.
+    connect(navegador_, &QTextBrowser::sourceChanged, indice, [indice](const QUrl& url) {
+        const QUrl pagina = url.adjusted(QUrl::RemoveFragment);
+        for (int k = 0; k < indice->count(); ++k)
+            if (indice->item(k)->data(Qt::UserRole).toUrl() == pagina)
+                indice->setCurrentRow(k);
+    });
     connect(indice, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { navegador_->setSource(item->data(Qt::UserRole).toUrl()); });
     connect(indice, &QListWidget::itemClicked, this,
@@ -264,7 +274,7 @@ VentanaManual::VentanaManual(QWidget* padre) : QDialog(padre), navegador_(new QT
     division->addWidget(indice);
     division->addWidget(navegador_);
     division->setStretchFactor(1, 1);
-    division->setSizes({Escalar(220), Escalar(640)});
+    division->setSizes({Escalar(260), Escalar(640)});
 
     auto* columna = new QVBoxLayout(this);
     columna->addLayout(barra);

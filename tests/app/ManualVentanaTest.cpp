@@ -206,6 +206,27 @@ private slots:
         QCOMPARE(PaginaDeAccion(QStringLiteral("NoExiste")), QUrl(kRaiz + QStringLiteral("index.html")));
     }
 
+    // Shift+F1 on a highlighted item of an open menu shows that item's text.
+    void MayusF1ExplicaLaOrdenSenalada()
+    {
+        ventana->show();
+        QVERIFY(QTest::qWaitForWindowActive(ventana.get()));
+        auto* m = De<QMenu>("AnalisisMenu");
+        m->popup(ventana->mapToGlobal(QPoint(10, 10)));
+        QTRY_COMPARE(QApplication::activePopupWidget(), m);
+        m->setActiveAction(De("Estructuradelacadena1"));
+        QTest::keyClick(m, Qt::Key_F1, Qt::ShiftModifier);
+        QWidget* texto = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && QByteArray(w->metaObject()->className()) == "QWhatsThat")
+                texto = w;
+        QVERIFY(texto);
+        QVERIFY(!Manual());
+        QWhatsThis::hideText();
+        QWhatsThis::leaveWhatsThisMode();
+        m->close();
+    }
+
     void QueEsEstoEntraEnSuModo()
     {
         ventana->show();
@@ -283,9 +304,15 @@ private slots:
         QVERIFY(atras->isEnabled());
         atras->click();
         QCOMPARE(navegador.source(), PaginaInicioManual());
+        QCOMPARE(indice->currentRow(), 0);
         QVERIFY(adelante->isEnabled());
         adelante->click();
         QCOMPARE(navegador.source(), glosario);
+        // A link followed inside a page marks its page in the list.
+        navegador.setSource(QUrl(kRaiz + QStringLiteral("Matriz1.html")));
+        QCOMPARE(indice->currentItem()->data(Qt::UserRole).toUrl(), navegador.source());
+        navegador.setSource(QUrl(kRaiz + QStringLiteral("Figuras.html#VerPasoN")));
+        QCOMPARE(indice->currentItem()->text(), QStringLiteral("Dibujos (menú Ver)"));
         inicio->click();
         QCOMPARE(navegador.source(), PaginaInicioManual());
     }
