@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -57,6 +58,18 @@ constexpr Tema kTemas[] = {
     {"FileExitItem", "Archivo.html#FileExitItem",
      "Cierra Quenfor. Si hay cambios sin guardar, antes pregunta qué hacer con ellos."},
     {kReciente, "Archivo.html#recientes", "Abre otra vez este problema, uno de los últimos que has usado."},
+
+    {"TBNuevo", "Archivo.html#FileNewItem",
+     "Empieza un problema nuevo con la hoja vacía. Si hay cambios sin guardar, antes pregunta qué hacer con ellos."},
+    {"ToolButton3", "Archivo.html#FileOpenItem", "Abre un problema guardado (un fichero .pcm)."},
+    {"TBGuardar", "Archivo.html#FileSaveItem", "Guarda la matriz de la hoja en su fichero .pcm."},
+    {"TBCopiar", "Archivo.html#Grabarsolucion1", "Copia el informe al portapapeles, para pegarlo en otro programa."},
+    {"TBImprimir", "Archivo.html#FilePrintItem", "Imprime el informe."},
+    {"TBEstados", "Cadena.html#estados",
+     "Fija el número de estados de la cadena: la hoja tendrá una fila y una columna por estado."},
+    {"TBBorrar", "Archivo.html#Grabarsolucion1", "Vacía el informe."},
+    {"TBSalir", "Archivo.html#FileExitItem",
+     "Cierra Quenfor. Si hay cambios sin guardar, antes pregunta qué hacer con ellos."},
 
     {"ClasificacindelaCadenadeMarkov1", nullptr,
      "Dice qué estados se pueden alcanzar desde cada estado (una tabla de + y -) y si la cadena es irreducible, es "
@@ -188,12 +201,22 @@ QUrl PaginaDeAccion(const QString& objeto)
     return QUrl(kRaiz + (tema->pagina ? QString::fromLatin1(tema->pagina) : objeto + QStringLiteral(".html")));
 }
 
-QUrl PaginaParaF1()
+QUrl PaginaDeWidget(const QWidget* widget)
 {
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+    if (auto* menu = qobject_cast<const QMenu*>(widget))
         if (QAction* accion = menu->activeAction())
             return PaginaDeAccion(accion->objectName());
+    if (auto* boton = qobject_cast<const QToolButton*>(widget))
+        if (QAction* accion = boton->defaultAction())
+            return PaginaDeAccion(accion->objectName());
     return PaginaInicioManual();
+}
+
+QUrl PaginaParaF1()
+{
+    if (QWidget* menu = QApplication::activePopupWidget())
+        return PaginaDeWidget(menu);
+    return PaginaDeWidget(QApplication::widgetAt(QCursor::pos()));
 }
 
 QString QueEsEsto(const QString& objeto)
@@ -202,14 +225,21 @@ QString QueEsEsto(const QString& objeto)
     return tema ? QString::fromUtf8(tema->texto) : QString();
 }
 
-void PonerQueEsEsto(QMenuBar& barra)
+void PonerQueEsEsto(QMainWindow& ventana)
 {
+    QMenuBar& barra = *ventana.menuBar();
     auto* filtro = new QueEsEstoDeMenu(&barra);
     for (QAction* accion : barra.actions())
         if (QMenu* menu = accion->menu()) {
             QueEsEstoDeMenu::Poner(*menu);
             menu->installEventFilter(filtro);
         }
+    // The toolbar's buttons have actions of their own, made before it.
+    for (QAction* accion : ventana.findChildren<QAction*>()) {
+        const QString texto = QueEsEsto(accion->objectName());
+        if (!texto.isEmpty())
+            accion->setWhatsThis(texto);
+    }
 }
 
 VentanaManual::VentanaManual(QWidget* padre) : QDialog(padre), navegador_(new QTextBrowser(this))
@@ -307,8 +337,7 @@ AyudaPrograma::AyudaPrograma(QMainWindow& ventana, QMenu& menuAyuda, QAction* an
 
     menuAyuda.insertActions(antesDe, {manual, queEs});
     menuAyuda.insertSeparator(antesDe);
-    if (QMenuBar* barra = ventana.menuBar())
-        PonerQueEsEsto(*barra);
+    PonerQueEsEsto(ventana);
 }
 
 void AyudaPrograma::AbrirManual()

@@ -14,7 +14,6 @@
 class QAction;
 class QMainWindow;
 class QMenu;
-class QMenuBar;
 class QTextBrowser;
 
 // The start page, qrc:/ayuda/index.html.
@@ -22,15 +21,18 @@ QUrl PaginaInicioManual();
 // The page that explains the action named `objeto` (an analysis's page is
 // its objectName plus .html); the start page for one the manual does not know.
 QUrl PaginaDeAccion(const QString& objeto);
-// What F1 opens now: the page of the item highlighted in an open menu, or
-// the start page.
+// The page of what `widget` shows under the user's attention: the item
+// highlighted in a menu, a toolbar button's command; else the start page.
+QUrl PaginaDeWidget(const QWidget* widget);
+// What F1 opens now: the page of the item highlighted in an open menu, else
+// of the toolbar button under the mouse, else the start page.
 QUrl PaginaParaF1();
 // The one- or two-sentence "¿Qué es esto?" text of the action named `objeto`;
 // empty for one the manual does not know.
 QString QueEsEsto(const QString& objeto);
-// Gives every item of the bar's menus its "¿Qué es esto?" text, items added
-// later (the recent files) included.
-void PonerQueEsEsto(QMenuBar& barra);
+// Gives every item of the window's menus and toolbar buttons its
+// "¿Qué es esto?" text, menu items added later (the recent files) included.
+void PonerQueEsEsto(QMainWindow& ventana);
 
 class VentanaManual : public QDialog {
     Q_OBJECT

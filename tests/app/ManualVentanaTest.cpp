@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWhatsThis>
 
@@ -225,6 +226,29 @@ private slots:
         QWhatsThis::hideText();
         QWhatsThis::leaveWhatsThisMode();
         m->close();
+    }
+
+    // The toolbar's buttons explain themselves too, and F1 over one opens
+    // the page of its command.
+    void LosBotonesDeLaBarraSeExplican()
+    {
+        auto* barra = De<QToolBar>("ToolBar1");
+        int botones = 0;
+        for (QAction* accion : barra->actions()) {
+            if (accion->isSeparator())
+                continue;
+            const QByteArray nombre = accion->objectName().toLatin1();
+            QVERIFY2(!accion->whatsThis().isEmpty(), nombre.constData());
+            auto* boton = qobject_cast<QToolButton*>(barra->widgetForAction(accion));
+            QVERIFY2(boton, nombre.constData());
+            const QUrl pagina = PaginaDeWidget(boton);
+            QVERIFY2(pagina != PaginaInicioManual() && Existe(pagina), nombre.constData());
+            ++botones;
+        }
+        QCOMPARE(botones, 8);
+        QCOMPARE(PaginaDeWidget(De<QToolButton>("TBEstados")), QUrl(kRaiz + QStringLiteral("Cadena.html#estados")));
+        QCOMPARE(PaginaDeWidget(Matriz()), PaginaInicioManual());
+        QCOMPARE(PaginaDeWidget(nullptr), PaginaInicioManual());
     }
 
     void QueEsEstoEntraEnSuModo()
