@@ -14,6 +14,7 @@
 #include "gui/Escala.h"
 #include "FijUnit1.h"
 #include "IconosBarra.h"
+#include "Manual.h"
 #include "ModeloHoja.h"
 #include "base/Errors.h"
 #include "problem/NombresEstados.h"
@@ -245,6 +246,7 @@ void TMainForm::CrearMenus()
     HelpMenu = menuBar()->addMenu(QStringLiteral("&Ayuda"));
     HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
     HelpMenu->addAction(HelpAboutItem);
+    new AyudaPrograma(*this, *HelpMenu, HelpAboutItem);
 }
 
 // The menu with the table's analyses for it, in table order; none when the

@@ -204,7 +204,10 @@ private slots:
         for (const quenfor::EntradaFigura& f : quenfor::TablaFiguras())
             verEsperado << QString::fromUtf8(f.objeto) + " " + QString::fromUtf8(f.texto);
         QCOMPARE(lista(De<QMenu>("VerMenu")), verEsperado);
-        QCOMPARE(lista(De<QMenu>("HelpMenu")), QStringList({"&Ayuda", "HelpAboutItem &Acerca de..."}));
+        // The manual and "¿Qué es esto?" come before "Acerca de...".
+        QCOMPARE(lista(De<QMenu>("HelpMenu")),
+                 QStringList({"&Ayuda", "ManualItem &Manual de Quenfor", "QueEsEstoItem ¿&Qué es esto?", "|",
+                              "HelpAboutItem &Acerca de..."}));
         // The options that apply to every analysis close the "&Análisis" menu.
         const QStringList analisis = lista(De<QMenu>("AnalisisMenu"));
         QCOMPARE(analisis.mid(analisis.size() - 4), QStringList({"|", "FraccionesExactas1 Fracciones exactas",
