@@ -73,6 +73,7 @@ esperados=(
   /usr/share/doc/quenfor/examples/README.md
   /usr/share/doc/quenfor/examples/tiempo.pcm
   /usr/share/doc/quenfor/examples/calificaciones.csv
+  /usr/share/doc/quenfor/examples/calificaciones.pcm
 )
 for f in "${esperados[@]}"; do
   grep -qx "$f" "$tmp/lista" || fail "the package lacks $f"

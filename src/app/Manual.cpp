@@ -50,6 +50,8 @@ constexpr Tema kTemas[] = {
      "Guarda el informe (el texto de la derecha) en un fichero de texto .sol."},
     {"Grabarsolucioncomo1", "Archivo.html#Grabarsolucion1",
      "Guarda el informe en un fichero .sol nuevo, con el nombre que elijas."},
+    {"Exportarinforme1", "Archivo.html#Exportarinforme1",
+     "Guarda el informe en UTF-8 para otros programas: texto, CSV para una hoja de cálculo, LaTeX o Markdown."},
     {"Fuente1", "Archivo.html#Fuente1", "Cambia la letra, el tamaño y el color del texto del informe."},
     {"FilePrintItem", "Archivo.html#FilePrintItem", "Imprime el informe."},
     {"FilePrintPreviewItem", "Archivo.html#FilePrintItem",
@@ -106,6 +108,9 @@ constexpr Tema kTemas[] = {
     {"FraccionesExactas1", "Fracciones.html",
      "Si está marcada, cada probabilidad y valor esperado del informe lleva detrás su fracción exacta, por ejemplo "
      "0.444444 (4/9), y cada tabla se repite en fracciones."},
+    {"NormalizarFilas1", "Cadena.html#NormalizarFilas1",
+     "Si está marcada, las filas que suman casi 1 (datos redondeados) se dividen entre su suma antes de cada análisis, "
+     "y el informe dice cuáles cambiaron."},
     {"FraccionesCompletas1", "Fracciones.html#largas",
      "Si está marcada, las fracciones largas se escriben enteras en vez de resumirse en su número de cifras."},
 

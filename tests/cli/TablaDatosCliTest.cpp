@@ -19,13 +19,15 @@ const char kTabla[] = "\xEF\xBB\xBF;Seco;Lluvia\r\nSeco;75;25\r\nLluvia;75;25\r\
 
 TEST_F(TablaDatosCliTest, UnaTablaSeLeeComoSuProblemaConLasNotasEnErrores)
 {
-    const std::string pcm = Problema("2\r\n0.75\t0.25\r\n0.75\t0.25\r\n", "p.pcm");
+    // The same chain as a problem file with the same names.
+    const std::string pcm = Problema("2\r\n0.75\t0.25\r\n0.75\t0.25\r\n#nombres\tSeco\tLluvia\r\n", "p.pcm");
     const Resultado esperado = Ejecutar({pcm, "classify", "steady"});
     ASSERT_EQ(esperado.estado, 0) << esperado.err;
     for (const char* nombre : {"t.csv", "T.CSV", "t.tsv", "t.Txt"}) {
         const Resultado r = Ejecutar({Problema(kTabla, nombre), "classify", "steady"});
         EXPECT_EQ(r.estado, 0) << nombre << r.err;
         EXPECT_EQ(r.out, esperado.out) << nombre;
+        EXPECT_NE(r.out.find("p(Seco) = 0.75"), std::string::npos) << r.out;
         EXPECT_EQ(r.err,
                   "quenfor-cli: Tabla de datos: 2 estados, separados por «;»; los nombres, de la primera "
                   "fila y la primera columna.\n"

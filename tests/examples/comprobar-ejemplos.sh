@@ -26,7 +26,7 @@ formato)
   for f in "${ficheros[@]}"; do
     nombre=$(basename "$f")
     LC_ALL=C awk -v nombre="$nombre" '
-      BEGIN { RS = "\n"; mal = "" }
+      BEGIN { RS = "\n"; mal = ""; nombres = 0 }
       {
         if (substr($0, length($0)) != "\r") { mal = "line " NR " does not end with CR LF"; exit }
         linea = substr($0, 1, length($0) - 1)
@@ -36,6 +36,8 @@ formato)
           n = linea + 0
           next
         }
+        # The states names, when they are not e1 … en, on one last line.
+        if (NR == n + 2 && linea ~ /^#nombres\t/ && split(linea, c, "\t") == n + 1) { nombres = 1; next }
         if (NR > n + 1) { mal = "more than " n + 1 " lines"; exit }
         campos = split(linea, c, "\t")
         if (campos != n) { mal = "line " NR " has " campos " fields, not " n; exit }
@@ -43,7 +45,7 @@ formato)
           if (c[k] == "") { mal = "line " NR " has an empty field"; exit }
       }
       END {
-        if (mal == "" && NR != n + 1) mal = "has " NR " lines, not " n + 1
+        if (mal == "" && NR != n + 1 + nombres) mal = "has " NR " lines, not " n + 1
         if (mal != "") { print nombre ": " mal > "/dev/stderr"; exit 1 }
       }' "$f" || falla "$nombre is not laid out as the program writes problems"
     # A last line without its line end is invisible to awk's records.
