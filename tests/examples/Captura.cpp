@@ -16,6 +16,7 @@
 
 int main(int argc, char** argv)
 {
+    SinPantallaSiHaceFalta();
     QApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: quenfor_captura PROBLEMA.pcm IMAGEN.png [ACCION...]\n");

@@ -52,6 +52,7 @@ QPixmap Enmarcar(QWidget& w)
 
 int main(int argc, char** argv)
 {
+    SinPantallaSiHaceFalta();
     QApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: quenfor_captura_dialogos PROBLEMA.pcm IMAGEN.png\n");
