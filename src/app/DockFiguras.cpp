@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -44,10 +46,13 @@ QWidget* Fila(const std::vector<std::pair<QString, QWidget*>>& partes)
     auto* capa = new QHBoxLayout(fila);
     capa->setContentsMargins(4, 2, 4, 2);
     for (const auto& [etiqueta, control] : partes) {
-        // Long labels wrap, so a narrow dock still shows every control.
-        auto* texto = new QLabel(etiqueta, fila);
-        texto->setWordWrap(true);
-        capa->addWidget(texto);
+        // Long labels wrap, so a narrow dock still shows every control; a
+        // control that carries its own text (a check box) has none.
+        if (!etiqueta.isEmpty()) {
+            auto* texto = new QLabel(etiqueta, fila);
+            texto->setWordWrap(true);
+            capa->addWidget(texto);
+        }
         control->setParent(fila);
         capa->addWidget(control);
     }
@@ -284,19 +289,33 @@ DockFigura* DockFiguras::Crear(std::size_t k)
         maximo->setObjectName(QStringLiteral("Maximo") + nombre);
         maximo->setRange(0, Hoja::MaxEstados);
         maximo->setSpecialValueText(QStringLiteral("según el tamaño"));
+        auto* porClases = new QCheckBox(QStringLiteral("Por clases"));
+        porClases->setObjectName(QStringLiteral("PorClases") + nombre);
+        porClases->setToolTip(QStringLiteral("Un círculo por clase de comunicación en vez de uno por estado"));
         controles = Fila({{QStringLiteral("Ocultar flechas con probabilidad menor que"), umbral},
-                          {QStringLiteral("Flechas por estado como mucho"), maximo}});
-        dibujo = [this, umbral, maximo] {
+                          {QStringLiteral("Flechas por estado como mucho"), maximo},
+                          {QString(), porClases}});
+        // A large chain opens by classes, until the user says otherwise.
+        const auto elegido = std::make_shared<bool>(false);
+        connect(porClases, &QCheckBox::clicked, porClases, [elegido] { *elegido = true; });
+        dibujo = [this, umbral, maximo, porClases, elegido] {
+            if (!*elegido) {
+                const QSignalBlocker quieto(porClases);
+                porClases->setChecked(hoja_.Estados() > kEstadosVistaClases);
+            }
             OpcionesDiagrama opciones;
             // Texts never smaller than the window's own.
             opciones.fuente.setPointSizeF(std::max(opciones.fuente.pointSizeF(), QApplication::font().pointSizeF()));
             opciones.umbral = umbral->value();
             opciones.maximoPorEstado = maximo->value();
+            if (porClases->isChecked())
+                return std::shared_ptr<const Figura>(DiagramaDeClasesDeHoja(hoja_, separador_, opciones));
             return std::shared_ptr<const Figura>(DiagramaDeHoja(hoja_, separador_, opciones));
         };
-        enlazar = [umbral, maximo](DockFigura* dock) {
+        enlazar = [umbral, maximo, porClases](DockFigura* dock) {
             connect(umbral, &QDoubleSpinBox::valueChanged, dock, &DockFigura::Programar);
             connect(maximo, &QSpinBox::valueChanged, dock, &DockFigura::Programar);
+            connect(porClases, &QCheckBox::toggled, dock, &DockFigura::Programar);
         };
         break;
     }

@@ -86,6 +86,36 @@ std::unique_ptr<Diagrama> DiagramaDeHoja(const Hoja& hoja, char separador, const
     return std::make_unique<Diagrama>(datos, conSeparador);
 }
 
+std::unique_ptr<Diagrama> DiagramaDeClasesDeHoja(const Hoja& hoja, char separador, const OpcionesDiagrama& opciones)
+{
+    const Cadena cadena = CadenaDibujable(hoja, separador);
+    const Estructura& e = cadena.estructura();
+    const int k = static_cast<int>(e.clases.size());
+    DatosDiagrama datos;
+    datos.P.assign(static_cast<std::size_t>(k), std::vector<double>(static_cast<std::size_t>(k), 0.0));
+    datos.textos.assign(static_cast<std::size_t>(k), std::vector<std::string>(static_cast<std::size_t>(k)));
+    for (int a = 0; a < k; ++a) {
+        const ClaseComunicante& clase = e.clases[a];
+        datos.etiquetas.push_back("C" + std::to_string(a + 1) + " (" + std::to_string(clase.estados.size()) + ")");
+        // Sums in extended precision, as everywhere else, then the mean.
+        std::vector<long double> masa(static_cast<std::size_t>(k), 0.0L);
+        for (const int i : clase.estados)
+            for (int j = 0; j < e.m; ++j)
+                masa[e.claseDe[j]] += cadena.P()[i][j];
+        for (int b = 0; b < k; ++b)
+            datos.P[a][b] = static_cast<double>(masa[b] / static_cast<long double>(clase.estados.size()));
+        datos.clases.push_back({{a}, clase.cerrada, clase.periodo});
+        if (clase.cerrada && clase.estados.size() == 1)
+            datos.absorbentes.push_back(a);
+    }
+    OpcionesDiagrama porClases = opciones;
+    porClases.separador = separador;
+    porClases.notaInicial = QStringLiteral(
+        "Cada círculo es una clase de comunicación: Ck (número de estados). Cada flecha lleva la probabilidad media "
+        "de que un estado de una clase pase a la otra en un paso.");
+    return std::make_unique<Diagrama>(datos, porClases);
+}
+
 DatosGrafica GraficaDistribucionDeHoja(const Hoja& hoja, char separador, const std::string& inicial,
                                        const std::string& pasos)
 {

@@ -24,6 +24,16 @@ void PonerEstructura(DatosDiagrama& datos, const Estructura& estructura);
 // (an empty cell, a text that is not a number, a row that does not add up to
 // 1, a state outside the sheet, too many steps); nothing is drawn then.
 std::unique_ptr<Diagrama> DiagramaDeHoja(const Hoja& hoja, char separador, const OpcionesDiagrama& opciones = {});
+// The chain seen by its communicating classes, for chains too large to read
+// state by state: one circle per class, labelled with its number and its
+// count of states, boxed or coloured as closed or open with its period; an
+// arrow from class a to class b when some state of a leads to one of b, with
+// the mean probability that a state of a moves into b in one step.
+std::unique_ptr<Diagrama> DiagramaDeClasesDeHoja(const Hoja& hoja, char separador,
+                                                 const OpcionesDiagrama& opciones = {});
+// Above this many states the window opens the diagram by classes.
+constexpr int kEstadosVistaClases = 30;
+
 // The plots' data; a Grafica draws it.
 // The distribution after 0 … `pasos` steps from `inicial`: one state number
 // (by number or name) or m probabilities, as the batch tool takes them

@@ -288,6 +288,8 @@ DisposicionDiagrama Disponer(const DatosDiagrama& datos, const OpcionesDiagrama&
     double alto = dibujo.height();
 
     QStringList notas;
+    if (!opciones.notaInicial.isEmpty())
+        notas << opciones.notaInicial;
     if (!d.enCajas && !d.clases.empty())
         notas << QStringLiteral("Cada clase cerrada lleva su color; los estados transitorios van en blanco.");
     if (d.ocultas > 0) {

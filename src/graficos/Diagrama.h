@@ -48,6 +48,9 @@ struct OpcionesDiagrama {
     int limiteAutomatico = 300;
     char separador = ','; // the decimal separator of the note's numbers
     QFont fuente = QFont(QStringLiteral("DejaVu Sans"), 9);
+    // A sentence put first in the note under the picture (what a circle
+    // stands for, when it is not a state).
+    QString notaInicial;
 };
 
 struct FlechaElegida {

@@ -11,6 +11,7 @@
 #include "graficos/VistaFigura.h"
 #include "markov/TablaFiguras.h"
 
+#include <QCheckBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
@@ -144,6 +145,34 @@ private slots:
             QVERIFY(Dock((QStringLiteral("Dock") + QString::fromLatin1(f.nombre)).toLatin1().constData()));
             QVERIFY(De(f.objeto)->isChecked());
         }
+    }
+
+    // A chain of more than 30 states opens by classes; the box shows it
+    // state by state, and the user's choice holds afterwards.
+    void diagramaGrandePorClases()
+    {
+        Mostrar();
+        QList<QStringList> filas;
+        for (int i = 0; i < 40; ++i) {
+            QStringList fila;
+            for (int j = 0; j < 40; ++j)
+                fila << (i < 39 ? (j == i + 1 || j == 0 ? QStringLiteral("1/2") : QStringLiteral("0"))
+                                : (j == 39 ? QStringLiteral("1") : QStringLiteral("0")));
+            filas << fila;
+        }
+        LlenarHoja(filas);
+        De("VerDiagrama")->trigger();
+        QVERIFY(Diagrama());
+        auto* porClases = De<QCheckBox>("PorClasesDiagrama");
+        QVERIFY(porClases->isChecked());
+        // {e1 … e39} open, {e40} absorbing.
+        QCOMPARE(EstadosDibujados(), 2);
+        QVERIFY(Diagrama()->Nota().startsWith(QStringLiteral("Cada círculo es una clase")));
+        porClases->click();
+        QTRY_COMPARE(EstadosDibujados(), 40);
+        Poner(1, 1, QStringLiteral("1/2"));
+        QTRY_COMPARE(EstadosDibujados(), 40);
+        QVERIFY(!porClases->isChecked());
     }
 
     void diagramaTrasLaPausa()
