@@ -4,10 +4,13 @@
 
 #include "exacto/CadenaExacta.h"
 #include "markov/Absorcion.h"
+#include "markov/Alcanzar.h"
+#include "markov/Autovalores.h"
 #include "markov/Estacionaria.h"
 #include "markov/Estructura.h"
 #include "markov/Evolucion.h"
 #include "markov/FraccionesInforme.h"
+#include "markov/Reversibilidad.h"
 #include "markov/TextosCadena.h"
 #include "markov/VarianzaPasada.h"
 #include "problem/Conversion.h"
@@ -193,6 +196,34 @@ Salida ComandoEvolucion(const Cadena& cadena, const Contexto& x)
     return Hecho(TextoEvolucion(cadena.Nombres(), e, CalcularEstacionarias(cadena.P(), e), inicio.p, inicio.estado,
                                 evolucion, x.separador, Puntero(q)),
                  q);
+}
+
+Salida ComandoAlcanzar(const Cadena& cadena, const Contexto& x)
+{
+    const std::vector<int> conjunto = LeerConjuntoEstados(x.valores.at(0), cadena.Estados());
+    const Alcance a = CalcularAlcance(cadena.P(), cadena.Estados(), conjunto);
+    const auto q = Fracciones(cadena, x.exacta, [&](const MatrizQ& P, FraccionesCadena& f) {
+        const AlcanceQ r = AlcanceExacto(P, a, x.exacta.cancelar);
+        f.alcanzar = TextosQ(r.probabilidad, x.exacta);
+        f.pasosAlcanzar = TextosQ(r.pasos, x.exacta);
+    });
+    return Hecho(TextoAlcanzar(cadena.Nombres(), a, x.separador, Puntero(q)), q);
+}
+
+Salida ComandoReversibilidad(const Cadena& cadena, const Contexto& x)
+{
+    const Estructura& e = cadena.estructura();
+    const std::vector<ReversibilidadClase> r = CalcularReversibilidad(cadena.P(), e);
+    const auto q = Fracciones(cadena, x.exacta, [&](const MatrizQ& P, FraccionesCadena& f) {
+        f.violacion = TextosQ(ViolacionExacta(P, Cerradas(e), x.exacta.cancelar), x.exacta);
+    });
+    return Hecho(TextoReversibilidad(cadena.Nombres(), e, r, x.separador, Puntero(q)), q);
+}
+
+Salida ComandoAutovalores(const Cadena& cadena, const Contexto& x)
+{
+    const Estructura& e = cadena.estructura();
+    return Hecho(TextoAutovalores(e, CalcularAutovalores(cadena.P(), e), x.separador), std::nullopt);
 }
 
 } // namespace quenfor

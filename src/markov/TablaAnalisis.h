@@ -27,6 +27,8 @@ enum class Parametro {
     // Where the chain starts: one state number ("3"), or m probabilities
     // separated by blanks or ";" ("1/2 1/4 1/4"), as one text.
     DistribucionInicial,
+    // A set of states ("1 3"), as one text.
+    ConjuntoEstados,
 };
 
 // The CLI's placeholder for a parameter ("I", "J", "N") and the words that
