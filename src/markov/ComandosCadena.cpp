@@ -6,6 +6,7 @@
 #include "markov/Absorcion.h"
 #include "markov/Alcanzar.h"
 #include "markov/Autovalores.h"
+#include "markov/Costes.h"
 #include "markov/Estacionaria.h"
 #include "markov/Estructura.h"
 #include "markov/Evolucion.h"
@@ -224,6 +225,24 @@ Salida ComandoAutovalores(const Cadena& cadena, const Contexto& x)
 {
     const Estructura& e = cadena.estructura();
     return Hecho(TextoAutovalores(e, CalcularAutovalores(cadena.P(), e), x.separador), std::nullopt);
+}
+
+Salida ComandoCostes(const Cadena& cadena, const Contexto& x)
+{
+    const Estructura& e = cadena.estructura();
+    const std::vector<std::string> partes = PartesCostes(x.valores.at(0), cadena.Estados());
+    const std::vector<double> c = LeerCostes(partes, x.separador);
+    const Costes r = CalcularCostes(cadena.P(), e, c);
+    const auto q = Fracciones(cadena, x.exacta, [&](const MatrizQ& P, FraccionesCadena& f) {
+        VectorQ cq;
+        for (const std::string& p : partes)
+            cq.push_back(LeerCeldaExacta(p, x.separador));
+        const CostesQ rq = CostesExactos(P, e, cq, x.exacta.cancelar);
+        f.costeClase = TextosQ(rq.porClase, x.exacta);
+        f.costeEstado = TextosQ(rq.porEstado, x.exacta);
+        f.costeTotal = TextosQ(rq.total, x.exacta);
+    });
+    return Hecho(TextoCostes(cadena.Nombres(), e, r, x.separador, Puntero(q)), q);
 }
 
 } // namespace quenfor

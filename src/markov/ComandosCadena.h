@@ -26,6 +26,8 @@ Salida ComandoEvolucion(const Cadena& cadena, const Contexto& contexto);
 // valores: the set of states, one text (see LeerConjuntoEstados).
 Salida ComandoAlcanzar(const Cadena& cadena, const Contexto& contexto);
 Salida ComandoReversibilidad(const Cadena& cadena, const Contexto& contexto);
+// valores: the costs, one text (see PartesCostes).
+Salida ComandoCostes(const Cadena& cadena, const Contexto& contexto);
 // Eigenvalues have no exact form: they are roots, not fractions.
 Salida ComandoAutovalores(const Cadena& cadena, const Contexto& contexto);
 

@@ -20,6 +20,8 @@ const char* MarcadorParametro(Parametro parametro)
         return "D";
     case Parametro::ConjuntoEstados:
         return "S";
+    case Parametro::Costes:
+        return "C";
     }
     return "?";
 }
@@ -39,6 +41,8 @@ const char* NombreParametro(Parametro parametro)
         return "Distribución inicial";
     case Parametro::ConjuntoEstados:
         return "Estados del conjunto, separados por espacios";
+    case Parametro::Costes:
+        return "Coste de cada estado, separados por espacios";
     }
     return "?";
 }
@@ -270,6 +274,20 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .validacion = V::Estocastica,
             .exacta = F::Ninguna,
             .ejecutar = ComandoAutovalores,
+        },
+        {
+            .objeto = "Costesyrecompensas1",
+            .texto = "C&ostes y recompensas ...",
+            .menu = MenuAnalisis::Analisis,
+            .palabra = "costs",
+            .ayuda = "Coste medio por paso a la larga y coste total hasta la absorción, con los costes C",
+            .parametros = {P::Costes},
+            .dialogo = Dialogo::CajaDeTexto,
+            .requisito = Requisito::Ninguno,
+            .validacion = V::Estocastica,
+            .exacta = F::Fracciones,
+            .sinRespuesta = SinEtapas,
+            .ejecutar = ComandoCostes,
         },
     };
     return tabla;

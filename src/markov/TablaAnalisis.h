@@ -29,6 +29,8 @@ enum class Parametro {
     DistribucionInicial,
     // A set of states ("1 3"), as one text.
     ConjuntoEstados,
+    // One cost per state ("2 -1 1/2"), as one text.
+    Costes,
 };
 
 // The CLI's placeholder for a parameter ("I", "J", "N") and the words that

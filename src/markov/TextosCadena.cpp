@@ -508,4 +508,40 @@ Lineas TextoAutovalores(const Estructura& e, const Autovalores& a, char sep)
     return l;
 }
 
+Lineas TextoCostes(const Nombres& nombres, const Estructura& e, const Costes& c, char sep, const FraccionesCadena* q)
+{
+    Lineas l{"Costes y recompensas",
+             "Cada paso que la cadena pasa en un estado cuesta lo escrito para él (un coste negativo es una "
+             "recompensa)."};
+    l.push_back(
+        "Coste medio por paso a la larga en cada clase cerrada (suma de pi_j c_j, con pi su distribución "
+        "estacionaria):");
+    for (int k = 0; k < e.cerradas; ++k)
+        l.push_back(NombreClase(k) + " (" + ListaEstados(nombres, e.clases[k].estados) + "): " +
+                    ConQ(FormatoValor(c.porClase[k], sep), q, q ? q->costeClase : std::vector<std::string>{}, k));
+    if (e.cerradas > 1 || !e.transitorios.empty()) {
+        l.push_back(
+            "Coste medio por paso a la larga según el estado de partida (depende de en qué clase cerrada "
+            "acabe la cadena):");
+        for (int i = 0; i < e.m; ++i)
+            l.push_back("Desde " + nombres.at(i) + ": " +
+                        ConQ(FormatoValor(c.porEstado[i], sep), q, q ? q->costeEstado : std::vector<std::string>{}, i));
+    } else {
+        l.push_back(
+            "La cadena tiene una sola clase cerrada y ningún estado transitorio: ese coste medio es el "
+            "mismo empiece donde empiece.");
+    }
+    if (e.transitorios.empty()) {
+        l.push_back("No hay estados transitorios, así que no hay coste hasta la absorción que calcular.");
+        return l;
+    }
+    l.push_back(
+        "Coste total esperado hasta entrar en una clase cerrada (la absorción), contando el del estado de "
+        "partida y sin contar nada dentro de la clase cerrada:");
+    for (std::size_t a = 0; a < e.transitorios.size(); ++a)
+        l.push_back("Desde " + nombres.at(e.transitorios[a]) + ": " +
+                    ConQ(FormatoValor(c.total[a], sep), q, q ? q->costeTotal : std::vector<std::string>{}, a));
+    return l;
+}
+
 } // namespace quenfor

@@ -5,6 +5,7 @@
 #include "markov/Absorcion.h"
 #include "markov/Alcanzar.h"
 #include "markov/Autovalores.h"
+#include "markov/Costes.h"
 #include "markov/Estacionaria.h"
 #include "markov/Estructura.h"
 #include "markov/Reversibilidad.h"
@@ -32,6 +33,8 @@ struct FraccionesCadena {
     std::string notaEvolucion;                        // why the exact steps stop short
     std::vector<std::string> alcanzar, pasosAlcanzar; // reaching a set: [state]
     std::vector<std::string> violacion;               // reversibility: [closed class]
+    std::vector<std::string> costeClase, costeEstado; // costs: [closed class], [state]
+    std::vector<std::string> costeTotal;              // costs: [transient]
 };
 
 // The report lines of the chain's analyses, each starting with its title.
@@ -66,6 +69,8 @@ std::vector<std::string> TextoAlcanzar(const std::vector<std::string>& nombres, 
 std::vector<std::string> TextoReversibilidad(const std::vector<std::string>& nombres, const Estructura& e,
                                              const std::vector<ReversibilidadClase>& r, char separador,
                                              const FraccionesCadena* q = nullptr);
+std::vector<std::string> TextoCostes(const std::vector<std::string>& nombres, const Estructura& e, const Costes& c,
+                                     char separador, const FraccionesCadena* q = nullptr);
 std::vector<std::string> TextoAutovalores(const Estructura& e, const Autovalores& a, char separador);
 
 } // namespace quenfor
