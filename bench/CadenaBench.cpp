@@ -3,6 +3,7 @@
 #include "markov/Absorcion.h"
 #include "markov/Alcanzar.h"
 #include "markov/Autovalores.h"
+#include "markov/Costes.h"
 #include "markov/Estacionaria.h"
 #include "markov/Estructura.h"
 #include "markov/Evolucion.h"
@@ -150,6 +151,21 @@ void BM_Autovalores(benchmark::State& state, const std::string& cadena)
 BENCHMARK_CAPTURE(BM_Autovalores, densa, std::string("densa100"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Autovalores, dispersa, std::string("dispersa100"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Autovalores, ruina, std::string("ruina"))->Unit(benchmark::kMicrosecond);
+
+// A cost of j for state j: the long-run averages and, for the chains with
+// transient states, the totals until absorption.
+void BM_Costes(benchmark::State& state, const std::string& cadena)
+{
+    const Matriz100& p = Cadena(cadena);
+    std::vector<double> c(m);
+    for (int j = 0; j < m; ++j)
+        c[j] = j + 1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalcularCostes(p, AnalizarEstructura(p, m), c));
+}
+BENCHMARK_CAPTURE(BM_Costes, densa, std::string("densa100"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Costes, densa_absorbente, std::string("densa-absorbente"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Costes, ruina, std::string("ruina"))->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace quenfor
