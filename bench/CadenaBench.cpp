@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "markov/Absorcion.h"
+#include "markov/Alcanzar.h"
+#include "markov/Autovalores.h"
+#include "markov/Costes.h"
 #include "markov/Estacionaria.h"
 #include "markov/Estructura.h"
 #include "markov/Evolucion.h"
+#include "markov/Reversibilidad.h"
 #include "markov/VarianzaPasada.h"
 #include "problem/Hoja.h"
 #include "problem/ProblemFile.h"
@@ -115,6 +119,53 @@ void BM_Evolucion(benchmark::State& state, const std::string& cadena)
         benchmark::DoNotOptimize(Evolucion(p, m, inicial, 1000));
 }
 BENCHMARK_CAPTURE(BM_Evolucion, densa_1000_pasos, std::string("densa100"))->Unit(benchmark::kMillisecond);
+
+// Reaching e100 (the dense chain: certain from everywhere) and either end
+// of the ruin (certain, the probabilities and times both solved).
+void BM_Alcanzar(benchmark::State& state, const std::string& cadena)
+{
+    const Matriz100& p = Cadena(cadena);
+    const std::vector<int> conjunto = cadena == "ruina" ? std::vector<int>{0, m - 1} : std::vector<int>{m - 1};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalcularAlcance(p, m, conjunto));
+}
+BENCHMARK_CAPTURE(BM_Alcanzar, densa, std::string("densa100"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Alcanzar, dispersa, std::string("dispersa100"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Alcanzar, ruina, std::string("ruina"))->Unit(benchmark::kMicrosecond);
+
+void BM_Reversibilidad(benchmark::State& state, const std::string& cadena)
+{
+    const Matriz100& p = Cadena(cadena);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalcularReversibilidad(p, AnalizarEstructura(p, m)));
+}
+BENCHMARK_CAPTURE(BM_Reversibilidad, densa, std::string("densa100"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Reversibilidad, dispersa, std::string("dispersa100"))->Unit(benchmark::kMicrosecond);
+
+void BM_Autovalores(benchmark::State& state, const std::string& cadena)
+{
+    const Matriz100& p = Cadena(cadena);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalcularAutovalores(p, AnalizarEstructura(p, m)));
+}
+BENCHMARK_CAPTURE(BM_Autovalores, densa, std::string("densa100"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Autovalores, dispersa, std::string("dispersa100"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Autovalores, ruina, std::string("ruina"))->Unit(benchmark::kMicrosecond);
+
+// A cost of j for state j: the long-run averages and, for the chains with
+// transient states, the totals until absorption.
+void BM_Costes(benchmark::State& state, const std::string& cadena)
+{
+    const Matriz100& p = Cadena(cadena);
+    std::vector<double> c(m);
+    for (int j = 0; j < m; ++j)
+        c[j] = j + 1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalcularCostes(p, AnalizarEstructura(p, m), c));
+}
+BENCHMARK_CAPTURE(BM_Costes, densa, std::string("densa100"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Costes, densa_absorbente, std::string("densa-absorbente"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Costes, ruina, std::string("ruina"))->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace quenfor

@@ -4,10 +4,14 @@
 
 #include "exacto/CadenaExacta.h"
 #include "markov/Absorcion.h"
+#include "markov/Alcanzar.h"
+#include "markov/Autovalores.h"
+#include "markov/Costes.h"
 #include "markov/Estacionaria.h"
 #include "markov/Estructura.h"
 #include "markov/Evolucion.h"
 #include "markov/FraccionesInforme.h"
+#include "markov/Reversibilidad.h"
 #include "markov/TextosCadena.h"
 #include "markov/VarianzaPasada.h"
 #include "problem/Conversion.h"
@@ -197,6 +201,52 @@ Salida ComandoEvolucion(const Cadena& cadena, const Contexto& x)
     return Hecho(TextoEvolucion(cadena.Nombres(), e, CalcularEstacionarias(cadena.P(), e), inicio.p, inicio.estado,
                                 evolucion, x.separador, Puntero(q)),
                  q);
+}
+
+Salida ComandoAlcanzar(const Cadena& cadena, const Contexto& x)
+{
+    const std::vector<int> conjunto = LeerConjuntoEstados(x.valores.at(0), cadena.Estados());
+    const Alcance a = CalcularAlcance(cadena.P(), cadena.Estados(), conjunto);
+    const auto q = Fracciones(cadena, x.exacta, [&](const MatrizQ& P, FraccionesCadena& f) {
+        const AlcanceQ r = AlcanceExacto(P, a, x.exacta.cancelar);
+        f.alcanzar = TextosQ(r.probabilidad, x.exacta);
+        f.pasosAlcanzar = TextosQ(r.pasos, x.exacta);
+    });
+    return Hecho(TextoAlcanzar(cadena.Nombres(), a, x.separador, Puntero(q)), q);
+}
+
+Salida ComandoReversibilidad(const Cadena& cadena, const Contexto& x)
+{
+    const Estructura& e = cadena.estructura();
+    const std::vector<ReversibilidadClase> r = CalcularReversibilidad(cadena.P(), e);
+    const auto q = Fracciones(cadena, x.exacta, [&](const MatrizQ& P, FraccionesCadena& f) {
+        f.violacion = TextosQ(ViolacionExacta(P, Cerradas(e), x.exacta.cancelar), x.exacta);
+    });
+    return Hecho(TextoReversibilidad(cadena.Nombres(), e, r, x.separador, Puntero(q)), q);
+}
+
+Salida ComandoAutovalores(const Cadena& cadena, const Contexto& x)
+{
+    const Estructura& e = cadena.estructura();
+    return Hecho(TextoAutovalores(e, CalcularAutovalores(cadena.P(), e), x.separador), std::nullopt);
+}
+
+Salida ComandoCostes(const Cadena& cadena, const Contexto& x)
+{
+    const Estructura& e = cadena.estructura();
+    const std::vector<std::string> partes = PartesCostes(x.valores.at(0), cadena.Estados());
+    const std::vector<double> c = LeerCostes(partes, x.separador);
+    const Costes r = CalcularCostes(cadena.P(), e, c);
+    const auto q = Fracciones(cadena, x.exacta, [&](const MatrizQ& P, FraccionesCadena& f) {
+        VectorQ cq;
+        for (const std::string& p : partes)
+            cq.push_back(LeerCeldaExacta(p, x.separador));
+        const CostesQ rq = CostesExactos(P, e, cq, x.exacta.cancelar);
+        f.costeClase = TextosQ(rq.porClase, x.exacta);
+        f.costeEstado = TextosQ(rq.porEstado, x.exacta);
+        f.costeTotal = TextosQ(rq.total, x.exacta);
+    });
+    return Hecho(TextoCostes(cadena.Nombres(), e, r, x.separador, Puntero(q)), q);
 }
 
 } // namespace quenfor

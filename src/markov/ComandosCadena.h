@@ -23,6 +23,14 @@ Salida ComandoVarianzaPasada(const Cadena& cadena, const Contexto& contexto);
 // one probability per state, as the window's dialog gives them.
 Salida ComandoEvolucion(const Cadena& cadena, const Contexto& contexto);
 
+// valores: the set of states, one text (see LeerConjuntoEstados).
+Salida ComandoAlcanzar(const Cadena& cadena, const Contexto& contexto);
+Salida ComandoReversibilidad(const Cadena& cadena, const Contexto& contexto);
+// valores: the costs, one text (see PartesCostes).
+Salida ComandoCostes(const Cadena& cadena, const Contexto& contexto);
+// Eigenvalues have no exact form: they are roots, not fractions.
+Salida ComandoAutovalores(const Cadena& cadena, const Contexto& contexto);
+
 // The closed classes' states, in the structure's order.
 std::vector<std::vector<int>> Cerradas(const Estructura& e);
 

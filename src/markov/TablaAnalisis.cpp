@@ -18,6 +18,10 @@ const char* MarcadorParametro(Parametro parametro)
         return "N";
     case Parametro::DistribucionInicial:
         return "D";
+    case Parametro::ConjuntoEstados:
+        return "S";
+    case Parametro::Costes:
+        return "C";
     }
     return "?";
 }
@@ -35,6 +39,10 @@ const char* NombreParametro(Parametro parametro)
         return "Número de etapas";
     case Parametro::DistribucionInicial:
         return "Distribución inicial";
+    case Parametro::ConjuntoEstados:
+        return "Estados del conjunto, separados por espacios";
+    case Parametro::Costes:
+        return "Coste de cada estado, separados por espacios";
     }
     return "?";
 }
@@ -226,6 +234,60 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .exacta = F::Fracciones,
             .sinRespuesta = SinDistribucion,
             .ejecutar = ComandoEvolucion,
+        },
+        {
+            .objeto = "Alcanzarunconjunto1",
+            .texto = "Al&canzar un conjunto ...",
+            .menu = MenuAnalisis::Analisis,
+            .palabra = "hitting",
+            .ayuda = "Probabilidad de llegar al conjunto de estados S y pasos esperados hasta llegar",
+            .parametros = {P::ConjuntoEstados},
+            .dialogo = Dialogo::CajaDeTexto,
+            .requisito = Requisito::Ninguno,
+            .validacion = V::Estocastica,
+            .exacta = F::Fracciones,
+            .sinRespuesta = SinEtapas,
+            .ejecutar = ComandoAlcanzar,
+        },
+        {
+            .objeto = "Reversibilidad1",
+            .texto = "&Reversibilidad",
+            .menu = MenuAnalisis::Analisis,
+            .palabra = "reversibility",
+            .ayuda = "Reversibilidad (equilibrio detallado) y tasa de entropía",
+            .parametros = {},
+            .dialogo = Dialogo::Ninguno,
+            .requisito = Requisito::Ninguno,
+            .validacion = V::Estocastica,
+            .exacta = F::Fracciones,
+            .ejecutar = ComandoReversibilidad,
+        },
+        {
+            .objeto = "Autovaloresymezcla1",
+            .texto = "A&utovalores y mezcla",
+            .menu = MenuAnalisis::Analisis,
+            .palabra = "eigen",
+            .ayuda = "Autovalores de P, hueco espectral, tiempo de relajación y constante de Kemeny",
+            .parametros = {},
+            .dialogo = Dialogo::Ninguno,
+            .requisito = Requisito::Ninguno,
+            .validacion = V::Estocastica,
+            .exacta = F::Ninguna,
+            .ejecutar = ComandoAutovalores,
+        },
+        {
+            .objeto = "Costesyrecompensas1",
+            .texto = "C&ostes y recompensas ...",
+            .menu = MenuAnalisis::Analisis,
+            .palabra = "costs",
+            .ayuda = "Coste medio por paso a la larga y coste total hasta la absorción, con los costes C",
+            .parametros = {P::Costes},
+            .dialogo = Dialogo::CajaDeTexto,
+            .requisito = Requisito::Ninguno,
+            .validacion = V::Estocastica,
+            .exacta = F::Fracciones,
+            .sinRespuesta = SinEtapas,
+            .ejecutar = ComandoCostes,
         },
     };
     return tabla;

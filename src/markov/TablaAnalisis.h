@@ -27,6 +27,10 @@ enum class Parametro {
     // Where the chain starts: one state number ("3"), or m probabilities
     // separated by blanks or ";" ("1/2 1/4 1/4"), as one text.
     DistribucionInicial,
+    // A set of states ("1 3"), as one text.
+    ConjuntoEstados,
+    // One cost per state ("2 -1 1/2"), as one text.
+    Costes,
 };
 
 // The CLI's placeholder for a parameter ("I", "J", "N") and the words that

@@ -7,6 +7,7 @@
 #include "report/Tabla.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quenfor {
 
@@ -345,6 +346,201 @@ Lineas TextoEvolucion(const Nombres& nombres, const Estructura& e, const Estacio
     for (int c = 0; c < e.cerradas; ++c)
         l.push_back(LineaFila(NombreClase(c), Celdas(s.porClase[c], sep)));
     l.push_back(LineaFila("A la larga", Celdas(limite, sep)));
+    return l;
+}
+
+namespace {
+
+constexpr char kNoSeLlega[] = "no se llega con seguridad";
+
+std::vector<int> Marcados(const std::vector<char>& marca, bool valor)
+{
+    std::vector<int> r;
+    for (int s = 0; s < static_cast<int>(marca.size()); ++s)
+        if ((marca[s] != 0) == valor)
+            r.push_back(s);
+    return r;
+}
+
+// "a + bi", "a - bi" or "a ± bi" (b > 0 given) in the value format.
+std::string TextoComplejo(double a, double b, const char* signo, char sep)
+{
+    return FormatoValor(a, sep) + " " + signo + " " + FormatoValor(b, sep) + "i";
+}
+
+} // namespace
+
+Lineas TextoAlcanzar(const Nombres& nombres, const Alcance& a, char sep, const FraccionesCadena* q)
+{
+    const int m = static_cast<int>(a.enConjunto.size());
+    Lineas l{"Alcanzar un conjunto de estados",
+             "Conjunto elegido: " + ListaEstados(nombres, Marcados(a.enConjunto, true)) +
+                 ". Quien empieza en él ya lo ha alcanzado, en 0 pasos."};
+    l.push_back(
+        "Para cada estado de partida (fila): la probabilidad de entrar alguna vez en el conjunto, y el "
+        "número medio de pasos hasta entrar en él por primera vez. Ese número solo existe si se llega con "
+        "probabilidad 1; si no, la tabla dice \"" +
+        std::string(kNoSeLlega) + "\".");
+    const std::vector<std::string> columnas{"Probabilidad", "Pasos esperados"};
+    TablaInforme t{.esquina = "", .columnas = columnas, .filas = nombres, .celdas = {}};
+    CeldasTexto f;
+    const bool conQ = q && q->nota.empty() && !q->alcanzar.empty();
+    for (int s = 0; s < m; ++s) {
+        t.celdas.push_back({FormatoCelda(a.probabilidad[s], sep),
+                            a.seguro[s] ? FormatoCelda(a.pasos[s], sep) : std::string(kNoSeLlega)});
+        if (conQ)
+            f.push_back({q->alcanzar[s], a.seguro[s] ? q->pasosAlcanzar[s] : std::string(kNoSeLlega)});
+    }
+    Anadir(l, t.Lineas());
+    TablaQ(l, q, t, f);
+    const std::vector<int> nunca = Marcados(a.alcanza, false);
+    if (!nunca.empty())
+        l.push_back("Desde " + ListaEstados(nombres, nunca) +
+                    " no se llega nunca al conjunto: ningún camino con probabilidades positivas lleva a él.");
+    std::vector<int> aVeces;
+    for (int s = 0; s < m; ++s)
+        if (a.alcanza[s] && !a.seguro[s])
+            aVeces.push_back(s);
+    if (!aVeces.empty())
+        l.push_back("Desde " + ListaEstados(nombres, aVeces) +
+                    " se llega o no según el camino: la cadena puede quedarse para siempre donde el conjunto "
+                    "ya no se alcanza, así que el tiempo esperado no es un número finito.");
+    return l;
+}
+
+Lineas TextoReversibilidad(const Nombres& nombres, const Estructura& e, const std::vector<ReversibilidadClase>& r,
+                           char sep, const FraccionesCadena* q)
+{
+    Lineas l{"Reversibilidad",
+             "Una cadena es reversible cuando, en equilibrio, pasa tanto de i a j como de j a i: "
+             "pi_i p_ij = pi_j p_ji para cada par de estados (equilibrio detallado), con pi la "
+             "distribución estacionaria. Vista hacia atrás en el tiempo, se comporta igual."};
+    const bool exacta = q && q->nota.empty() && q->violacion.size() == r.size();
+    if (!e.irreductible)
+        l.push_back(
+            "La cadena no es irreductible: se estudia cada clase cerrada con su propia distribución "
+            "estacionaria. Los estados transitorios tienen probabilidad 0 a la larga y no cuentan.");
+    for (std::size_t c = 0; c < r.size(); ++c) {
+        const ReversibilidadClase& x = r[c];
+        const std::string quien =
+            e.irreductible ? std::string("La cadena")
+                           : NombreClase(static_cast<int>(c)) + " (" + ListaEstados(nombres, x.estados) + ")";
+        if (x.reversible)
+            l.push_back(quien +
+                        " es reversible: todos los pares cumplen el equilibrio detallado, con una tolerancia "
+                        "relativa de 1e-12.");
+        else
+            l.push_back(quien + " no es reversible.");
+        std::string d = FormatoValor(x.violacion, sep);
+        if (exacta)
+            d = ConFraccion(d, q->violacion[c]);
+        l.push_back("La mayor diferencia |pi_i p_ij - pi_j p_ji| es " + d +
+                    (x.reversible ? std::string(".") : ", entre " + nombres.at(x.i) + " y " + nombres.at(x.j) + "."));
+        if (exacta)
+            l.push_back(q->violacion[c] == "0"
+                            ? "Con fracciones exactas: el equilibrio detallado se cumple exactamente, es reversible."
+                            : "Con fracciones exactas: el equilibrio detallado no se cumple exactamente, no es "
+                              "reversible.");
+        l.push_back("Tasa de entropía de " +
+                    (e.irreductible ? std::string("la cadena") : NombreClase(static_cast<int>(c))) + ": " +
+                    FormatoValor(x.entropia, sep) +
+                    " bits por paso (-suma de pi_i p_ij log2 p_ij): la incertidumbre media de cada paso en "
+                    "equilibrio; 0 si cada paso está decidido de antemano.");
+    }
+    return l;
+}
+
+Lineas TextoAutovalores(const Estructura& e, const Autovalores& a, char sep)
+{
+    Lineas l{"Autovalores y mezcla",
+             "Autovalores de P, de mayor a menor módulo (los complejos van en parejas a ± bi):"};
+    int n = 0;
+    for (std::size_t k = 0; k < a.valores.size(); ++k) {
+        const std::complex<double> z = a.valores[k];
+        const std::string modulo = " (módulo " + FormatoValor(std::abs(z), sep) + ")";
+        if (z.imag() == 0) {
+            l.push_back(std::to_string(++n) + ": " + FormatoValor(z.real(), sep) + modulo);
+        } else if (k + 1 < a.valores.size() && a.valores[k + 1] == std::conj(z)) {
+            l.push_back(std::to_string(n + 1) + " y " + std::to_string(n + 2) + ": " +
+                        TextoComplejo(z.real(), std::fabs(z.imag()), "±", sep) + modulo);
+            n += 2;
+            ++k;
+        } else {
+            l.push_back(std::to_string(++n) + ": " +
+                        TextoComplejo(z.real(), std::fabs(z.imag()), z.imag() > 0 ? "+" : "-", sep) + modulo);
+        }
+    }
+    if (e.m == 1) {
+        l.push_back("Con un solo estado no hay nada que mezclar: el único autovalor es 1.");
+        return l;
+    }
+    l.push_back("Segundo mayor módulo |l2| = " + FormatoValor(a.segundo, sep) +
+                ": cuanto más pequeño, más deprisa olvida la cadena dónde empezó (la distancia a la "
+                "distribución de equilibrio se reduce más o menos como |l2| elevado al número de pasos).");
+    if (!e.ergodica || a.segundo >= 1) {
+        l.push_back(
+            "Hay más de un autovalor de módulo 1, porque la cadena no es irreductible y aperiódica: la "
+            "distribución no se olvida del estado de partida (o no deja de oscilar), el hueco espectral es 0 "
+            "y no hay tiempo de relajación.");
+    } else {
+        l.push_back("Hueco espectral 1 - |l2| = " + FormatoValor(1 - a.segundo, sep) + ".");
+        l.push_back("Tiempo de relajación t_rel = 1/(1 - |l2|) = " + FormatoValor(1 / (1 - a.segundo), sep) +
+                    " pasos: la escala de tiempo en la que la cadena se acerca al equilibrio.");
+        if (a.cotaMezcla)
+            l.push_back(
+                "Cota del tiempo de mezcla (cadenas reversibles): t_mix(1/4) <= log(1/(1/4 · pi_min)) · "
+                "t_rel = " +
+                FormatoValor(*a.cotaMezcla, sep) + " pasos, con pi_min = " + FormatoValor(*a.piMinimo, sep) +
+                " la menor probabilidad estacionaria. Tras ese número de pasos la distribución está a "
+                "menos de 1/4 de la de equilibrio (distancia de variación total), empiece donde empiece.");
+        else
+            l.push_back(
+                "La cadena no es reversible, y la cota del tiempo de mezcla log(1/(1/4 · pi_min)) · t_rel "
+                "solo vale para las reversibles; |l2| sigue dando el ritmo al que se olvida el comienzo.");
+    }
+    if (a.kemeny)
+        l.push_back("Constante de Kemeny K = suma de 1/(1 - l_k) para los autovalores l_k distintos de 1 = " +
+                    FormatoValor(*a.kemeny, sep) +
+                    ": el número medio de pasos hasta llegar a un estado elegido al azar según la distribución "
+                    "estacionaria (0 si es el de partida). No depende del estado de partida.");
+    else
+        l.push_back("La constante de Kemeny solo se define para una cadena irreductible, y esta no lo es.");
+    return l;
+}
+
+Lineas TextoCostes(const Nombres& nombres, const Estructura& e, const Costes& c, char sep, const FraccionesCadena* q)
+{
+    Lineas l{"Costes y recompensas",
+             "Cada paso que la cadena pasa en un estado cuesta lo escrito para él (un coste negativo es una "
+             "recompensa)."};
+    l.push_back(
+        "Coste medio por paso a la larga en cada clase cerrada (suma de pi_j c_j, con pi su distribución "
+        "estacionaria):");
+    for (int k = 0; k < e.cerradas; ++k)
+        l.push_back(NombreClase(k) + " (" + ListaEstados(nombres, e.clases[k].estados) + "): " +
+                    ConQ(FormatoValor(c.porClase[k], sep), q, q ? q->costeClase : std::vector<std::string>{}, k));
+    if (e.cerradas > 1 || !e.transitorios.empty()) {
+        l.push_back(
+            "Coste medio por paso a la larga según el estado de partida (depende de en qué clase cerrada "
+            "acabe la cadena):");
+        for (int i = 0; i < e.m; ++i)
+            l.push_back("Desde " + nombres.at(i) + ": " +
+                        ConQ(FormatoValor(c.porEstado[i], sep), q, q ? q->costeEstado : std::vector<std::string>{}, i));
+    } else {
+        l.push_back(
+            "La cadena tiene una sola clase cerrada y ningún estado transitorio: ese coste medio es el "
+            "mismo empiece donde empiece.");
+    }
+    if (e.transitorios.empty()) {
+        l.push_back("No hay estados transitorios, así que no hay coste hasta la absorción que calcular.");
+        return l;
+    }
+    l.push_back(
+        "Coste total esperado hasta entrar en una clase cerrada (la absorción), contando el del estado de "
+        "partida y sin contar nada dentro de la clase cerrada:");
+    for (std::size_t a = 0; a < e.transitorios.size(); ++a)
+        l.push_back("Desde " + nombres.at(e.transitorios[a]) + ": " +
+                    ConQ(FormatoValor(c.total[a], sep), q, q ? q->costeTotal : std::vector<std::string>{}, a));
     return l;
 }
 

@@ -3,8 +3,12 @@
 #pragma once
 
 #include "markov/Absorcion.h"
+#include "markov/Alcanzar.h"
+#include "markov/Autovalores.h"
+#include "markov/Costes.h"
 #include "markov/Estacionaria.h"
 #include "markov/Estructura.h"
+#include "markov/Reversibilidad.h"
 #include "markov/VarianzaPasada.h"
 
 #include <optional>
@@ -19,14 +23,18 @@ namespace quenfor {
 struct FraccionesCadena {
     // When set, the fractions could not be given: this note is shown instead.
     std::string nota;
-    std::vector<std::vector<std::string>> porClase;  // stationary distributions: [class][state]
-    std::vector<std::vector<std::string>> limite;    // long-run fractions: [from][to]
-    std::vector<std::vector<std::string>> N;         // absorption: [transient][transient]
-    std::vector<std::string> pasos, varianzaPasos;   // absorption: [transient]
-    std::vector<std::vector<std::string>> absorcion; // [transient][closed class]
-    std::vector<std::vector<std::string>> varianza;  // first-passage variances: [from][to]
-    std::vector<std::vector<std::string>> evolucion; // [step][state], may stop short
-    std::string notaEvolucion;                       // why the exact steps stop short
+    std::vector<std::vector<std::string>> porClase;   // stationary distributions: [class][state]
+    std::vector<std::vector<std::string>> limite;     // long-run fractions: [from][to]
+    std::vector<std::vector<std::string>> N;          // absorption: [transient][transient]
+    std::vector<std::string> pasos, varianzaPasos;    // absorption: [transient]
+    std::vector<std::vector<std::string>> absorcion;  // [transient][closed class]
+    std::vector<std::vector<std::string>> varianza;   // first-passage variances: [from][to]
+    std::vector<std::vector<std::string>> evolucion;  // [step][state], may stop short
+    std::string notaEvolucion;                        // why the exact steps stop short
+    std::vector<std::string> alcanzar, pasosAlcanzar; // reaching a set: [state]
+    std::vector<std::string> violacion;               // reversibility: [closed class]
+    std::vector<std::string> costeClase, costeEstado; // costs: [closed class], [state]
+    std::vector<std::string> costeTotal;              // costs: [transient]
 };
 
 // The report lines of the chain's analyses, each starting with its title.
@@ -53,5 +61,16 @@ std::vector<std::string> TextoVarianzaPasada(const std::vector<std::string>& nom
 std::vector<std::string> TextoEvolucion(const std::vector<std::string>& nombres, const Estructura& e,
                                         const Estacionarias& s, const std::vector<double>& inicial, int estadoInicial,
                                         const Tabla2D& evolucion, char separador, const FraccionesCadena* q = nullptr);
+
+// `exacta` says whether the reversibility was decided with fractions (then
+// `q->violacion` holds each class's largest difference).
+std::vector<std::string> TextoAlcanzar(const std::vector<std::string>& nombres, const Alcance& a, char separador,
+                                       const FraccionesCadena* q = nullptr);
+std::vector<std::string> TextoReversibilidad(const std::vector<std::string>& nombres, const Estructura& e,
+                                             const std::vector<ReversibilidadClase>& r, char separador,
+                                             const FraccionesCadena* q = nullptr);
+std::vector<std::string> TextoCostes(const std::vector<std::string>& nombres, const Estructura& e, const Costes& c,
+                                     char separador, const FraccionesCadena* q = nullptr);
+std::vector<std::string> TextoAutovalores(const Estructura& e, const Autovalores& a, char separador);
 
 } // namespace quenfor

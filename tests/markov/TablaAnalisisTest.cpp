@@ -52,10 +52,16 @@ TEST(TablaAnalisisTest, NombresUnicosYDialogosQueCasanConSusParametros)
 std::vector<std::string> ValoresDe(const EntradaAnalisis& e)
 {
     std::vector<std::string> v;
-    for (const Parametro p : e.parametros)
-        v.push_back(p == Parametro::EstadoOrigen || p == Parametro::DistribucionInicial ? "2"
-                    : p == Parametro::EstadoDestino                                     ? "1"
-                                                                                        : "3");
+    for (const Parametro p : e.parametros) {
+        if (p == Parametro::Costes) {
+            v.push_back("1 3");
+            continue;
+        }
+        v.push_back(
+            p == Parametro::EstadoOrigen || p == Parametro::DistribucionInicial || p == Parametro::ConjuntoEstados ? "2"
+            : p == Parametro::EstadoDestino                                                                        ? "1"
+                                            : "3");
+    }
     return v;
 }
 
