@@ -105,6 +105,18 @@ constexpr Tema kTemas[] = {
     {"Evolucindeladistribucin1", nullptr,
      "Calcula la probabilidad de estar en cada estado tras 0, 1, …, n pasos, partiendo de un estado o de una "
      "distribución inicial."},
+    {"Alcanzarunconjunto1", nullptr,
+     "Para un conjunto de estados que eliges, calcula la probabilidad de llegar alguna vez a él desde cada estado y "
+     "cuántos pasos se tarda de media cuando se llega seguro."},
+    {"Reversibilidad1", nullptr,
+     "Dice si la cadena, en equilibrio, pasa tanto de i a j como de j a i (equilibrio detallado) y da su tasa de "
+     "entropía."},
+    {"Autovaloresymezcla1", nullptr,
+     "Calcula los autovalores de P y, con ellos, lo deprisa que la cadena se acerca al equilibrio: hueco espectral, "
+     "tiempo de relajación y constante de Kemeny."},
+    {"Costesyrecompensas1", nullptr,
+     "Con un coste (o recompensa) por estado, calcula el coste medio por paso a la larga y el coste total esperado "
+     "hasta la absorción."},
     {"FraccionesExactas1", "Fracciones.html",
      "Si está marcada, cada probabilidad y valor esperado del informe lleva detrás su fracción exacta, por ejemplo "
      "0.444444 (4/9), y cada tabla se repite en fracciones."},

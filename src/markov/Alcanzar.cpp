@@ -6,19 +6,21 @@
 #include "exacto/Sistema.h"
 #include "markov/Absorcion.h"
 #include "problem/Conversion.h"
+#include "problem/NombresEstados.h"
 
 #include <algorithm>
 
 namespace quenfor {
 
-std::vector<int> LeerConjuntoEstados(const std::string& texto, int m)
+std::vector<int> LeerConjuntoEstados(const std::string& texto, const std::vector<std::string>& nombres)
 {
+    const int m = static_cast<int>(nombres.size());
     std::vector<int> estados;
     std::string parte;
     const auto cerrar = [&] {
         if (parte.empty())
             return;
-        const int s = StrToInt(parte);
+        const int s = LeerEstado(parte, nombres);
         if (s < 1 || s > m)
             throw EEntradaNoValida("El estado " + std::to_string(s) + " no existe: los estados van de 1 a " +
                                    std::to_string(m));

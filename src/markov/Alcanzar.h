@@ -11,13 +11,13 @@
 
 namespace quenfor {
 
-// The states of a set as the user types them: numbers from 1 separated by
-// blanks, "," or ";", in any order, repeats ignored; at least one. Returns them counted
-// from 0, ascending. A text that is not a number raises the conversion's
-// error, a number outside 1 … m EEntradaNoValida. Every command that takes a
-// set of states reads it here, so other ways of naming states change only
-// this function.
-std::vector<int> LeerConjuntoEstados(const std::string& texto, int m);
+// The states of a set as the user types them: numbers from 1 or names
+// (read as LeerEstado reads one state) separated by blanks, "," or ";", in
+// any order, repeats ignored; at least one. Returns them counted from 0,
+// ascending. A text that is neither raises LeerEstado's error, a number
+// outside 1 … m EEntradaNoValida. Every command that takes a set of states
+// reads it here.
+std::vector<int> LeerConjuntoEstados(const std::string& texto, const std::vector<std::string>& nombres);
 
 // Reaching a set A of states, for every starting state.
 struct Alcance {

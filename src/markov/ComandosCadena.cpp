@@ -205,7 +205,7 @@ Salida ComandoEvolucion(const Cadena& cadena, const Contexto& x)
 
 Salida ComandoAlcanzar(const Cadena& cadena, const Contexto& x)
 {
-    const std::vector<int> conjunto = LeerConjuntoEstados(x.valores.at(0), cadena.Estados());
+    const std::vector<int> conjunto = LeerConjuntoEstados(x.valores.at(0), cadena.Nombres());
     const Alcance a = CalcularAlcance(cadena.P(), cadena.Estados(), conjunto);
     const auto q = Fracciones(cadena, x.exacta, [&](const MatrizQ& P, FraccionesCadena& f) {
         const AlcanceQ r = AlcanceExacto(P, a, x.exacta.cancelar);

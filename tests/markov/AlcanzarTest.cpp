@@ -147,12 +147,16 @@ TEST(AlcanzarTest, ProbabilidadesInciertasComoSusFracciones)
 
 TEST(AlcanzarTest, LecturaDelConjunto)
 {
-    EXPECT_EQ(LeerConjuntoEstados("3 1,1;2", 3), (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(LeerConjuntoEstados("  2\t", 3), (std::vector<int>{1}));
-    EXPECT_EQ(ErrorDe([] { LeerConjuntoEstados("1 4", 3); }), "El estado 4 no existe: los estados van de 1 a 3");
-    EXPECT_EQ(ErrorDe([] { LeerConjuntoEstados("0", 3); }), "El estado 0 no existe: los estados van de 1 a 3");
-    EXPECT_EQ(ErrorDe([] { LeerConjuntoEstados("1 x", 3); }), "''x'' is not a valid integer value");
-    EXPECT_EQ(ErrorDe([] { LeerConjuntoEstados(" ; ", 3); }),
+    EXPECT_EQ(LeerConjuntoEstados("3 1,1;2", NombresPorOmision(3)), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(LeerConjuntoEstados("  2\t", NombresPorOmision(3)), (std::vector<int>{1}));
+    // Names as well as numbers.
+    EXPECT_EQ(LeerConjuntoEstados("Lluvia 1", {"Sol", "Lluvia", "Nieve"}), (std::vector<int>{0, 1}));
+    EXPECT_EQ(ErrorDe([] { LeerConjuntoEstados("1 4", NombresPorOmision(3)); }),
+              "El estado 4 no existe: los estados van de 1 a 3");
+    EXPECT_EQ(ErrorDe([] { LeerConjuntoEstados("0", NombresPorOmision(3)); }),
+              "El estado 0 no existe: los estados van de 1 a 3");
+    EXPECT_EQ(ErrorDe([] { LeerConjuntoEstados("1 x", NombresPorOmision(3)); }), "''x'' is not a valid integer value");
+    EXPECT_EQ(ErrorDe([] { LeerConjuntoEstados(" ; ", NombresPorOmision(3)); }),
               "El conjunto no tiene ningún estado: escriba sus números separados por espacios");
     // An empty answer to the window's box does nothing.
     const Hoja h = HojaDe({{"1"}});
