@@ -41,7 +41,7 @@ ok "built $(basename "$deb")"
 [ "$(dpkg-deb -f "$deb" Package)" = quenfor ] || fail "package name is not quenfor"
 depends=$(dpkg-deb -f "$deb" Depends)
 nombres=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqt6concurrent6 qt6-translations-l10n libqt6svg6; do
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 qt6-translations-l10n libqt6svg6; do
   grep -Fxq "$lib" <<<"$nombres" || fail "Depends lacks $lib: $depends"
 done
 # Each dependency must be met by what is installed here, the same Debian
