@@ -100,7 +100,7 @@ inline Registros CeldasDelTexto(const std::string& texto)
     return r;
 }
 
-// A tabular of a LaTeX text as the cells it shows: its column specification
+// A tabular of a LaTeX text as the cells it shows: its column letters
 // and its rows (between the rules), each cell with the escapes undone.
 struct TablaLatex {
     std::string columnas;
@@ -155,7 +155,7 @@ inline bool TieneEspecialesLatex(std::string_view s)
 }
 
 // Every tabular of `latex`, in order; nothing when an environment is not
-// closed, a row has another number of cells than the specification has
+// closed, a row has another number of cells than its column letters give
 // columns, or a row holds an unescaped special character.
 inline std::optional<std::vector<TablaLatex>> LeerTablasLatex(const std::string& latex)
 {
