@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "DockFiguras.h"
 
+#include "CapaFluida.h"
+
 #include "base/Errors.h"
 #include "figuras/FigurasCadena.h"
 #include "graficos/VistaFigura.h"
@@ -39,24 +41,28 @@ QLineEdit* Campo(const QString& nombre, const QString& texto, int ancho, QWidget
     return campo;
 }
 
-// A row of labelled controls, left-aligned.
+// A row of labelled controls, left-aligned. In a narrow dock the row breaks
+// between controls, each with its label, and long labels wrap, so every
+// control stays in view.
 QWidget* Fila(const std::vector<std::pair<QString, QWidget*>>& partes)
 {
     auto* fila = new QWidget;
-    auto* capa = new QHBoxLayout(fila);
+    auto* capa = new CapaFluida(fila);
     capa->setContentsMargins(4, 2, 4, 2);
     for (const auto& [etiqueta, control] : partes) {
-        // Long labels wrap, so a narrow dock still shows every control; a
-        // control that carries its own text (a check box) has none.
+        auto* par = new QWidget(fila);
+        auto* juntos = new QHBoxLayout(par);
+        juntos->setContentsMargins(0, 0, 0, 0);
+        // A control that carries its own text (a check box) has no label.
         if (!etiqueta.isEmpty()) {
-            auto* texto = new QLabel(etiqueta, fila);
+            auto* texto = new QLabel(etiqueta, par);
             texto->setWordWrap(true);
-            capa->addWidget(texto);
+            juntos->addWidget(texto);
         }
-        control->setParent(fila);
-        capa->addWidget(control);
+        control->setParent(par);
+        juntos->addWidget(control);
+        capa->addWidget(par);
     }
-    capa->addStretch(1);
     return fila;
 }
 
