@@ -189,6 +189,13 @@ void DockFigura::Copiar() { vista_->Copiar(); }
 
 namespace {
 
+// A plot for a dock, its letters never smaller than the window's own.
+std::shared_ptr<const quenfor::Figura> Trazada(quenfor::DatosGrafica datos)
+{
+    datos.fuente.setPointSizeF(std::max(datos.fuente.pointSizeF(), QApplication::font().pointSizeF()));
+    return std::make_shared<quenfor::Grafica>(std::move(datos));
+}
+
 // Where a plot over i → j keeps its i, j, n: p_ij(n) first, then f_ij(n).
 int Trayecto(quenfor::TipoFigura tipo) { return tipo == quenfor::TipoFigura::PrimeraPasada ? 1 : 0; }
 
@@ -333,8 +340,8 @@ DockFigura* DockFiguras::Crear(std::size_t k)
         QLineEdit* pasos = Campo(QStringLiteral("Pasos") + nombre, QStringLiteral("20"), 60, nullptr);
         controles = Fila({{QStringLiteral("Desde"), inicio}, {QStringLiteral("pasos"), pasos}});
         dibujo = [this, inicio, pasos] {
-            return std::shared_ptr<const Figura>(std::make_shared<Grafica>(GraficaDistribucionDeHoja(
-                hoja_, separador_, inicio->text().toStdString(), pasos->text().toStdString())));
+            return Trazada(GraficaDistribucionDeHoja(hoja_, separador_, inicio->text().toStdString(),
+                                                     pasos->text().toStdString()));
         };
         campos = {inicio, pasos};
         break;
@@ -347,11 +354,8 @@ DockFigura* DockFiguras::Crear(std::size_t k)
         dibujo = [this, ijn, primera] {
             const std::string i = ijn[0]->text().toStdString(), j = ijn[1]->text().toStdString(),
                               n = ijn[2]->text().toStdString();
-            if (primera)
-                return std::shared_ptr<const Figura>(
-                    std::make_shared<Grafica>(GraficaPrimeraPasadaDeHoja(hoja_, separador_, i, j, n)));
-            return std::shared_ptr<const Figura>(
-                std::make_shared<Grafica>(GraficaPasoNDeHoja(hoja_, separador_, i, j, n)));
+            return Trazada(primera ? GraficaPrimeraPasadaDeHoja(hoja_, separador_, i, j, n)
+                                   : GraficaPasoNDeHoja(hoja_, separador_, i, j, n));
         };
         campos.assign(ijn.begin(), ijn.end());
         break;

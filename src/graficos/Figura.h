@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
 #include <string>
 
 class QPainter;
@@ -24,6 +25,14 @@ public:
     // Draws the picture at its natural size with its top-left corner at the
     // painter's origin; the callers scale the painter.
     virtual void Dibujar(QPainter& painter) const = 0;
+    // The picture laid out afresh at `puntos`, its letters keeping their
+    // size, for a figure whose layout follows its size (a plot); null for
+    // one that is only ever scaled (a diagram).
+    virtual std::shared_ptr<const Figura> Redisponer(QSizeF puntos) const
+    {
+        (void)puntos;
+        return nullptr;
+    }
 };
 
 // Draws `figura` scaled to fit `destino` and centred in it, its aspect kept.
