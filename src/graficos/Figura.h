@@ -43,6 +43,10 @@ void DibujarAjustada(const Figura& figura, QPainter& painter, const QRectF& dest
 std::string BytesSvg(const Figura& figura, const QString& titulo);
 std::string BytesPdf(const Figura& figura, const QString& titulo);
 QImage ImagenDe(const Figura& figura, double escala = 2.0);
+// A PNG file has `escala` pixels per point, less for a picture that would
+// pass kPixelesPng (a 100-state diagram): a screenful or two is what such a
+// file is for, and SVG and PDF keep every detail.
+inline constexpr double kPixelesPng = 4e6;
 std::string BytesPng(const Figura& figura, double escala = 2.0);
 
 // The picture's bytes in the format `nombre` ends with (.svg, .png or .pdf, in

@@ -572,6 +572,18 @@ void GraficosTest::guardarEnCadaFormato()
     const QImage png(carpeta.filePath("d.PNG"));
     QCOMPARE(png.size(), (diagrama.TamanoNatural() * 2).toSize());
     QVERIFY(natural.width() > 0);
+    // The pixels are the drawing's, bit for bit, through the encoder.
+    QCOMPARE(png.convertToFormat(QImage::Format_RGB32), ImagenDe(diagrama));
+
+    // A picture beyond the pixel budget is drawn smaller, its shape kept.
+    const Diagrama enorme(DatosDe(std::vector<std::vector<double>>(60, std::vector<double>(60, 1.0 / 60))));
+    QImage reducida;
+    const std::string bytes = BytesPng(enorme);
+    QVERIFY(reducida.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())));
+    const QSizeF doble = enorme.TamanoNatural() * 2;
+    QVERIFY2(doble.width() * doble.height() > kPixelesPng, "the chain is not large enough to test the budget");
+    QVERIFY(reducida.width() * reducida.height() <= kPixelesPng);
+    QVERIFY(std::abs(reducida.width() / doble.width() - reducida.height() / doble.height()) < 0.01);
 }
 
 void GraficosTest::guardarMal()
