@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "markov/Absorcion.h"
+#include "markov/Agregacion.h"
 #include "markov/Alcanzar.h"
 #include "markov/Autovalores.h"
 #include "markov/Costes.h"
@@ -152,20 +153,57 @@ BENCHMARK_CAPTURE(BM_Autovalores, densa, std::string("densa100"))->Unit(benchmar
 BENCHMARK_CAPTURE(BM_Autovalores, dispersa, std::string("dispersa100"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Autovalores, ruina, std::string("ruina"))->Unit(benchmark::kMicrosecond);
 
+// State j costs j.
+std::vector<double> CostesCrecientes()
+{
+    std::vector<double> c(m);
+    for (int j = 0; j < m; ++j)
+        c[j] = j + 1;
+    return c;
+}
+
 // A cost of j for state j: the long-run averages and, for the chains with
 // transient states, the totals until absorption.
 void BM_Costes(benchmark::State& state, const std::string& cadena)
 {
     const Matriz100& p = Cadena(cadena);
-    std::vector<double> c(m);
-    for (int j = 0; j < m; ++j)
-        c[j] = j + 1;
+    const std::vector<double> c = CostesCrecientes();
     for (auto _ : state)
         benchmark::DoNotOptimize(CalcularCostes(p, AnalizarEstructura(p, m), c));
 }
 BENCHMARK_CAPTURE(BM_Costes, densa, std::string("densa100"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Costes, densa_absorbente, std::string("densa-absorbente"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Costes, ruina, std::string("ruina"))->Unit(benchmark::kMicrosecond);
+
+// The discounted totals with beta = 9/10: one solve of I − beta P.
+void BM_CosteDescontado(benchmark::State& state, const std::string& cadena)
+{
+    const Matriz100& p = Cadena(cadena);
+    const std::vector<double> c = CostesCrecientes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CosteDescontado(p, m, c, 0.9));
+}
+BENCHMARK_CAPTURE(BM_CosteDescontado, densa, std::string("densa100"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CosteDescontado, dispersa, std::string("dispersa100"))->Unit(benchmark::kMicrosecond);
+
+// Ten groups of ten consecutive states, read from the typed text: every
+// pair of groups compared, the answer no on these chains (found at the
+// first pair, but every pair is still summed), yes on the single group.
+void BM_Agregacion(benchmark::State& state, const std::string& cadena, bool unGrupo)
+{
+    const Matriz100& p = Cadena(cadena);
+    std::string texto;
+    for (int j = 1; j <= m; ++j)
+        texto += std::to_string(j) + (j % 10 == 0 && j < m && !unGrupo ? " | " : " ");
+    std::vector<std::string> nombres;
+    for (int j = 1; j <= m; ++j)
+        nombres.push_back("e" + std::to_string(j));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalcularAgregacion(p, LeerParticion(texto, nombres)));
+}
+BENCHMARK_CAPTURE(BM_Agregacion, densa_10_grupos, std::string("densa100"), false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Agregacion, dispersa_10_grupos, std::string("dispersa100"), false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Agregacion, densa_un_grupo, std::string("densa100"), true)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace quenfor

@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #pragma once
 
+#include "markov/Cadena.h"
 #include "markov/TablaAnalisis.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +22,17 @@ inline Salida Analizar(Analisis& a, const std::string& palabra, const Hoja& hoja
     if (!e)
         throw std::logic_error("no such analysis: " + palabra);
     return EjecutarEntrada(*e, a, hoja, valores);
+}
+
+// The sheet checked as the chain's analyses check it (probabilities, '.'),
+// for tests that call a routine on the chain directly.
+inline Cadena CadenaDeHoja(const Hoja& hoja)
+{
+    std::string mensaje;
+    std::optional<Cadena> c = Cadena::Leer(hoja, '.', Validacion::Estocastica, mensaje);
+    if (!c)
+        throw std::logic_error(mensaje);
+    return std::move(*c);
 }
 
 // The same with default options and the decimal separator `separador`.

@@ -360,6 +360,11 @@ DockFigura* DockFiguras::Crear(std::size_t k)
         campos.assign(ijn.begin(), ijn.end());
         break;
     }
+    case TipoFigura::Autovalores:
+        dibujo = [this] {
+            return std::shared_ptr<const Figura>(std::make_shared<Disco>(DiscoAutovaloresDeHoja(hoja_, separador_)));
+        };
+        break;
     }
     auto* dock = new DockFigura(titulo, nombre, controles, dibujo, interaccion_, &ventana_);
     // A diagram opens at its own size, its texts as large as the window's,

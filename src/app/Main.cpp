@@ -6,6 +6,7 @@
 #include "Ajustes.h"
 #include "ArchivosRecientes.h"
 #include "DeiAjUnit.h"
+#include "DialogoCampos.h"
 #include "DialogoDistribucion.h"
 #include "DialogoEstados.h"
 #include "EdicionHoja.h"
@@ -554,17 +555,38 @@ void TMainForm::EjecutarAnalisis(const quenfor::EntradaAnalisis& entrada)
     MostrarSalida(salida);
 }
 
+namespace {
+
+// A parameter dialog is titled as the menu item, without its accelerator and
+// dots.
+QString TituloDeEntrada(const quenfor::EntradaAnalisis& entrada)
+{
+    QString titulo = QString::fromUtf8(entrada.texto).remove(QLatin1Char('&'));
+    if (titulo.endsWith(QStringLiteral(" ...")))
+        titulo.chop(4);
+    return titulo;
+}
+
+} // namespace
+
 // False when the user closed the dialog without accepting it.
 bool TMainForm::PedirParametros(const quenfor::EntradaAnalisis& entrada, std::vector<std::string>& valores)
 {
     switch (entrada.dialogo) {
     case quenfor::Dialogo::Ninguno:
         return true;
+    case quenfor::Dialogo::Campos: {
+        QStringList preguntas;
+        for (const quenfor::Parametro p : entrada.parametros)
+            preguntas << QString::fromUtf8(quenfor::NombreParametro(p));
+        DialogoCampos dialogo(this, TituloDeEntrada(entrada), preguntas);
+        if (!interaccion_.MostrarModal(dialogo))
+            return false;
+        valores = dialogo.Valores();
+        return true;
+    }
     case quenfor::Dialogo::CajaDeTexto: {
-        // Titled as the menu item, without its accelerator and dots.
-        QString titulo = QString::fromUtf8(entrada.texto).remove(QLatin1Char('&'));
-        if (titulo.endsWith(QStringLiteral(" ...")))
-            titulo.chop(4);
+        const QString titulo = TituloDeEntrada(entrada);
         const QString pregunta = QString::fromUtf8(quenfor::NombreParametro(entrada.parametros.at(0)));
         valores.push_back(interaccion_.InputBox(this, titulo, pregunta, QString()).toStdString());
         return true;

@@ -117,6 +117,9 @@ constexpr Tema kTemas[] = {
     {"Costesyrecompensas1", nullptr,
      "Con un coste (o recompensa) por estado, calcula el coste medio por paso a la larga y el coste total esperado "
      "hasta la absorción."},
+    {"Agregarestados1", nullptr,
+     "Con los estados repartidos en grupos que eliges, dice si la cadena vista por grupos sigue siendo una cadena de "
+     "Markov (si se pueden agregar) y, si es así, da su matriz de transición."},
     {"FraccionesExactas1", "Fracciones.html",
      "Si está marcada, cada probabilidad y valor esperado del informe lleva detrás su fracción exacta, por ejemplo "
      "0.444444 (4/9), y cada tabla se repite en fracciones."},
@@ -137,6 +140,9 @@ constexpr Tema kTemas[] = {
      "Dibuja la probabilidad de ir del estado i al estado j en n pasos, para n = 1, 2, …, N."},
     {"VerPrimeraPasada", "Figuras.html#VerPrimeraPasada",
      "Dibuja la probabilidad de llegar del estado i al estado j por primera vez en el paso n, para n = 1, 2, …, N."},
+    {"VerAutovalores", "Figuras.html#VerAutovalores",
+     "Dibuja los autovalores de P en el disco de radio 1, con un círculo en el segundo mayor módulo: cuanto más "
+     "pequeño, antes se olvida el punto de partida."},
 
     {"ManualItem", "index.html#ayuda",
      "Abre este manual. Con un menú abierto, F1 lo abre en la página de la orden señalada."},

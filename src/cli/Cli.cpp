@@ -75,6 +75,8 @@ const char kOpcionesUso[] =
     "  --working              muestra el planteamiento antes de la respuesta: las\n"
     "                         ecuaciones p = p·P de steady y stationary, y los\n"
     "                         bloques Q, R e I - Q de absorption\n"
+    "  --discount B           factor de descuento de costs, mayor que 0 y menor que 1\n"
+    "                         (0,9 o 9/10): añade el coste total descontado esperado\n"
     "  --help                 muestra esta ayuda\n"
     "  --version              muestra la versión\n";
 
@@ -103,7 +105,8 @@ std::string Uso(const std::vector<OrdenArchivo>& archivos, const std::string& no
     for (const EntradaAnalisis& entrada : TablaAnalisis()) {
         std::string orden = entrada.palabra;
         for (Parametro p : entrada.parametros)
-            orden += std::string(" ") + MarcadorParametro(p);
+            if (!OpcionParametro(p))
+                orden += std::string(" ") + MarcadorParametro(p);
         uso += LineaUso(orden, entrada.ayuda);
     }
     uso += LineaUso(std::string(kGuardar) + " " + kGuardarMarcador, kGuardarAyuda);
@@ -129,8 +132,10 @@ struct ErrorDeUso : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The order's word and its parameters from args[i…]; i ends past them.
-Orden LeerOrden(const std::vector<std::string>& args, std::size_t& i, const std::vector<OrdenArchivo>& archivos)
+// The order's word and its parameters from args[i…]; i ends past them. A
+// parameter given by an option takes `descuento`, empty when not given.
+Orden LeerOrden(const std::vector<std::string>& args, std::size_t& i, const std::vector<OrdenArchivo>& archivos,
+                const std::string& descuento)
 {
     const std::string& palabra = args[i++];
     const EntradaAnalisis* entrada = BuscarPorPalabra(palabra);
@@ -155,6 +160,10 @@ Orden LeerOrden(const std::vector<std::string>& args, std::size_t& i, const std:
     }
     Orden orden{entrada, {}};
     for (Parametro p : entrada->parametros) {
+        if (OpcionParametro(p)) {
+            orden.valores.push_back(descuento);
+            continue;
+        }
         // An empty value could only fail later, or do nothing: the command
         // line is wrong, and saying so now names what is missing.
         if (i >= args.size() || args[i].empty()) {
@@ -212,6 +221,7 @@ struct Linea {
     MedidasFigura medidas;
     bool normalizar = false;
     bool planteamiento = false;
+    std::optional<std::string> descuento;
     std::string problema;
     std::vector<Orden> ordenes;
 };
@@ -311,6 +321,12 @@ Linea LeerLinea(const std::vector<std::string>& args, const std::vector<OrdenArc
             l.planteamiento = true;
             continue;
         }
+        if (a == "--discount") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                throw ErrorDeUso(a + " necesita un valor");
+            l.descuento = args[++i];
+            continue;
+        }
         if (a == "--separator" || a == "-o") {
             if (i + 1 >= args.size() || args[i + 1].empty())
                 throw ErrorDeUso(a + " necesita un valor");
@@ -335,7 +351,14 @@ Linea LeerLinea(const std::vector<std::string>& args, const std::vector<OrdenArc
     if (i >= args.size())
         throw ErrorDeUso("falta al menos una orden");
     while (i < args.size())
-        l.ordenes.push_back(LeerOrden(args, i, archivos));
+        l.ordenes.push_back(LeerOrden(args, i, archivos, l.descuento.value_or("")));
+    // A discount no command takes would be silently lost.
+    const auto tomaDescuento = [](const Orden& o) {
+        return o.entrada && std::find(o.entrada->parametros.begin(), o.entrada->parametros.end(),
+                                      Parametro::Descuento) != o.entrada->parametros.end();
+    };
+    if (l.descuento && std::none_of(l.ordenes.begin(), l.ordenes.end(), tomaDescuento))
+        throw ErrorDeUso("--discount solo vale con la orden costs");
     return l;
 }
 

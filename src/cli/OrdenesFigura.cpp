@@ -160,13 +160,14 @@ ArchivoPendiente Dibujo(const Figura& figura, const std::string& archivo, const 
 
 // A plot is laid out on the page it is asked for, so that its letters
 // measure on paper what they were asked to.
-Grafica GraficaMedida(DatosGrafica datos, const MedidasFigura& m)
+template <class Datos>
+Datos Medidos(Datos datos, const MedidasFigura& m)
 {
     if (m.puntosLetra > 0)
         datos.fuente.setPointSizeF(m.puntosLetra);
     if (m.anchoCm > 0)
         datos.tamano = Pagina(m);
-    return Grafica(std::move(datos));
+    return datos;
 }
 
 OpcionesDiagrama OpcionesMedidas(const MedidasFigura& m)
@@ -191,20 +192,25 @@ DibujoArchivo DibujoDe(TipoFigura tipo)
     case TipoFigura::Distribucion:
         return [](const Hoja& h, char s, const V& v, const MedidasFigura& t) {
             AsegurarAplicacion();
-            return Dibujo(GraficaMedida(GraficaDistribucionDeHoja(h, s, v[0], v[1]), t), v[2],
+            return Dibujo(Grafica(Medidos(GraficaDistribucionDeHoja(h, s, v[0], v[1]), t)), v[2],
                           "Distribución después de n pasos", t);
         };
     case TipoFigura::PasoN:
         return [](const Hoja& h, char s, const V& v, const MedidasFigura& t) {
             AsegurarAplicacion();
-            return Dibujo(GraficaMedida(GraficaPasoNDeHoja(h, s, v[0], v[1], v[2]), t), v[3],
+            return Dibujo(Grafica(Medidos(GraficaPasoNDeHoja(h, s, v[0], v[1], v[2]), t)), v[3],
                           "Probabilidad de ir de i a j", t);
         };
     case TipoFigura::PrimeraPasada:
         return [](const Hoja& h, char s, const V& v, const MedidasFigura& t) {
             AsegurarAplicacion();
-            return Dibujo(GraficaMedida(GraficaPrimeraPasadaDeHoja(h, s, v[0], v[1], v[2]), t), v[3],
+            return Dibujo(Grafica(Medidos(GraficaPrimeraPasadaDeHoja(h, s, v[0], v[1], v[2]), t)), v[3],
                           "Probabilidad de primera pasada", t);
+        };
+    case TipoFigura::Autovalores:
+        return [](const Hoja& h, char s, const V& v, const MedidasFigura& t) {
+            AsegurarAplicacion();
+            return Dibujo(Disco(Medidos(DiscoAutovaloresDeHoja(h, s), t)), v[0], "Autovalores en el disco unidad", t);
         };
     }
     return nullptr;

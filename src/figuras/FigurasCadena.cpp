@@ -4,6 +4,7 @@
 
 #include "base/Errors.h"
 #include "markov/Analisis.h"
+#include "markov/Autovalores.h"
 #include "markov/Cadena.h"
 #include "markov/Estacionaria.h"
 #include "markov/Evolucion.h"
@@ -164,6 +165,15 @@ DatosGrafica GraficaPrimeraPasadaDeHoja(const Hoja& hoja, char separador, const 
     const Trayecto t = LeerTrayecto(hoja, separador, ei, ej, pasos);
     const std::vector<double> valores = t.analisis->SeriePrimeraPasada(t.m, t.i + 1, t.j + 1, t.n);
     DatosGrafica datos = GraficaPrimeraPasada(t.cadena.Nombre(t.i), t.cadena.Nombre(t.j), valores);
+    datos.separador = separador;
+    return datos;
+}
+
+DatosDisco DiscoAutovaloresDeHoja(const Hoja& hoja, char separador)
+{
+    const Cadena cadena = CadenaDibujable(hoja, separador);
+    const Autovalores a = CalcularAutovalores(cadena.P(), cadena.estructura());
+    DatosDisco datos = DiscoAutovalores(a.valores, a.segundo);
     datos.separador = separador;
     return datos;
 }

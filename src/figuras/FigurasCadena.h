@@ -7,6 +7,7 @@
 // do, then the analyses' numbers fill the plain data the pictures take.
 
 #include "graficos/Diagrama.h"
+#include "graficos/Disco.h"
 #include "graficos/Grafica.h"
 #include "markov/Estructura.h"
 #include "problem/Hoja.h"
@@ -46,5 +47,7 @@ DatosGrafica GraficaPasoNDeHoja(const Hoja& hoja, char separador, const std::str
                                 const std::string& pasos);
 DatosGrafica GraficaPrimeraPasadaDeHoja(const Hoja& hoja, char separador, const std::string& ei, const std::string& ej,
                                         const std::string& pasos);
+// The eigenvalues of P, as "Autovalores y mezcla" finds them, in the unit disc.
+DatosDisco DiscoAutovaloresDeHoja(const Hoja& hoja, char separador);
 
 } // namespace quenfor

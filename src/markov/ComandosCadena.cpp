@@ -4,6 +4,7 @@
 
 #include "exacto/CadenaExacta.h"
 #include "markov/Absorcion.h"
+#include "markov/Agregacion.h"
 #include "markov/Alcanzar.h"
 #include "markov/Autovalores.h"
 #include "markov/Costes.h"
@@ -243,6 +244,9 @@ Salida ComandoCostes(const Cadena& cadena, const Contexto& x)
     const Estructura& e = cadena.estructura();
     const std::vector<std::string> partes = PartesCostes(x.valores.at(0), cadena.Estados());
     const std::vector<double> c = LeerCostes(partes, x.separador);
+    // The discount is optional: an empty one leaves the report as without it.
+    const bool descontar = x.valores.size() > 1 && x.valores[1].find_first_not_of(" \t") != std::string::npos;
+    const double beta = descontar ? LeerDescuento(x.valores[1], x.separador) : 0;
     const Costes r = CalcularCostes(cadena.P(), e, c);
     const auto q = Fracciones(cadena, x.exacta, [&](const MatrizQ& P, FraccionesCadena& f) {
         VectorQ cq;
@@ -252,8 +256,44 @@ Salida ComandoCostes(const Cadena& cadena, const Contexto& x)
         f.costeClase = TextosQ(rq.porClase, x.exacta);
         f.costeEstado = TextosQ(rq.porEstado, x.exacta);
         f.costeTotal = TextosQ(rq.total, x.exacta);
+        if (descontar) {
+            const mpq_class beta = LeerCeldaExacta(x.valores[1], x.separador);
+            f.costeDescontado = TextosQ(CosteDescontadoExacto(P, cq, beta, x.exacta.cancelar), x.exacta);
+            f.descuento = TextoQ(beta, x.exacta);
+        }
     });
-    return Hecho(TextoCostes(cadena.Nombres(), e, r, x.separador, Puntero(q)), q);
+    std::vector<std::string> lineas = TextoCostes(cadena.Nombres(), e, r, x.separador, Puntero(q));
+    if (descontar) {
+        const std::vector<double> v = CosteDescontado(cadena.P(), cadena.Estados(), c, beta);
+        const std::vector<std::string> mas = TextoCosteDescontado(cadena.Nombres(), beta, v, x.separador, Puntero(q));
+        lineas.insert(lineas.end(), mas.begin(), mas.end());
+    }
+    return Hecho(std::move(lineas), q);
+}
+
+Salida ComandoAgregacion(const Cadena& cadena, const Contexto& x)
+{
+    const Grupos grupos = LeerParticion(x.valores.at(0), cadena.Nombres());
+    Agregacion a = CalcularAgregacion(cadena.P(), grupos);
+    const auto q = Fracciones(cadena, x.exacta, [&](const MatrizQ& P, FraccionesCadena& f) {
+        const AgregacionQ r = AgregacionExacta(P, grupos, x.exacta.cancelar);
+        // Typed fractions settle what the doubles' tolerance could only judge.
+        a = Agregacion{r.agregable, r.origen, r.destino, r.estadoA, r.estadoB, r.valorA.get_d(), r.valorB.get_d(), {}};
+        if (r.agregable) {
+            MatrizQ m(static_cast<int>(grupos.size()), static_cast<int>(grupos.size()));
+            for (std::size_t i = 0; i < grupos.size(); ++i) {
+                a.agregada.emplace_back();
+                for (std::size_t j = 0; j < grupos.size(); ++j) {
+                    m(static_cast<int>(i), static_cast<int>(j)) = r.agregada[i][j];
+                    a.agregada.back().push_back(r.agregada[i][j].get_d());
+                }
+            }
+            f.agregada = CeldasQ(m, x.exacta);
+        } else {
+            f.sumasAgregacion = {TextoQ(r.valorA, x.exacta), TextoQ(r.valorB, x.exacta)};
+        }
+    });
+    return Hecho(TextoAgregacion(cadena.Nombres(), grupos, a, x.separador, Puntero(q)), q);
 }
 
 } // namespace quenfor

@@ -26,10 +26,14 @@ Salida ComandoEvolucion(const Cadena& cadena, const Contexto& contexto);
 // valores: the set of states, one text (see LeerConjuntoEstados).
 Salida ComandoAlcanzar(const Cadena& cadena, const Contexto& contexto);
 Salida ComandoReversibilidad(const Cadena& cadena, const Contexto& contexto);
-// valores: the costs, one text (see PartesCostes).
+// valores: the costs, one text (see PartesCostes), then the discount factor
+// (see LeerDescuento), when not empty.
 Salida ComandoCostes(const Cadena& cadena, const Contexto& contexto);
 // Eigenvalues have no exact form: they are roots, not fractions.
 Salida ComandoAutovalores(const Cadena& cadena, const Contexto& contexto);
+
+// valores: the partition, one text (see LeerParticion).
+Salida ComandoAgregacion(const Cadena& cadena, const Contexto& contexto);
 
 // The closed classes' states, in the structure's order.
 std::vector<std::vector<int>> Cerradas(const Estructura& e);

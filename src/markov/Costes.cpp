@@ -7,7 +7,11 @@
 #include "markov/Absorcion.h"
 #include "markov/Estacionaria.h"
 #include "markov/Evolucion.h"
+#include "markov/LUUnit.h"
+#include "exacto/Sistema.h"
 #include "problem/Validacion.h"
+
+#include <memory>
 
 namespace quenfor {
 
@@ -104,6 +108,48 @@ CostesQ CostesExactos(const MatrizQ& P, const Estructura& e, const VectorQ& c, c
         }
     }
     return r;
+}
+
+double LeerDescuento(const std::string& texto, char separador)
+{
+    const double beta = LeerCelda(texto, separador);
+    if (!(beta > 0 && beta < 1))
+        throw EEntradaNoValida("El factor de descuento " + texto +
+                               " no vale: debe ser mayor que 0 y menor que 1, como 9/10");
+    return beta;
+}
+
+std::vector<double> CosteDescontado(const Matriz100& P, int m, const std::vector<double>& c, double beta)
+{
+    auto A = std::make_unique<Matriz100>();
+    Vector100 b{};
+    for (int i = 0; i < m; ++i) {
+        for (int j = 0; j < m; ++j)
+            (*A)[i][j] = (i == j ? 1.0 : 0.0) - beta * P[i][j];
+        b[i] = c[i];
+    }
+    ResolverLU(m, *A, b);
+    std::vector<double> v(b.begin(), b.begin() + m);
+    ComprobarFinitos(v);
+    return v;
+}
+
+VectorQ CosteDescontadoExacto(const MatrizQ& P, const VectorQ& c, const mpq_class& beta,
+                              const std::atomic<bool>* cancelar)
+{
+    ComprobarCancelarExacto(cancelar);
+    const int m = P.filas;
+    MatrizQ A(m, m), B(m, 1);
+    for (int i = 0; i < m; ++i) {
+        for (int j = 0; j < m; ++j)
+            A(i, j) = (i == j ? mpq_class(1) : mpq_class(0)) - beta * P(i, j);
+        B(i, 0) = c[i];
+    }
+    const std::optional<MatrizQ> x = ResolverExacto(A, B);
+    // Only a beta of 1 or more could make it singular, and it was refused.
+    if (!x)
+        throw ENoExacto("Las fracciones exactas no se dan: las ecuaciones no tienen una solución única");
+    return x->v;
 }
 
 } // namespace quenfor

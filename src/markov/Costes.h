@@ -40,4 +40,15 @@ struct CostesQ {
 CostesQ CostesExactos(const MatrizQ& P, const Estructura& e, const VectorQ& c,
                       const std::atomic<bool>* cancelar = nullptr);
 
+// The discount factor beta as typed, like a cell (fractions allowed). Raises
+// the conversion's error for a text that is not a number and EEntradaNoValida
+// unless 0 < beta < 1.
+double LeerDescuento(const std::string& texto, char separador);
+// v = (I − beta P)⁻¹ c: the expected sum of beta^n times the cost paid at step
+// n, n = 0, 1, 2, …, from each state. I − beta P is strictly diagonally
+// dominant, so the elimination without pivoting of ResolverLU is safe.
+std::vector<double> CosteDescontado(const Matriz100& P, int m, const std::vector<double>& c, double beta);
+VectorQ CosteDescontadoExacto(const MatrizQ& P, const VectorQ& c, const mpq_class& beta,
+                              const std::atomic<bool>* cancelar = nullptr);
+
 } // namespace quenfor

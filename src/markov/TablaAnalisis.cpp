@@ -22,6 +22,10 @@ const char* MarcadorParametro(Parametro parametro)
         return "S";
     case Parametro::Costes:
         return "C";
+    case Parametro::Particion:
+        return "G";
+    case Parametro::Descuento:
+        return "B";
     }
     return "?";
 }
@@ -43,9 +47,15 @@ const char* NombreParametro(Parametro parametro)
         return "Estados del conjunto, separados por espacios";
     case Parametro::Costes:
         return "Coste de cada estado, separados por espacios";
+    case Parametro::Particion:
+        return "Grupos de estados, separados por |";
+    case Parametro::Descuento:
+        return "Factor de descuento, entre 0 y 1 (vacío: sin descuento)";
     }
     return "?";
 }
+
+const char* OpcionParametro(Parametro parametro) { return parametro == Parametro::Descuento ? "--discount" : nullptr; }
 
 bool Cumple(Requisito requisito, const EstadoCadena& estado)
 {
@@ -281,13 +291,27 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .menu = MenuAnalisis::Analisis,
             .palabra = "costs",
             .ayuda = "Coste medio por paso a la larga y coste total hasta la absorción, con los costes C",
-            .parametros = {P::Costes},
-            .dialogo = Dialogo::CajaDeTexto,
+            .parametros = {P::Costes, P::Descuento},
+            .dialogo = Dialogo::Campos,
             .requisito = Requisito::Ninguno,
             .validacion = V::Estocastica,
             .exacta = F::Fracciones,
             .sinRespuesta = SinEtapas,
             .ejecutar = ComandoCostes,
+        },
+        {
+            .objeto = "Agregarestados1",
+            .texto = "A&gregar estados ...",
+            .menu = MenuAnalisis::Analisis,
+            .palabra = "lump",
+            .ayuda = "Si los grupos de estados G (\"1 2 | 3 4\") se pueden agregar, y la cadena agregada",
+            .parametros = {P::Particion},
+            .dialogo = Dialogo::CajaDeTexto,
+            .requisito = Requisito::Ninguno,
+            .validacion = V::Estocastica,
+            .exacta = F::Fracciones,
+            .sinRespuesta = SinEtapas,
+            .ejecutar = ComandoAgregacion,
         },
     };
     return tabla;

@@ -31,7 +31,16 @@ enum class Parametro {
     ConjuntoEstados,
     // One cost per state ("2 -1 1/2"), as one text.
     Costes,
+    // Groups of states separated by "|" ("1 2 | 3 4 5"), as one text.
+    Particion,
+    // A discount factor, 0 < beta < 1, as one text; may be empty (none).
+    Descuento,
 };
+
+// The batch tool's option that gives a parameter for every command that
+// takes it ("--discount"), instead of a word after the command; null for
+// the parameters written after their command.
+const char* OpcionParametro(Parametro parametro);
 
 // The CLI's placeholder for a parameter ("I", "J", "N") and the words that
 // name it for a person, as an input box asks it ("Número de etapas").
@@ -55,6 +64,9 @@ enum class Dialogo {
     // state, then the steps. It answers with the state's text and the steps,
     // or with the m cells and the steps.
     Distribucion,
+    // One labelled edit per parameter, titled as the menu item; they start
+    // empty.
+    Campos,
 };
 
 // When an analysis may run, besides a sheet with no empty cell (which every

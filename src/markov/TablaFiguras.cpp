@@ -49,6 +49,16 @@ const std::vector<EntradaFigura>& TablaFiguras()
             .ayuda = "Probabilidad de primera pasada de eI a eJ en 1 … N pasos,\n"
                      "                         en FICHERO",
         },
+        {
+            .tipo = TipoFigura::Autovalores,
+            .objeto = "VerAutovalores",
+            .texto = "&Autovalores en el disco unidad",
+            .titulo = "Autovalores en el disco unidad",
+            .nombre = "Autovalores",
+            .palabra = "plot-eigen",
+            .marcadores = {"FICHERO"},
+            .ayuda = "Autovalores de P en el disco unidad, en FICHERO",
+        },
     };
     return figuras;
 }

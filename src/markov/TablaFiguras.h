@@ -18,6 +18,7 @@ enum class TipoFigura {
     Distribucion,  // the distribution after 0 … n steps
     PasoN,         // p_ij(n) over n
     PrimeraPasada, // f_ij(n) over n
+    Autovalores,   // the eigenvalues of P in the unit disc
 };
 
 struct EntradaFigura {

@@ -544,4 +544,70 @@ Lineas TextoCostes(const Nombres& nombres, const Estructura& e, const Costes& c,
     return l;
 }
 
+namespace {
+
+// "{e1,e2}": a group as the lumped chain's tables label it.
+std::string RotuloGrupo(const Nombres& nombres, const std::vector<int>& grupo)
+{
+    std::string s;
+    for (const int e : grupo)
+        s += (s.empty() ? "" : ",") + nombres.at(e);
+    return "{" + s + "}";
+}
+
+} // namespace
+
+Lineas TextoAgregacion(const Nombres& nombres, const Grupos& grupos, const Agregacion& a, char sep,
+                       const FraccionesCadena* q)
+{
+    std::vector<std::string> rotulos;
+    std::string lista;
+    for (const std::vector<int>& g : grupos) {
+        rotulos.push_back(RotuloGrupo(nombres, g));
+        lista += (lista.empty() ? "" : ", ") + rotulos.back();
+    }
+    Lineas l{"Agregación de estados", "Grupos: " + lista + ".",
+             "Los grupos se pueden agregar (en sentido fuerte) cuando todos los estados de un mismo grupo tienen "
+             "la misma probabilidad de pasar en un paso a cada grupo: entonces la cadena vista por grupos es "
+             "también una cadena de Markov."};
+    const bool exacta = q && q->nota.empty() && (a.agregable ? !q->agregada.empty() : q->sumasAgregacion.size() == 2);
+    const std::string como =
+        exacta ? "se ha comprobado con fracciones exactas" : "se ha comprobado con una tolerancia relativa de 1e-12";
+    if (!a.agregable) {
+        std::string x = FormatoValor(a.valorA, sep), y = FormatoValor(a.valorB, sep);
+        if (exacta) {
+            x = ConFraccion(x, q->sumasAgregacion[0]);
+            y = ConFraccion(y, q->sumasAgregacion[1]);
+        }
+        l.push_back("Los grupos no se pueden agregar (" + como + "): del grupo " + rotulos.at(a.origen) + " al grupo " +
+                    rotulos.at(a.destino) + ", desde " + nombres.at(a.estadoA) + " la probabilidad de pasar es " + x +
+                    " y desde " + nombres.at(a.estadoB) + " es " + y + ".");
+        l.push_back("Es el par de grupos con la mayor diferencia.");
+        return l;
+    }
+    l.push_back("Los grupos se pueden agregar (" + como + ").");
+    l.push_back("Cadena agregada (probabilidad de pasar en un paso del grupo de la fila al de la columna):");
+    TablaInforme t{.esquina = "", .columnas = rotulos, .filas = rotulos, .celdas = {}};
+    for (const std::vector<double>& fila : a.agregada)
+        t.celdas.push_back(Celdas(fila, sep));
+    Anadir(l, t.Lineas());
+    if (exacta)
+        TablaQ(l, q, t, q->agregada);
+    return l;
+}
+
+Lineas TextoCosteDescontado(const Nombres& nombres, double beta, const std::vector<double>& v, char sep,
+                            const FraccionesCadena* q)
+{
+    const bool conQ = q && q->nota.empty() && q->costeDescontado.size() == v.size();
+    const std::string b = conQ ? ConFraccion(FormatoValor(beta, sep), q->descuento) : FormatoValor(beta, sep);
+    Lineas l{"Coste total descontado esperado con factor de descuento " + b +
+             ": el coste del paso n cuenta multiplicado por " + b +
+             " elevado a n (n = 0, 1, 2...), v = (I - beta P)^-1 c, según el estado de partida:"};
+    for (std::size_t i = 0; i < v.size(); ++i)
+        l.push_back("Desde " + nombres.at(i) + ": " +
+                    ConQ(FormatoValor(v[i], sep), q, conQ ? q->costeDescontado : std::vector<std::string>{}, i));
+    return l;
+}
+
 } // namespace quenfor

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "markov/Absorcion.h"
+#include "markov/Agregacion.h"
 #include "markov/Alcanzar.h"
 #include "markov/Autovalores.h"
 #include "markov/Costes.h"
@@ -35,6 +36,12 @@ struct FraccionesCadena {
     std::vector<std::string> violacion;               // reversibility: [closed class]
     std::vector<std::string> costeClase, costeEstado; // costs: [closed class], [state]
     std::vector<std::string> costeTotal;              // costs: [transient]
+    std::vector<std::string> costeDescontado;         // discounted costs: [state]
+    std::string descuento;                            // the discount factor
+    // Lumping, decided with fractions when set: the two sums that differ, or
+    // the lumped chain [group][group].
+    std::vector<std::string> sumasAgregacion;
+    std::vector<std::vector<std::string>> agregada;
 };
 
 // The report lines of the chain's analyses, each starting with its title.
@@ -72,5 +79,13 @@ std::vector<std::string> TextoReversibilidad(const std::vector<std::string>& nom
 std::vector<std::string> TextoCostes(const std::vector<std::string>& nombres, const Estructura& e, const Costes& c,
                                      char separador, const FraccionesCadena* q = nullptr);
 std::vector<std::string> TextoAutovalores(const Estructura& e, const Autovalores& a, char separador);
+// The expected discounted total cost from each state, added after
+// TextoCostes' lines when a discount factor was given.
+std::vector<std::string> TextoCosteDescontado(const std::vector<std::string>& nombres, double beta,
+                                              const std::vector<double>& v, char separador,
+                                              const FraccionesCadena* q = nullptr);
+// With `q` (its fractions set), the decision was taken with fractions.
+std::vector<std::string> TextoAgregacion(const std::vector<std::string>& nombres, const Grupos& grupos,
+                                         const Agregacion& a, char separador, const FraccionesCadena* q = nullptr);
 
 } // namespace quenfor

@@ -3,6 +3,7 @@
 // The analysis commands as the window runs them: what they ask, what they
 // append to the report pane, and what they enable.
 #include "DeiAjUnit.h"
+#include "DialogoCampos.h"
 #include "DialogoDistribucion.h"
 #include "EjecutorAnalisis.h"
 #include "FijUnit1.h"
@@ -33,6 +34,15 @@ namespace {
 
 const Filas kEjemplo = {{"0.5", "0.5"}, {"0.2", "0.8"}};
 const Filas kIrreductible = {{"0.5", "0.5"}, {"0.25", "0.75"}};
+
+// A command's report lines as the memo shows them.
+QString TextoDe(const quenfor::Salida& salida)
+{
+    QString t;
+    for (const std::string& linea : salida.lineas)
+        t += QString::fromStdString(linea) + QLatin1Char('\n');
+    return t;
+}
 
 // Answers a parameter dialog with the given texts and OK.
 std::function<bool(QDialog&)> Responder(const QString& i, const QString& j, const QString& n)
@@ -587,14 +597,8 @@ private slots:
         De("Evolucindeladistribucin1")->trigger();
         QCOMPARE(guion->dialogosAbiertos, 1);
         QCOMPARE(estadosVistos, 2);
-        const auto texto = [](const quenfor::Salida& salida) {
-            QString t;
-            for (const std::string& linea : salida.lineas)
-                t += QString::fromStdString(linea) + QLatin1Char('\n');
-            return t;
-        };
         const quenfor::Hoja hoja = ventana->Hoja();
-        const QString repartida = texto(quenfor::Analizar('.', "distribution", hoja, {"1/4", "3/4", "2"}));
+        const QString repartida = TextoDe(quenfor::Analizar('.', "distribution", hoja, {"1/4", "3/4", "2"}));
         QVERIFY(repartida.startsWith(QStringLiteral("Evolución de la distribución\n")));
         QVERIFY2(repartida.contains(QStringLiteral("\n1\t0.275\t0.725\t\n")), qPrintable(repartida));
         QCOMPARE(Memo()->toPlainText(), repartida);
@@ -611,7 +615,7 @@ private slots:
         };
         De("Evolucindeladistribucin1")->trigger();
         QCOMPARE(probabilidadAntes, QStringLiteral("3/4"));
-        QCOMPARE(Memo()->toPlainText(), repartida + texto(quenfor::Analizar('.', "distribution", hoja, {"2", "2"})));
+        QCOMPARE(Memo()->toPlainText(), repartida + TextoDe(quenfor::Analizar('.', "distribution", hoja, {"2", "2"})));
 
         // A state past the sheet is reported; Cancel does nothing.
         const QString antes = Memo()->toPlainText();
@@ -627,6 +631,65 @@ private slots:
         De("Evolucindeladistribucin1")->trigger();
         QCOMPARE(guion->mensajes.size(), 1);
         QCOMPARE(Memo()->toPlainText(), antes);
+    }
+
+    // The costs' dialog: one edit for the costs, one for the discount, both
+    // empty; an empty discount gives the report without it, Cancel nothing,
+    // a discount of 1 its message with the report kept.
+    void costesConYSinDescuento()
+    {
+        LlenarHoja(kIrreductible);
+        QStringList vistos;
+        QString descuento, titulo;
+        guion->dialogo = [&](QDialog& d) {
+            auto& dialogo = static_cast<DialogoCampos&>(d);
+            for (const QLineEdit* campo : dialogo.campos)
+                vistos << campo->text();
+            titulo = dialogo.windowTitle();
+            dialogo.campos.at(0)->setText(QStringLiteral("1 0"));
+            dialogo.campos.at(1)->setText(descuento);
+            return true;
+        };
+        const quenfor::Hoja hoja = ventana->Hoja();
+        De("Costesyrecompensas1")->trigger();
+        QCOMPARE(vistos, QStringList({QString(), QString()}));
+        QCOMPARE(titulo, QStringLiteral("Costes y recompensas"));
+        const QString sin = TextoDe(quenfor::Analizar('.', "costs", hoja, {"1 0"}));
+        QCOMPARE(Memo()->toPlainText(), sin);
+
+        Memo()->clear();
+        descuento = QStringLiteral("1/2");
+        De("Costesyrecompensas1")->trigger();
+        const QString con = Memo()->toPlainText();
+        QVERIFY2(con.startsWith(sin) && con.endsWith(QStringLiteral("Desde e1: 1.42857\nDesde e2: 0.285714\n")),
+                 qPrintable(con));
+
+        descuento = QStringLiteral("1");
+        De("Costesyrecompensas1")->trigger();
+        QCOMPARE(guion->mensajes.size(), 1);
+        QVERIFY(guion->mensajes[0].texto.startsWith(QStringLiteral("El factor de descuento 1 no vale")));
+        guion->dialogo = [](QDialog&) { return false; };
+        De("Costesyrecompensas1")->trigger();
+        QCOMPARE(Memo()->toPlainText(), con);
+        QCOMPARE(guion->dialogosAbiertos, 4);
+    }
+
+    // "Agregar estados" asks its groups in an input box titled as the item.
+    void agregarEstados()
+    {
+        LlenarHoja(kIrreductible);
+        guion->respuestas << QStringLiteral("1 | 2");
+        const auto antes = guion->preguntas.size();
+        De("Agregarestados1")->trigger();
+        QCOMPARE(guion->preguntas.size(), antes + 1);
+        QCOMPARE(guion->preguntas.last().titulo, QStringLiteral("Agregar estados"));
+        QCOMPARE(guion->preguntas.last().indicacion, QStringLiteral("Grupos de estados, separados por |"));
+        QVERIFY(Memo()->toPlainText().startsWith(QStringLiteral("Agregación de estados\nGrupos: {e1}, {e2}.\n")));
+        guion->respuestas << QStringLiteral("1");
+        De("Agregarestados1")->trigger();
+        QCOMPARE(guion->mensajes.size(), 1);
+        QCOMPARE(guion->mensajes[0].texto,
+                 QStringLiteral("El estado e2 no está en ningún grupo: cada estado debe estar en un grupo."));
     }
 };
 

@@ -209,6 +209,39 @@ TEST_F(CliTest, AnalisisDeLaCadenaRechazanUnaEntradaNegativa)
     EXPECT_EQ(falta.err.rfind("quenfor-cli: falta N (número de pasos) en la orden distribution\n", 0), 0u) << falta.err;
 }
 
+// The discount is an option for the costs command; without it, or with a
+// value it cannot take, the run says why.
+TEST_F(CliTest, DescuentoDeLosCostes)
+{
+    const std::string p = Problema("2\r\n1/2\t1/2\r\n1/4\t3/4\r\n", "dos.pcm");
+    const Resultado sin = Ejecutar({p, "costs", "1 0"});
+    const Resultado con = Ejecutar({"--discount", "1/2", "--exact", p, "costs", "1 0"});
+    EXPECT_EQ(con.estado, 0) << con.err;
+    EXPECT_NE(con.out.find("Desde e1: 1.42857 (10/7)\nDesde e2: 0.285714 (2/7)\n"), std::string::npos) << con.out;
+    EXPECT_EQ(Ejecutar({"--discount", "0,5", p, "costs", "1 0"}, ',').out.find("Desde e1: 1,42857\n") !=
+                  std::string::npos,
+              true);
+    EXPECT_EQ(sin.out.find("descontado"), std::string::npos);
+
+    const Resultado malo = Ejecutar({"--discount", "1", p, "costs", "1 0"});
+    EXPECT_EQ(malo.estado, 1);
+    EXPECT_EQ(malo.err, "El factor de descuento 1 no vale: debe ser mayor que 0 y menor que 1, como 9/10.\n");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--discount", "0.9", p, "structure"},
+                                                 {p, "costs", "1 0", "--discount", "0.9"},
+                                                 {"--discount"}}) {
+        const Resultado r = Ejecutar(args);
+        EXPECT_EQ(r.estado, 2) << args[0];
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(Ejecutar({"--discount", "0.9", p, "structure"})
+                  .err.rfind("quenfor-cli: --discount solo vale con la orden costs\n", 0),
+              0u);
+    const Resultado ayuda = Ejecutar({"--help"});
+    EXPECT_NE(ayuda.out.find("\n  costs C                Coste medio"), std::string::npos) << ayuda.out;
+    EXPECT_NE(ayuda.out.find("\n  --discount B           factor de descuento de costs"), std::string::npos);
+    EXPECT_NE(ayuda.out.find("\n  lump G                 Si los grupos"), std::string::npos);
+}
+
 TEST_F(CliTest, LaClasificacionDeLaOrdenDecideSiHayEstadoEstable)
 {
     // A reducible chain: the classification on the command line is the one

@@ -48,11 +48,12 @@ TEST_F(FigurasCliTest, CadaFiguraEnElFormatoDeSuNombre)
         {{"plot-distribution", "3"}, "d.svg", "<?xml"},
         {{"plot-prob", "1", "2"}, "p.png", "\x89PNG"},
         {{"plot-first-passage", "3", "2"}, "f.svg", "<?xml"},
+        {{"plot-eigen"}, "autovalores.pdf", "%PDF"},
     };
     for (const Caso& c : casos) {
         std::vector<std::string> args = {p};
         args.insert(args.end(), c.orden.begin(), c.orden.end());
-        if (c.orden[0] != "diagram")
+        if (c.orden[0] != "diagram" && c.orden[0] != "plot-eigen")
             args.push_back("25");
         args.push_back(Ruta(c.fichero));
         const Resultado r = ConFiguras(args);

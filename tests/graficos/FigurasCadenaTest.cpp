@@ -17,6 +17,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <cstring>
 
@@ -150,6 +151,39 @@ private slots:
         QCOMPARE(datos.series[0].valores[0], 1.0);
         QCOMPARE(datos.series[0].valores[1], 0.0);
         QCOMPARE(datos.series[0].nombre, QStringLiteral("e1"));
+    }
+
+    // The eigenvalues as "Autovalores y mezcla" reports them: 1 and -1 of
+    // the period-2 chain on the unit circle, 1 and 1 - 1/2 - 1/4 of a
+    // two-state chain, its second inside at 0.25 with its dashed circle.
+    void AutovaloresEnElDisco()
+    {
+        const DatosDisco periodica = DiscoAutovaloresDeHoja(Ejemplo("periodica.pcm"), '.');
+        QCOMPARE(periodica.valores.size(), std::size_t(4));
+        QVERIFY(std::abs(periodica.valores[0] - std::complex<double>(1, 0)) < 1e-12);
+        QVERIFY(std::abs(periodica.valores[1] - std::complex<double>(-1, 0)) < 1e-12);
+        QVERIFY(std::abs(periodica.segundo - 1) < 1e-12);
+
+        const DatosDisco dos = DiscoAutovaloresDeHoja(DeFilas({{"1/2", "1/2"}, {"1/4", "3/4"}}), ',');
+        QCOMPARE(dos.valores.size(), std::size_t(2));
+        QVERIFY(std::abs(dos.valores[1] - std::complex<double>(0.25, 0)) < 1e-14);
+        const Disco disco(dos);
+        const QRectF area = disco.AreaDatos();
+        QVERIFY(std::abs(area.width() - area.height()) < 1e-9);
+        // The unit circle fills the square but for a tenth on each side.
+        const QPointF uno = disco.Punto(1), arriba = disco.Punto(std::complex<double>(0, 1));
+        QVERIFY(std::abs(uno.x() - (area.center().x() + area.width() / 2.2)) < 1e-9);
+        QVERIFY(std::abs(uno.y() - area.center().y()) < 1e-9);
+        QVERIFY(std::abs(arriba.y() - (area.center().y() - area.height() / 2.2)) < 1e-9);
+        QCOMPARE(disco.Leyenda(), QStringLiteral("Círculo discontinuo: segundo mayor módulo, 0,2500"));
+        const QString svg = QString::fromStdString(BytesSvg(disco, QStringLiteral("Autovalores")));
+        QVERIFY(svg.contains(QStringLiteral("Autovalores de P en el disco unidad")));
+        QVERIFY(svg.contains(QStringLiteral("Parte imaginaria")));
+        // One state: only 1, and no second circle to draw.
+        QVERIFY(Disco(DiscoAutovaloresDeHoja(DeFilas({{"1"}}), '.')).Leyenda().isEmpty());
+        QVERIFY(Motivo([] {
+                    DiscoAutovaloresDeHoja(DeFilas({{"1/2", ""}, {"1", "0"}}), '.');
+                }).startsWith(QStringLiteral("Hay celdas vacías")));
     }
 
     void PuntasSobreLosCirculosEnCualquierIdioma();

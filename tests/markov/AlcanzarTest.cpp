@@ -18,15 +18,6 @@ namespace {
 
 using Lineas = std::vector<std::string>;
 
-Cadena Leer(const Hoja& hoja)
-{
-    std::string mensaje;
-    std::optional<Cadena> c = Cadena::Leer(hoja, '.', Validacion::Estocastica, mensaje);
-    if (!c)
-        throw std::logic_error(mensaje);
-    return std::move(*c);
-}
-
 // The gambler's ruin with capital 0 … n (states 1 … n+1), winning each bet
 // with probability p; 0 and n absorb.
 Hoja Ruina(int n, const std::string& p, const std::string& q)
@@ -51,7 +42,7 @@ TEST(AlcanzarTest, RuinaDelJugadorProbabilidadDeGanar)
     };
     const int n = 6;
     for (const Caso& caso : {Caso{"0.5", "0.5", 1}, Caso{"0.4", "0.6", 1.5}, Caso{"0.7", "0.3", 3.0 / 7}}) {
-        const Cadena c = Leer(Ruina(n, caso.p, caso.q));
+        const Cadena c = CadenaDeHoja(Ruina(n, caso.p, caso.q));
         const Alcance a = CalcularAlcance(c.P(), n + 1, {n});
         for (int i = 0; i <= n; ++i) {
             const double esperada = caso.r == 1 ? double(i) / n : (std::pow(caso.r, i) - 1) / (std::pow(caso.r, n) - 1);
@@ -67,7 +58,7 @@ TEST(AlcanzarTest, RuinaDelJugadorProbabilidadDeGanar)
 TEST(AlcanzarTest, RuinaJustaPasosHastaAcabar)
 {
     const int n = 7;
-    const Cadena c = Leer(Ruina(n, "1/2", "1/2"));
+    const Cadena c = CadenaDeHoja(Ruina(n, "1/2", "1/2"));
     const Alcance a = CalcularAlcance(c.P(), n + 1, {0, n});
     const AlcanceQ q = AlcanceExacto(c.Exacta(), a);
     for (int i = 0; i <= n; ++i) {
@@ -118,7 +109,7 @@ TEST(AlcanzarTest, FraccionesIgualesALosDecimales)
     EXPECT_EQ(l[3], "\tProbabilidad\tPasos esperados\t");
     EXPECT_EQ(l[7], "La misma tabla en fracciones exactas:");
     // t1 = 1 + 0.2 t1 + 0.3 t2 and t2 = 1 + t1/3 + t2/3.
-    const Cadena c = Leer(h);
+    const Cadena c = CadenaDeHoja(h);
     const Alcance d = CalcularAlcance(c.P(), 3, {2});
     const AlcanceQ q = AlcanceExacto(c.Exacta(), d);
     for (int i = 0; i < 3; ++i) {
@@ -136,7 +127,7 @@ TEST(AlcanzarTest, ProbabilidadesInciertasComoSusFracciones)
 {
     const Hoja h = HojaDe(
         {{"0.1", "0.2", "0.3", "0.4"}, {"0.25", "0.25", "0.25", "0.25"}, {"0", "0", "1", "0"}, {"0", "0", "0", "1"}});
-    const Cadena c = Leer(h);
+    const Cadena c = CadenaDeHoja(h);
     const Alcance a = CalcularAlcance(c.P(), 4, {2});
     const AlcanceQ q = AlcanceExacto(c.Exacta(), a);
     EXPECT_EQ(q.probabilidad[0], mpq_class(11, 25)); // h1 = .1 h1 + .2 h2 + .3, h2 = (h1 + h2 + 1)/4

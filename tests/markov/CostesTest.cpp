@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,63 @@ TEST(CostesTest, UnCostePorEstado)
               "Hace falta un coste por estado: la cadena tiene 2 estados y se han escrito 3 costes");
     EXPECT_EQ(Analizar('.', "costs", h, {""}).estado, Salida::Estado::Nada);
     EXPECT_EQ(Analizar(',', "costs", h, {"1/2;2,5"}).lineas.at(3), "Clase 1 (e1, e2): 1,92857");
+}
+
+// With beta = 1/2 on P = [[1/2, 1/2], [1/4, 3/4]] and costs 1, 0:
+// (I - P/2) v = c gives v = (10/7, 2/7), by hand: 10/7 = 1 + (5/7 + 1/7)/2.
+TEST(CostesTest, CosteDescontadoDeDosEstados)
+{
+    const Hoja h = HojaDe({{"1/2", "1/2"}, {"1/4", "3/4"}});
+    Analisis a('.');
+    a.setExacto(true);
+    const Lineas sin = Analizar(a, "costs", h, {"1 0"}).lineas;
+    // An empty discount leaves the report as it was.
+    EXPECT_EQ(Analizar(a, "costs", h, {"1 0", ""}).lineas, sin);
+    EXPECT_EQ(Analizar(a, "costs", h, {"1 0", " "}).lineas, sin);
+    const Lineas con = Analizar(a, "costs", h, {"1 0", "0.5"}).lineas;
+    ASSERT_EQ(con.size(), sin.size() + 3);
+    EXPECT_EQ(Lineas(con.begin(), con.begin() + static_cast<long>(sin.size())), sin);
+    EXPECT_EQ(con[sin.size()],
+              "Coste total descontado esperado con factor de descuento 0.5 (1/2): el coste del paso "
+              "n cuenta multiplicado por 0.5 (1/2) elevado a n (n = 0, 1, 2...), v = (I - beta "
+              "P)^-1 c, según el estado de partida:");
+    EXPECT_EQ(con[sin.size() + 1], "Desde e1: 1.42857 (10/7)");
+    EXPECT_EQ(con[sin.size() + 2], "Desde e2: 0.285714 (2/7)");
+
+    Analisis d(',');
+    const Lineas coma = Analizar(d, "costs", h, {"1 0", "1/2"}).lineas;
+    EXPECT_EQ(coma.back(), "Desde e2: 0,285714");
+    const std::vector<double> v = CosteDescontado(CadenaDeHoja(h).P(), 2, {1, 0}, 0.5);
+    EXPECT_NEAR(v[0], 10.0 / 7, 1e-15);
+    EXPECT_NEAR(v[1], 2.0 / 7, 1e-15);
+}
+
+// As beta goes to 1, (1 - beta) v tends to the long-run average cost g of an
+// irreducible chain, from every state: here pi = (1/3, 2/3), g = 1/3 · 5 + 2/3 · (-1) = 1.
+TEST(CostesTest, DescuentoCercaDeUnoDaElCosteMedio)
+{
+    const Cadena c = CadenaDeHoja(HojaDe({{"1/2", "1/2"}, {"1/4", "3/4"}}));
+    for (const double beta : {0.999, 0.999999}) {
+        const std::vector<double> v = CosteDescontado(c.P(), 2, {5, -1}, beta);
+        for (const double x : v)
+            EXPECT_NEAR(x * (1 - beta), 1.0, 10 * (1 - beta)) << beta;
+        const mpq_class b(beta);
+        const VectorQ q = CosteDescontadoExacto(c.Exacta(), {mpq_class(5), mpq_class(-1)}, b);
+        EXPECT_NEAR(q[0].get_d(), v[0], 1e-9 * std::abs(v[0]));
+    }
+}
+
+TEST(CostesTest, FactoresDeDescuentoNoValidos)
+{
+    const Hoja h = HojaDe({{"1/2", "1/2"}, {"1/4", "3/4"}});
+    for (const char* beta : {"0", "1", "1.5", "-1/2", "3/3"})
+        EXPECT_EQ(ErrorDe([&] {
+                      Analizar('.', "costs", h, {"1 0", beta});
+                  }),
+                  std::string("El factor de descuento ") + beta +
+                      " no vale: debe ser mayor que 0 y menor que 1, como 9/10")
+            << beta;
+    EXPECT_THROW(Analizar('.', "costs", h, {"1 0", "mucho"}), Error);
 }
 
 } // namespace

@@ -42,6 +42,9 @@ TEST(TablaAnalisisTest, NombresUnicosYDialogosQueCasanConSusParametros)
             EXPECT_EQ(e.parametros, (std::vector<Parametro>{Parametro::DistribucionInicial, Parametro::Pasos}))
                 << e.objeto;
             break;
+        case Dialogo::Campos:
+            EXPECT_FALSE(e.parametros.empty()) << e.objeto;
+            break;
         }
     }
     EXPECT_EQ(BuscarPorPalabra("mean-time"), nullptr);
@@ -55,6 +58,14 @@ std::vector<std::string> ValoresDe(const EntradaAnalisis& e)
     for (const Parametro p : e.parametros) {
         if (p == Parametro::Costes) {
             v.push_back("1 3");
+            continue;
+        }
+        if (p == Parametro::Particion) {
+            v.push_back("1 | 2");
+            continue;
+        }
+        if (p == Parametro::Descuento) {
+            v.push_back("1/2");
             continue;
         }
         v.push_back(

@@ -44,6 +44,7 @@ TEST(TablaFigurasTest, ParametrosDeCadaTipoYAtajosDistintos)
         std::vector<std::string> marcadores(f.marcadores.begin(), f.marcadores.end());
         switch (f.tipo) {
         case TipoFigura::Diagrama:
+        case TipoFigura::Autovalores:
             EXPECT_EQ(marcadores, (std::vector<std::string>{"FICHERO"}));
             break;
         case TipoFigura::Distribucion:
