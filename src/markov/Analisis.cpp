@@ -107,7 +107,11 @@ void Analisis::ComprobarCancelar() const
 
 Contexto Analisis::ContextoCon(std::vector<std::string> valores)
 {
-    return Contexto{.separador = separador_, .exacta = opcionExacta(), .valores = std::move(valores), .analisis = this};
+    return Contexto{.separador = separador_,
+                    .exacta = opcionExacta(),
+                    .valores = std::move(valores),
+                    .completo = completo_,
+                    .analisis = this};
 }
 
 void Analisis::CargarP(const Matriz100& P, int m)

@@ -28,6 +28,10 @@ Salida ComandoAlcanzar(const Cadena& cadena, const Contexto& contexto);
 Salida ComandoReversibilidad(const Cadena& cadena, const Contexto& contexto);
 // valores: the costs, one text (see PartesCostes).
 Salida ComandoCostes(const Cadena& cadena, const Contexto& contexto);
+// valores: the start (one text, as the evolution's) and the steps, then the
+// runs, the seed and the stop flag, each empty for its default (see the
+// table's options). Its numbers are drawn: they have no fractions.
+Salida ComandoSimulacion(const Cadena& cadena, const Contexto& contexto);
 // Eigenvalues have no exact form: they are roots, not fractions.
 Salida ComandoAutovalores(const Cadena& cadena, const Contexto& contexto);
 

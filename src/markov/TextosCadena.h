@@ -9,6 +9,7 @@
 #include "markov/Estacionaria.h"
 #include "markov/Estructura.h"
 #include "markov/Reversibilidad.h"
+#include "markov/Simulacion.h"
 #include "markov/VarianzaPasada.h"
 
 #include <optional>
@@ -72,5 +73,22 @@ std::vector<std::string> TextoReversibilidad(const std::vector<std::string>& nom
 std::vector<std::string> TextoCostes(const std::vector<std::string>& nombres, const Estructura& e, const Costes& c,
                                      char separador, const FraccionesCadena* q = nullptr);
 std::vector<std::string> TextoAutovalores(const Estructura& e, const Autovalores& a, char separador);
+
+// The longest listing of paths the text report shows: the first runs, and
+// their first steps. With `completo`, every step of every run.
+constexpr int kTrayectoriasMostradas = 10;
+constexpr int kPasosMostrados = 50;
+
+// What the simulation's report shows beside the paths it drew.
+struct DatosSimulacion {
+    int estadoInicial = 0; // from 1 when every path starts on that state, 0 for a typed distribution
+    std::uint64_t semilla = 0;
+    bool parar = false;           // the paths stop at an absorbing state
+    std::vector<double> exacta;   // p0·P^N
+    std::vector<double> aLaLarga; // the long-run fraction of time in each state from this start
+    bool completo = false;        // every path and step in the listing
+};
+std::vector<std::string> TextoSimulacion(const std::vector<std::string>& nombres, const Estructura& e,
+                                         const Simulacion& s, const DatosSimulacion& d, char separador);
 
 } // namespace quenfor
