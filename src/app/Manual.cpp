@@ -117,6 +117,9 @@ constexpr Tema kTemas[] = {
     {"Costesyrecompensas1", nullptr,
      "Con un coste (o recompensa) por estado, calcula el coste medio por paso a la larga y el coste total esperado "
      "hasta la absorción."},
+    {"Simulartrayectorias1", nullptr,
+     "Juega la cadena al azar: sortea trayectorias de n pasos desde un estado o una distribución, con una semilla "
+     "que las repite, y compara sus frecuencias con las probabilidades exactas."},
     {"FraccionesExactas1", "Fracciones.html",
      "Si está marcada, cada probabilidad y valor esperado del informe lleva detrás su fracción exacta, por ejemplo "
      "0.444444 (4/9), y cada tabla se repite en fracciones."},

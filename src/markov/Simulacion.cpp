@@ -5,8 +5,6 @@
 #include "base/Errors.h"
 #include "problem/Conversion.h"
 
-#include <Eigen/Dense>
-
 #include <algorithm>
 #include <charconv>
 
@@ -83,32 +81,6 @@ Simulacion Simular(const Matriz100& P, int m, const std::vector<double>& inicial
         ++sim.alFinal[camino[n]];
     }
     return sim;
-}
-
-std::vector<double> DistribucionTrasPasos(const Matriz100& P, int m, const std::vector<double>& inicial, int n)
-{
-    Eigen::MatrixXd p(m, m);
-    for (int i = 0; i < m; ++i) {
-        double suma = 0;
-        for (int j = 0; j < m; ++j)
-            suma += P[i][j];
-        for (int j = 0; j < m; ++j)
-            p(i, j) = P[i][j] / suma;
-    }
-    Eigen::RowVectorXd x = Eigen::Map<const Eigen::RowVectorXd>(inicial.data(), m);
-    // Step by step while that is cheaper than squaring m × m matrices.
-    if (n <= 2 * m) {
-        for (int k = 0; k < n; ++k)
-            x = (x * p).eval();
-    } else {
-        for (int k = n; k > 0; k >>= 1) {
-            if (k & 1)
-                x = (x * p).eval();
-            if (k > 1)
-                p = (p * p).eval();
-        }
-    }
-    return std::vector<double>(x.data(), x.data() + m);
 }
 
 int LeerTrayectorias(const std::string& texto)

@@ -63,10 +63,6 @@ struct Simulacion {
 Simulacion Simular(const Matriz100& P, int m, const std::vector<double>& inicial, int n, int trayectorias,
                    std::uint64_t semilla, bool parar = false, const std::vector<char>& absorbente = {});
 
-// p0·P^n, with each row of P divided by its sum first as the evolution does;
-// by squaring for large n.
-std::vector<double> DistribucionTrasPasos(const Matriz100& P, int m, const std::vector<double>& inicial, int n);
-
 // The typed options: the runs (empty for the default; 1 … 1 000 000) and the
 // seed (empty for the default; a whole number 0 … 2^64 − 1). Raise
 // EEntradaNoValida with the reason.

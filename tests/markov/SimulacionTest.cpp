@@ -3,6 +3,7 @@
 #include "markov/Simulacion.h"
 #include "base/Errors.h"
 #include "markov/Cadena.h"
+#include "markov/Evolucion.h"
 
 #include "AyudasPrueba.h"
 #include "OrdenesPrueba.h"
