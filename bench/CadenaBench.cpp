@@ -5,6 +5,7 @@
 #include "markov/Alcanzar.h"
 #include "markov/Autovalores.h"
 #include "markov/Costes.h"
+#include "markov/Simulacion.h"
 #include "markov/Estacionaria.h"
 #include "markov/Estructura.h"
 #include "markov/Evolucion.h"
@@ -204,6 +205,18 @@ void BM_Agregacion(benchmark::State& state, const std::string& cadena, bool unGr
 BENCHMARK_CAPTURE(BM_Agregacion, densa_10_grupos, std::string("densa100"), false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Agregacion, dispersa_10_grupos, std::string("dispersa100"), false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Agregacion, densa_un_grupo, std::string("densa100"), true)->Unit(benchmark::kMicrosecond);
+// One path of 10^6 steps from e1, as `simulate 1 1000000 --runs 1` draws it
+// (the report aside): the draws and the kept path.
+void BM_Simular(benchmark::State& state, const std::string& cadena)
+{
+    const Matriz100& p = Cadena(cadena);
+    std::vector<double> inicial(m, 0.0);
+    inicial[0] = 1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Simular(p, m, inicial, 1'000'000, 1, kSemillaPorOmision));
+}
+BENCHMARK_CAPTURE(BM_Simular, densa_1e6_pasos, std::string("densa100"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Simular, dispersa_1e6_pasos, std::string("dispersa100"))->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quenfor

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "DialogoDistribucion.h"
 
+#include "PiezasDialogo.h"
 #include "gui/Escala.h"
 
 #include <QDialogButtonBox>
@@ -24,14 +25,6 @@ namespace {
 // scrolled.
 constexpr int kPorFila = 4;
 
-QLineEdit* Edicion(QWidget* padre, const QString& nombre, const QString& texto, int ancho)
-{
-    auto* edicion = new QLineEdit(texto, padre);
-    edicion->setObjectName(nombre);
-    edicion->setMinimumWidth(Escalar(ancho));
-    return edicion;
-}
-
 } // namespace
 
 DialogoDistribucion::DialogoDistribucion(QWidget* parent) : QDialog(parent)
@@ -46,7 +39,7 @@ DialogoDistribucion::DialogoDistribucion(QWidget* parent) : QDialog(parent)
 
     desdeEstado = new QRadioButton(QStringLiteral("En un &estado concreto:  e"), this);
     desdeEstado->setObjectName(QStringLiteral("desdeEstado"));
-    estadoInicial = Edicion(this, QStringLiteral("estadoInicial"), QStringLiteral("1"), 40);
+    estadoInicial = EdicionDialogo(this, QStringLiteral("estadoInicial"), QStringLiteral("1"), 40);
     estadoInicial->setMaximumWidth(Escalar(80));
     rangoEstados = new QLabel(this);
     rangoEstados->setObjectName(QStringLiteral("rangoEstados"));
@@ -79,21 +72,12 @@ DialogoDistribucion::DialogoDistribucion(QWidget* parent) : QDialog(parent)
     columna->addWidget(ayuda);
 
     auto* formulario = new QFormLayout;
-    npasos = Edicion(this, QStringLiteral("npasos"), QStringLiteral("10"), 60);
+    npasos = EdicionDialogo(this, QStringLiteral("npasos"), QStringLiteral("10"), 60);
     npasos->setMaximumWidth(Escalar(100));
     formulario->addRow(QStringLiteral("Número de &pasos que se siguen:"), npasos);
     columna->addLayout(formulario);
 
-    auto* botones = new QDialogButtonBox(this);
-    Aceptar = botones->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
-    Aceptar->setObjectName(QStringLiteral("Aceptar"));
-    Aceptar->setIcon(QIcon::fromTheme(QStringLiteral("dialog-ok"), style()->standardIcon(QStyle::SP_DialogOkButton)));
-    Cancelar = botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    Cancelar->setObjectName(QStringLiteral("Cancelar"));
-    Cancelar->setIcon(
-        QIcon::fromTheme(QStringLiteral("dialog-cancel"), style()->standardIcon(QStyle::SP_DialogCancelButton)));
-    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* botones = BotonesDialogo(*this, Aceptar, Cancelar);
     columna->addWidget(botones);
 
     connect(desdeEstado, &QRadioButton::toggled, this, &DialogoDistribucion::Alternar);
@@ -129,8 +113,8 @@ void DialogoDistribucion::PrepararEstados(int m)
         QWidget* dentro = zonaProbabilidades->widget();
         auto* rotulo = new QLabel(QStringLiteral("e%1").arg(i + 1), dentro);
         // All on the first state, which is where "En un estado" starts too.
-        QLineEdit* celda =
-            Edicion(dentro, QStringLiteral("p%1").arg(i + 1), i == 0 ? QStringLiteral("1") : QStringLiteral("0"), 50);
+        QLineEdit* celda = EdicionDialogo(dentro, QStringLiteral("p%1").arg(i + 1),
+                                          i == 0 ? QStringLiteral("1") : QStringLiteral("0"), 50);
         rotulo->setBuddy(celda);
         rejilla_->addWidget(rotulo, i / kPorFila, 2 * (i % kPorFila), Qt::AlignRight);
         rejilla_->addWidget(celda, i / kPorFila, 2 * (i % kPorFila) + 1);

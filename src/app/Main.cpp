@@ -8,6 +8,7 @@
 #include "DeiAjUnit.h"
 #include "DialogoCampos.h"
 #include "DialogoDistribucion.h"
+#include "DialogoSimulacion.h"
 #include "DialogoEstados.h"
 #include "EdicionHoja.h"
 #include "NombresHoja.h"
@@ -119,6 +120,7 @@ TMainForm::TMainForm(Interaccion interaccion, const QStringList& argumentos, QWi
     DeiAj = new TDeiAj(this);
     FijForm = new TFijForm(this);
     DistribucionInicial = new DialogoDistribucion(this);
+    SimularTrayectorias = new DialogoSimulacion(this);
 }
 
 TMainForm::~TMainForm()
@@ -615,6 +617,11 @@ bool TMainForm::PedirParametros(const quenfor::EntradaAnalisis& entrada, std::ve
         valores = DistribucionInicial->Valores();
         return true;
     }
+    case quenfor::Dialogo::Simulacion:
+        if (!interaccion_.MostrarModal(*SimularTrayectorias))
+            return false;
+        valores = SimularTrayectorias->Valores();
+        return true;
     }
     return false;
 }

@@ -29,6 +29,7 @@
 
 class ArchivosRecientes;
 class DialogoDistribucion;
+class DialogoSimulacion;
 class DockFiguras;
 class ModeloHoja;
 class QAction;
@@ -247,6 +248,7 @@ private:
     TDeiAj* DeiAj = nullptr;
     TFijForm* FijForm = nullptr;
     DialogoDistribucion* DistribucionInicial = nullptr;
+    DialogoSimulacion* SimularTrayectorias = nullptr;
     // The "Ver" menu's pictures of the chain, in docks made when first shown.
     DockFiguras* Figuras = nullptr;
 };

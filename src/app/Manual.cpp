@@ -120,6 +120,9 @@ constexpr Tema kTemas[] = {
     {"Agregarestados1", nullptr,
      "Con los estados repartidos en grupos que eliges, dice si la cadena vista por grupos sigue siendo una cadena de "
      "Markov (si se pueden agregar) y, si es así, da su matriz de transición."},
+    {"Simulartrayectorias1", nullptr,
+     "Juega la cadena al azar: sortea trayectorias de n pasos desde un estado o una distribución, con una semilla "
+     "que las repite, y compara sus frecuencias con las probabilidades exactas."},
     {"FraccionesExactas1", "Fracciones.html",
      "Si está marcada, cada probabilidad y valor esperado del informe lleva detrás su fracción exacta, por ejemplo "
      "0.444444 (4/9), y cada tabla se repite en fracciones."},

@@ -97,6 +97,12 @@ std::string LineaUso(std::string orden, const char* ayuda)
     return "  " + orden + ayuda + "\n";
 }
 
+// "--runs R", or a flag's word alone.
+std::string TextoOpcion(const OpcionAnalisis& opcion)
+{
+    return opcion.marcador ? std::string(opcion.palabra) + " " + opcion.marcador : std::string(opcion.palabra);
+}
+
 // The usage text, with one line per analysis of the table, then one per
 // command that writes a file.
 std::string Uso(const std::vector<OrdenArchivo>& archivos, const std::string& notaArchivos = {})
@@ -107,7 +113,11 @@ std::string Uso(const std::vector<OrdenArchivo>& archivos, const std::string& no
         for (Parametro p : entrada.parametros)
             if (!OpcionParametro(p))
                 orden += std::string(" ") + MarcadorParametro(p);
+        for (const OpcionAnalisis& o : entrada.opciones)
+            orden += std::string(" [") + TextoOpcion(o) + "]";
         uso += LineaUso(orden, entrada.ayuda);
+        for (const OpcionAnalisis& o : entrada.opciones)
+            uso += LineaUso("  " + TextoOpcion(o), o.ayuda);
     }
     uso += LineaUso(std::string(kGuardar) + " " + kGuardarMarcador, kGuardarAyuda);
     for (const OrdenArchivo& archivo : archivos) {
@@ -131,6 +141,57 @@ struct Orden {
 struct ErrorDeUso : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// Whether `a` is one of the entry's options ("--runs", "--runs=5"): an option
+// where a parameter should be means the parameter is missing.
+bool EsOpcionDe(const EntradaAnalisis& entrada, const std::string& a)
+{
+    const std::string palabra = a.substr(0, a.find('='));
+    return std::any_of(entrada.opciones.begin(), entrada.opciones.end(),
+                       [&](const OpcionAnalisis& o) { return palabra == o.palabra; });
+}
+
+// The entry's options from args[i…], in any order, up to the first word that
+// is none of them; i ends past them. Their texts go after the parameters'
+// in the table's order (see OpcionAnalisis).
+void LeerOpciones(const EntradaAnalisis& entrada, const std::vector<std::string>& args, std::size_t& i,
+                  std::vector<std::string>& valores)
+{
+    if (entrada.opciones.empty())
+        return;
+    const std::size_t primera = valores.size();
+    std::vector<bool> dada(entrada.opciones.size(), false);
+    valores.resize(primera + entrada.opciones.size());
+    while (i < args.size() && args[i].rfind("--", 0) == 0) {
+        const std::string& a = args[i];
+        const std::size_t igual = a.find('=');
+        const std::string palabra = a.substr(0, igual);
+        std::size_t k = 0;
+        while (k < entrada.opciones.size() && palabra != entrada.opciones[k].palabra)
+            ++k;
+        if (k == entrada.opciones.size())
+            throw ErrorDeUso("opción desconocida en la orden " + std::string(entrada.palabra) + ": " + Citar(a));
+        const OpcionAnalisis& o = entrada.opciones[k];
+        if (dada[k])
+            throw ErrorDeUso(std::string(o.palabra) + " aparece dos veces en la orden " + entrada.palabra);
+        dada[k] = true;
+        ++i;
+        std::string valor = "1";
+        if (!o.marcador) {
+            if (igual != std::string::npos)
+                throw ErrorDeUso(std::string(o.palabra) + " no lleva valor");
+        } else if (igual != std::string::npos) {
+            valor = a.substr(igual + 1);
+        } else if (i < args.size() && args[i].rfind("--", 0) != 0) {
+            valor = args[i++];
+        } else {
+            valor.clear();
+        }
+        if (valor.empty())
+            throw ErrorDeUso(std::string(o.palabra) + " necesita un valor (" + o.marcador + ")");
+        valores[primera + k] = valor;
+    }
+}
 
 // The order's word and its parameters from args[i…]; i ends past them. A
 // parameter given by an option takes `descuento`, empty when not given.
@@ -166,13 +227,14 @@ Orden LeerOrden(const std::vector<std::string>& args, std::size_t& i, const std:
         }
         // An empty value could only fail later, or do nothing: the command
         // line is wrong, and saying so now names what is missing.
-        if (i >= args.size() || args[i].empty()) {
+        if (i >= args.size() || args[i].empty() || EsOpcionDe(*entrada, args[i])) {
             std::string nombre = NombreParametro(p);
             nombre[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(nombre[0])));
             throw ErrorDeUso("falta " + std::string(MarcadorParametro(p)) + " (" + nombre + ") en la orden " + palabra);
         }
         orden.valores.push_back(args[i++]);
     }
+    LeerOpciones(*entrada, args, i, orden.valores);
     return orden;
 }
 
@@ -447,6 +509,8 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         Analisis analisis(separador);
         analisis.setExacto(linea.exacto, linea.completas);
         analisis.setPlanteamiento(linea.planteamiento);
+        // A spreadsheet takes every row of a long listing.
+        analisis.setInformeCompleto(linea.formato == FormatoInforme::Csv);
         analisis.setAviso(nota);
         EstadoCadena cadena;
         for (const Orden& orden : ordenes) {

@@ -112,6 +112,7 @@ Contexto Analisis::ContextoCon(std::vector<std::string> valores)
                     .exacta = opcionExacta(),
                     .planteamiento = planteamiento_,
                     .valores = std::move(valores),
+                    .completo = completo_,
                     .analisis = this};
 }
 

@@ -46,6 +46,9 @@ struct Contexto {
     bool planteamiento = false;
     // One text per parameter, in the order the table lists them.
     std::vector<std::string> valores;
+    // Whether the report gives every row of a long listing (the CSV form
+    // does), where the text shows a part and says so.
+    bool completo = false;
     // The working matrices and the second core of the powers and solves.
     Analisis* analisis = nullptr;
 };
@@ -78,6 +81,8 @@ public:
     bool fraccionesCompletas() const { return completas_; }
     // The option as the commands take it, with the Cancel flag.
     OpcionExacta opcionExacta() const { return {exacto_, completas_, cancelar_}; }
+    // With it on, long listings are given whole (see Contexto::completo).
+    void setInformeCompleto(bool completo) { completo_ = completo; }
     // The context of one command with these options and `valores`.
     Contexto ContextoCon(std::vector<std::string> valores);
 
@@ -129,6 +134,7 @@ private:
     bool exacto_ = false;
     bool completas_ = false;
     bool planteamiento_ = false;
+    bool completo_ = false;
     std::function<void(const std::string&)> aviso_;
 };
 

@@ -14,6 +14,7 @@
 #include "markov/FraccionesInforme.h"
 #include "markov/Planteamiento.h"
 #include "markov/Reversibilidad.h"
+#include "markov/Simulacion.h"
 #include "markov/TextosCadena.h"
 #include "markov/VarianzaPasada.h"
 #include "problem/Conversion.h"
@@ -294,6 +295,31 @@ Salida ComandoAgregacion(const Cadena& cadena, const Contexto& x)
         }
     });
     return Hecho(TextoAgregacion(cadena.Nombres(), grupos, a, x.separador, Puntero(q)), q);
+}
+
+Salida ComandoSimulacion(const Cadena& cadena, const Contexto& x)
+{
+    const int m = cadena.Estados();
+    const auto opcion = [&](std::size_t k) { return k < x.valores.size() ? x.valores[k] : std::string(); };
+    const Inicio inicio = LeerInicio({x.valores.at(0), x.valores.at(1)}, cadena.Nombres(), x.separador);
+    const int n = StrToInt(x.valores[1]);
+    const int trayectorias = LeerTrayectorias(opcion(2));
+    const std::uint64_t semilla = LeerSemilla(opcion(3));
+    const bool parar = !opcion(4).empty();
+    const Estructura& e = cadena.estructura();
+    std::vector<char> absorbente(m, 0);
+    for (const int s : e.absorbentes)
+        absorbente[s] = 1;
+    const Simulacion sim = Simular(cadena.P(), m, inicio.p, n, trayectorias, semilla, parar, absorbente);
+
+    DatosSimulacion d;
+    d.estadoInicial = inicio.estado;
+    d.semilla = semilla;
+    d.parar = parar;
+    d.completo = x.completo;
+    d.exacta = DistribucionTrasPasos(cadena.P(), m, inicio.p, n);
+    d.aLaLarga = FraccionALaLarga(CalcularEstacionarias(cadena.P(), e), inicio.p);
+    return Hecho(TextoSimulacion(cadena.Nombres(), e, sim, d, x.separador), std::nullopt);
 }
 
 } // namespace quenfor

@@ -29,6 +29,10 @@ Salida ComandoReversibilidad(const Cadena& cadena, const Contexto& contexto);
 // valores: the costs, one text (see PartesCostes), then the discount factor
 // (see LeerDescuento), when not empty.
 Salida ComandoCostes(const Cadena& cadena, const Contexto& contexto);
+// valores: the start (one text, as the evolution's) and the steps, then the
+// runs, the seed and the stop flag, each empty for its default (see the
+// table's options). Its numbers are drawn: they have no fractions.
+Salida ComandoSimulacion(const Cadena& cadena, const Contexto& contexto);
 // Eigenvalues have no exact form: they are roots, not fractions.
 Salida ComandoAutovalores(const Cadena& cadena, const Contexto& contexto);
 

@@ -72,4 +72,15 @@ Estacionarias CalcularEstacionarias(const Matriz100& P, const Estructura& e)
     return res;
 }
 
+std::vector<double> FraccionALaLarga(const Estacionarias& s, const std::vector<double>& inicial)
+{
+    const int m = static_cast<int>(inicial.size());
+    std::vector<double> limite(m, 0.0);
+    for (int i = 0; i < m; ++i)
+        if (inicial[i] != 0)
+            for (int j = 0; j < m; ++j)
+                limite[j] += inicial[i] * s.limite(i, j);
+    return limite;
+}
+
 } // namespace quenfor

@@ -30,4 +30,8 @@ struct Estacionarias {
 
 Estacionarias CalcularEstacionarias(const Matriz100& P, const Estructura& e);
 
+// The long-run fraction of time in each state from a start drawn from
+// `inicial`: its mix of the rows of s.limite.
+std::vector<double> FraccionALaLarga(const Estacionarias& s, const std::vector<double>& inicial);
+
 } // namespace quenfor

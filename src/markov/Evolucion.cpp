@@ -100,10 +100,10 @@ std::vector<double> LeerDistribucionTexto(const std::string& texto, int m, char 
     return LeerDistribucionTexto(texto, NombresPorOmision(m), separador);
 }
 
-Tabla2D Evolucion(const Matriz100& P, int m, const std::vector<double>& inicial, int n)
+namespace {
+
+Eigen::MatrixXd FilasNormalizadas(const Matriz100& P, int m)
 {
-    if (n < 0 || n > kMaxPasosEvolucion)
-        throw EEntradaNoValida("El número de pasos debe estar entre 0 y " + std::to_string(kMaxPasosEvolucion));
     Eigen::MatrixXd p(m, m);
     for (int i = 0; i < m; ++i) {
         double suma = 0;
@@ -112,6 +112,16 @@ Tabla2D Evolucion(const Matriz100& P, int m, const std::vector<double>& inicial,
         for (int j = 0; j < m; ++j)
             p(i, j) = P[i][j] / suma;
     }
+    return p;
+}
+
+} // namespace
+
+Tabla2D Evolucion(const Matriz100& P, int m, const std::vector<double>& inicial, int n)
+{
+    if (n < 0 || n > kMaxPasosEvolucion)
+        throw EEntradaNoValida("El número de pasos debe estar entre 0 y " + std::to_string(kMaxPasosEvolucion));
+    const Eigen::MatrixXd p = FilasNormalizadas(P, m);
     Tabla2D res(n + 1, m);
     Eigen::RowVectorXd x = Eigen::Map<const Eigen::RowVectorXd>(inicial.data(), m);
     Eigen::RowVectorXd sig(m);
@@ -124,6 +134,25 @@ Tabla2D Evolucion(const Matriz100& P, int m, const std::vector<double>& inicial,
     }
     ComprobarFinitos(res.v);
     return res;
+}
+
+std::vector<double> DistribucionTrasPasos(const Matriz100& P, int m, const std::vector<double>& inicial, int n)
+{
+    Eigen::MatrixXd p = FilasNormalizadas(P, m);
+    Eigen::RowVectorXd x = Eigen::Map<const Eigen::RowVectorXd>(inicial.data(), m);
+    // Step by step while that is cheaper than squaring m × m matrices.
+    if (n <= 2 * m) {
+        for (int k = 0; k < n; ++k)
+            x = (x * p).eval();
+    } else {
+        for (int k = n; k > 0; k >>= 1) {
+            if (k & 1)
+                x = (x * p).eval();
+            if (k > 1)
+                p = (p * p).eval();
+        }
+    }
+    return std::vector<double>(x.data(), x.data() + m);
 }
 
 } // namespace quenfor

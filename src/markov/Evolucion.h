@@ -46,4 +46,8 @@ std::optional<int> EstadoDeInicio(const std::string& texto, const std::vector<st
 // make the total drift away from 1 over many steps.
 Tabla2D Evolucion(const Matriz100& P, int m, const std::vector<double>& inicial, int n);
 
+// The last row alone, p0·P^n for any n ≥ 0, the rows divided by their sums
+// alike; by squaring P for large n.
+std::vector<double> DistribucionTrasPasos(const Matriz100& P, int m, const std::vector<double>& inicial, int n);
+
 } // namespace quenfor

@@ -92,6 +92,9 @@ bool SinDistribucion(const std::vector<std::string>& v)
     return v.size() < 2 || v.back().empty() || (v.size() == 2 && v[0].empty());
 }
 
+// The simulation needs its start and its steps; the options may be empty.
+bool SinInicioOPasos(const std::vector<std::string>& v) { return v.size() < 2 || v[0].empty() || v[1].empty(); }
+
 } // namespace
 
 const std::vector<EntradaAnalisis>& TablaAnalisis()
@@ -312,6 +315,26 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
             .exacta = F::Fracciones,
             .sinRespuesta = SinEtapas,
             .ejecutar = ComandoAgregacion,
+        },
+        {
+            .objeto = "Simulartrayectorias1",
+            .texto = "&Simular trayectorias...",
+            .menu = MenuAnalisis::Analisis,
+            .palabra = "simulate",
+            .ayuda = "Trayectorias simuladas de N pasos desde D, con sus frecuencias junto a las exactas",
+            .parametros = {P::DistribucionInicial, P::Pasos},
+            .opciones =
+                {
+                    {"--runs", "R", "número de trayectorias (por omisión, 10)"},
+                    {"--seed", "S", "semilla del generador mt19937_64 (por omisión, 5489)"},
+                    {"--stop-absorbed", nullptr, "para cada trayectoria al entrar en un estado absorbente"},
+                },
+            .dialogo = Dialogo::Simulacion,
+            .requisito = Requisito::Ninguno,
+            .validacion = V::Estocastica,
+            .exacta = F::Ninguna,
+            .sinRespuesta = SinInicioOPasos,
+            .ejecutar = ComandoSimulacion,
         },
     };
     return tabla;

@@ -67,6 +67,10 @@ enum class Dialogo {
     // One labelled edit per parameter, titled as the menu item; they start
     // empty.
     Campos,
+    // The simulation's dialog: the start (a state or the probabilities, as
+    // one text), the steps, then the options (runs, seed, stopping). It
+    // answers with five texts, the options' as OpcionAnalisis says.
+    Simulacion,
 };
 
 // When an analysis may run, besides a sheet with no empty cell (which every
@@ -97,6 +101,16 @@ enum class FormaExacta {
     Fracciones, // its values and tables are followed by their fractions, or a note
 };
 
+// An optional parameter of an analysis: the batch tool's "--runs R", or a
+// flag like "--stop-absorbed" when it has no placeholder. In the command's
+// values its text follows the parameters', in the table's order: the text
+// given, empty when it was not given, "1" for a flag given.
+struct OpcionAnalisis {
+    const char* palabra;  // "--runs"
+    const char* marcador; // "R", or null for a flag
+    const char* ayuda;    // the batch tool's one-line description
+};
+
 struct EntradaAnalisis {
     const char* objeto; // the action's objectName
     const char* texto;  // the menu item's text, with its & accelerator
@@ -104,6 +118,7 @@ struct EntradaAnalisis {
     const char* palabra; // the batch tool's command word
     const char* ayuda;   // the batch tool's one-line description
     std::vector<Parametro> parametros;
+    std::vector<OpcionAnalisis> opciones = {};
     Dialogo dialogo;
     Requisito requisito;
     // How the sheet is checked into the chain the routine takes.

@@ -335,11 +335,7 @@ Lineas TextoEvolucion(const Nombres& nombres, const Estructura& e, const Estacio
 
     // Where the averages over time settle from this start: the start's mix
     // of the rows of the long-run table.
-    std::vector<double> limite(e.m, 0.0);
-    for (int i = 0; i < e.m; ++i)
-        if (inicial[i] != 0)
-            for (int j = 0; j < e.m; ++j)
-                limite[j] += inicial[i] * s.limite(i, j);
+    const std::vector<double> limite = FraccionALaLarga(s, inicial);
     l.push_back(
         "Para comparar: la distribución estacionaria de cada clase cerrada y, en la última fila, la "
         "fracción del tiempo que se pasa a la larga en cada estado desde esta partida");
@@ -607,6 +603,99 @@ Lineas TextoCosteDescontado(const Nombres& nombres, double beta, const std::vect
     for (std::size_t i = 0; i < v.size(); ++i)
         l.push_back("Desde " + nombres.at(i) + ": " +
                     ConQ(FormatoValor(v[i], sep), q, conQ ? q->costeDescontado : std::vector<std::string>{}, i));
+    return l;
+}
+
+Lineas TextoSimulacion(const Nombres& nombres, const Estructura& e, const Simulacion& s, const DatosSimulacion& d,
+                       char sep)
+{
+    const std::string n = std::to_string(s.pasos);
+    Lineas l{"Simulación de trayectorias"};
+    l.push_back(std::to_string(s.trayectorias) + (s.trayectorias == 1 ? " trayectoria" : " trayectorias") + " de " + n +
+                (s.pasos == 1 ? " paso" : " pasos") + ", " +
+                (d.estadoInicial > 0 ? "todas partiendo de " + nombres.at(d.estadoInicial - 1)
+                                     : std::string("con el estado de partida sorteado según la distribución "
+                                                   "inicial dada")) +
+                ". Cada paso se sortea con las probabilidades de la fila del estado en que se está.");
+    l.push_back("Generador: mt19937_64 con la semilla " + std::to_string(d.semilla) +
+                "; con la misma semilla salen las mismas trayectorias.");
+    if (d.parar)
+        l.push_back(e.absorbentes.empty() ? "La cadena no tiene estados absorbentes: ninguna trayectoria se para."
+                                          : "Cada trayectoria se para al entrar en un estado absorbente (" +
+                                                ListaEstados(nombres, e.absorbentes) + ").");
+
+    const int runs = d.completo ? s.trayectorias : std::min(s.trayectorias, kTrayectoriasMostradas);
+    const int pasos = d.completo ? s.pasos : std::min(s.pasos, kPasosMostrados);
+    l.push_back("Estado de cada trayectoria (columna) en cada paso (fila):");
+    TablaInforme caminos{.esquina = "Paso", .columnas = {}, .filas = {}, .celdas = {}};
+    for (int r = 0; r < runs; ++r)
+        caminos.columnas.push_back("Trayectoria " + std::to_string(r + 1));
+    for (int k = 0; k <= pasos; ++k) {
+        caminos.filas.push_back(std::to_string(k));
+        std::vector<std::string>& fila = caminos.celdas.emplace_back();
+        // A stopped path has nothing more to show.
+        for (int r = 0; r < runs; ++r)
+            fila.push_back(k <= s.fin[r] ? nombres.at(s.Estado(r, k)) : std::string());
+    }
+    Anadir(l, caminos.Lineas());
+    if (runs < s.trayectorias || pasos < s.pasos)
+        l.push_back("Se muestran los pasos 0 a " + std::to_string(pasos) + " de las trayectorias 1 a " +
+                    std::to_string(runs) + "; el informe en CSV (quenfor-cli --format csv) las da enteras.");
+
+    if (d.parar && !e.absorbentes.empty()) {
+        l.push_back("Absorción de cada trayectoria: el paso en que entró en un estado absorbente y cuál fue:");
+        TablaInforme absorcion{
+            .esquina = "Trayectoria", .columnas = {"Paso", "Estado absorbente"}, .filas = {}, .celdas = {}};
+        int absorbidas = 0;
+        long long suma = 0;
+        for (int r = 0; r < s.trayectorias; ++r) {
+            const int k = s.absorcion[r];
+            if (k >= 0) {
+                ++absorbidas;
+                suma += k;
+            }
+            if (r >= (d.completo ? s.trayectorias : kTrayectoriasMostradas))
+                continue;
+            absorcion.filas.push_back(std::to_string(r + 1));
+            absorcion.celdas.push_back(k >= 0 ? std::vector<std::string>{std::to_string(k), nombres.at(s.Estado(r, k))}
+                                              : std::vector<std::string>{"-", "sin absorber en " + n + " pasos"});
+        }
+        Anadir(l, absorcion.Lineas());
+        std::string resumen =
+            "Se absorbieron " + std::to_string(absorbidas) + " de " + std::to_string(s.trayectorias) + " trayectorias";
+        if (absorbidas > 0)
+            resumen += "; paso medio de absorción de las absorbidas: " +
+                       FormatoValor(static_cast<double>(suma) / absorbidas, sep);
+        l.push_back(resumen + ".");
+    }
+
+    const double total = static_cast<double>(s.trayectorias);
+    l.push_back("Dónde están las trayectorias en el paso " + n +
+                ": cuántas en cada estado y su frecuencia, junto a la probabilidad exacta de estar en él (p0·P^" + n +
+                ", con p0 la distribución inicial):");
+    TablaInforme final{
+        .esquina = "Estado", .columnas = {"Trayectorias", "Frecuencia", "Exacta"}, .filas = {}, .celdas = {}};
+    for (int j = 0; j < s.m; ++j) {
+        final.filas.push_back(nombres.at(j));
+        final.celdas.push_back(
+            {std::to_string(s.alFinal[j]), FormatoCelda(s.alFinal[j] / total, sep), FormatoCelda(d.exacta.at(j), sep)});
+    }
+    Anadir(l, final.Lineas());
+
+    const double tiempo = total * (s.pasos + 1);
+    l.push_back("Fracción del tiempo (pasos 0 a " + n +
+                ") que las trayectorias pasan en cada estado, junto a la fracción del tiempo a la larga desde "
+                "esta partida" +
+                (d.parar ? " (una trayectoria parada cuenta como si siguiera en su estado absorbente)" : "") + ":");
+    TablaInforme fracciones{.esquina = "Estado", .columnas = {"Simulada", "A la larga"}, .filas = {}, .celdas = {}};
+    for (int j = 0; j < s.m; ++j) {
+        fracciones.filas.push_back(nombres.at(j));
+        fracciones.celdas.push_back({FormatoCelda(s.visitas[j] / tiempo, sep), FormatoCelda(d.aLaLarga.at(j), sep)});
+    }
+    Anadir(l, fracciones.Lineas());
+    l.push_back(
+        "Las frecuencias simuladas varían de una semilla a otra y se acercan a las exactas cuantas más "
+        "trayectorias (y, para la fracción del tiempo, cuantos más pasos) se simulan.");
     return l;
 }
 

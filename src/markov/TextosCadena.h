@@ -10,6 +10,7 @@
 #include "markov/Estacionaria.h"
 #include "markov/Estructura.h"
 #include "markov/Reversibilidad.h"
+#include "markov/Simulacion.h"
 #include "markov/VarianzaPasada.h"
 
 #include <optional>
@@ -87,5 +88,22 @@ std::vector<std::string> TextoCosteDescontado(const std::vector<std::string>& no
 // With `q` (its fractions set), the decision was taken with fractions.
 std::vector<std::string> TextoAgregacion(const std::vector<std::string>& nombres, const Grupos& grupos,
                                          const Agregacion& a, char separador, const FraccionesCadena* q = nullptr);
+
+// The longest listing of paths the text report shows: the first runs, and
+// their first steps. With `completo`, every step of every run.
+constexpr int kTrayectoriasMostradas = 10;
+constexpr int kPasosMostrados = 50;
+
+// What the simulation's report shows beside the paths it drew.
+struct DatosSimulacion {
+    int estadoInicial = 0; // from 1 when every path starts on that state, 0 for a typed distribution
+    std::uint64_t semilla = 0;
+    bool parar = false;           // the paths stop at an absorbing state
+    std::vector<double> exacta;   // p0·P^N
+    std::vector<double> aLaLarga; // the long-run fraction of time in each state from this start
+    bool completo = false;        // every path and step in the listing
+};
+std::vector<std::string> TextoSimulacion(const std::vector<std::string>& nombres, const Estructura& e,
+                                         const Simulacion& s, const DatosSimulacion& d, char separador);
 
 } // namespace quenfor

@@ -5,11 +5,13 @@
 #include "DeiAjUnit.h"
 #include "DialogoCampos.h"
 #include "DialogoDistribucion.h"
+#include "DialogoSimulacion.h"
 #include "EjecutorAnalisis.h"
 #include "FijUnit1.h"
 #include "Fixture.h"
 #include "OrdenesPrueba.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -690,6 +692,43 @@ private slots:
         QCOMPARE(guion->mensajes.size(), 1);
         QCOMPARE(guion->mensajes[0].texto,
                  QStringLiteral("El estado e2 no está en ningún grupo: cada estado debe estar en un grupo."));
+    }
+
+    // The simulation's dialog answers the start, the steps and the options in
+    // the order the command takes them; the report is the core's, seed and
+    // all, and an empty start or number of steps does nothing.
+    void simulacionPorElDialogo()
+    {
+        LlenarHoja(kEjemplo);
+        QString semillaPorOmision;
+        guion->dialogo = [&](QDialog& d) {
+            auto& dialogo = static_cast<DialogoSimulacion&>(d);
+            semillaPorOmision = dialogo.semilla->text();
+            dialogo.inicio->setText(QStringLiteral("1/2 1/2"));
+            dialogo.npasos->setText(QStringLiteral("7"));
+            dialogo.trayectorias->setText(QStringLiteral("3"));
+            dialogo.semilla->setText(QStringLiteral("11"));
+            dialogo.parar->setChecked(true);
+            return true;
+        };
+        De("Simulartrayectorias1")->trigger();
+        QCOMPARE(guion->dialogosAbiertos, 1);
+        QCOMPARE(semillaPorOmision, QStringLiteral("5489"));
+        QString esperado;
+        for (const std::string& linea :
+             quenfor::Analizar('.', "simulate", ventana->Hoja(), {"1/2 1/2", "7", "3", "11", "1"}).lineas)
+            esperado += QString::fromStdString(linea) + QLatin1Char('\n');
+        QVERIFY(esperado.contains(QStringLiteral("semilla 11;")));
+        QCOMPARE(Memo()->toPlainText(), esperado);
+        QVERIFY(SolucionHabilitada());
+
+        guion->dialogo = [](QDialog& d) {
+            static_cast<DialogoSimulacion&>(d).npasos->clear();
+            return true;
+        };
+        De("Simulartrayectorias1")->trigger();
+        QVERIFY(guion->mensajes.isEmpty());
+        QCOMPARE(Memo()->toPlainText(), esperado);
     }
 };
 

@@ -45,6 +45,15 @@ TEST(TablaAnalisisTest, NombresUnicosYDialogosQueCasanConSusParametros)
         case Dialogo::Campos:
             EXPECT_FALSE(e.parametros.empty()) << e.objeto;
             break;
+        case Dialogo::Simulacion:
+            EXPECT_EQ(e.parametros, (std::vector<Parametro>{Parametro::DistribucionInicial, Parametro::Pasos}))
+                << e.objeto;
+            EXPECT_EQ(e.opciones.size(), 3u) << e.objeto;
+            break;
+        }
+        // Only the simulation's dialog asks options.
+        if (e.dialogo != Dialogo::Simulacion) {
+            EXPECT_TRUE(e.opciones.empty()) << e.objeto;
         }
     }
     EXPECT_EQ(BuscarPorPalabra("mean-time"), nullptr);
