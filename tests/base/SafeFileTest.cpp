@@ -94,13 +94,17 @@ TEST_F(EscribirArchivoSeguroTest, MatarElProcesoAMitadDejaUnoDeLosDosContenidos)
     for (int senal : {SIGKILL, SIGTERM, SIGINT}) {
         for (int espera_ms : {1, 5, 20}) {
             Escribir(ruta, previo);
+            // The child must die of the signal even if it comes before the
+            // child runs: a test started in the background inherits SIGINT
+            // ignored, so the default is set before the fork, not in the child.
+            const auto term = std::signal(SIGTERM, SIG_DFL);
+            const auto inter = std::signal(SIGINT, SIG_DFL);
             const pid_t hijo = fork();
-            if (hijo == 0) {
-                std::signal(SIGTERM, SIG_DFL);
-                std::signal(SIGINT, SIG_DFL);
+            if (hijo == 0)
                 for (;;)
                     EscribirArchivoSeguro(ruta, nuevo);
-            }
+            std::signal(SIGTERM, term);
+            std::signal(SIGINT, inter);
             ASSERT_GT(hijo, 0);
             std::this_thread::sleep_for(std::chrono::milliseconds(espera_ms));
             kill(hijo, senal);
