@@ -16,16 +16,20 @@ Hoja::Hoja() { RotularMatriz(); }
 
 const std::string& Hoja::Celda(int columna, int fila) const
 {
-    const auto it = textos_.find({fila, columna});
-    return it == textos_.end() ? kVacio : it->second;
+    if (fila >= 0 && fila < kLado && columna >= 0 && columna < kLado)
+        return textos_[static_cast<std::size_t>(fila) * kLado + columna];
+    const auto it = fuera_.find({fila, columna});
+    return it == fuera_.end() ? kVacio : it->second;
 }
 
 void Hoja::PonerCelda(int columna, int fila, std::string texto)
 {
-    if (texto.empty())
-        textos_.erase({fila, columna});
+    if (fila >= 0 && fila < kLado && columna >= 0 && columna < kLado)
+        textos_[static_cast<std::size_t>(fila) * kLado + columna] = std::move(texto);
+    else if (texto.empty())
+        fuera_.erase({fila, columna});
     else
-        textos_[{fila, columna}] = std::move(texto);
+        fuera_[{fila, columna}] = std::move(texto);
 }
 
 void Hoja::Redimensionar(int n)

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace quenfor {
 
@@ -38,7 +39,13 @@ public:
     void VaciarDatos();
 
 private:
-    std::map<std::pair<int, int>, std::string> textos_; // (row, column) -> text, non-empty only
+    // Cell (row, column) of the largest sheet at row · kLado + column: a
+    // problem's analyses read every cell more than once, and a lookup in a
+    // map cost more than the rest of a steady-state run of 100 states.
+    static constexpr int kLado = MaxEstados + 1;
+    std::vector<std::string> textos_ = std::vector<std::string>(static_cast<std::size_t>(kLado) * kLado);
+    // Texts outside the largest sheet (a caller's stray index), kept as well.
+    std::map<std::pair<int, int>, std::string> fuera_;
     int filas_ = 4;
     int columnas_ = 4;
 };
