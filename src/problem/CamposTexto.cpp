@@ -66,6 +66,15 @@ std::string RecortarBlancos(const std::string& texto)
     return texto.substr(a, b - a);
 }
 
+std::string EnUnaLinea(const std::string& texto)
+{
+    std::string s = texto;
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    return RecortarBlancos(s);
+}
+
 std::string DecodificarTexto(const std::string& bytes, std::vector<std::string>& notas)
 {
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)

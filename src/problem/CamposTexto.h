@@ -45,6 +45,10 @@ std::string Posicion(int linea, int columna);
 // Without spaces and TABs at both ends.
 std::string RecortarBlancos(const std::string& texto);
 
+// The text on one line (control characters made blanks), without blanks
+// around: a state's name as the sheet keeps it.
+std::string EnUnaLinea(const std::string& texto);
+
 // The text in UTF-8: a byte-order mark dropped, Windows-1252 converted with
 // a note in `notas`; UTF-16 is refused with EEntradaNoValida.
 std::string DecodificarTexto(const std::string& bytes, std::vector<std::string>& notas);

@@ -22,15 +22,8 @@ constexpr std::uint64_t kMaxVeces = 1'000'000'000'000ULL;
 
 std::string Linea(int linea) { return "Línea " + std::to_string(linea); }
 
-// A label on one line, without blanks around, as a state's name is kept.
-std::string Etiqueta(const std::string& texto)
-{
-    std::string s = texto;
-    for (char& c : s)
-        if (static_cast<unsigned char>(c) < 0x20)
-            c = ' ';
-    return RecortarBlancos(s);
-}
+// A label as a state's name is kept.
+std::string Etiqueta(const std::string& texto) { return EnUnaLinea(texto); }
 
 std::string Minusculas(std::string s)
 {

@@ -62,14 +62,7 @@ bool EsNumero(const std::string& texto)
 }
 
 // A state's name as the sheet keeps it: on one line, without blanks around.
-std::string Nombre(const std::string& texto)
-{
-    std::string s = texto;
-    for (char& c : s)
-        if (static_cast<unsigned char>(c) < 0x20)
-            c = ' ';
-    return Recortar(s);
-}
+std::string Nombre(const std::string& texto) { return EnUnaLinea(texto); }
 
 TablaDatos Interpretar(const std::vector<Registro>& registros, char sep)
 {
