@@ -206,6 +206,17 @@ Observaciones LeerObservacionesDeBytes(const std::string& bytes, FormaObservacio
             numera = v && (!anterior || *v == *anterior + 1);
             anterior = v;
         }
+        // Numbers that are also states elsewhere ("1, 2" then "2, 3") are
+        // observations, not the rows' numbers.
+        if (numera) {
+            std::unordered_set<std::string> primera;
+            for (std::size_t r = desde; r < registros.size(); ++r)
+                if (!Vacio(registros[r]))
+                    primera.insert(Etiqueta(registros[r][0].texto));
+            for (std::size_t r = desde; r < registros.size() && numera; ++r)
+                for (std::size_t k = 1; k < registros[r].size() && numera; ++k)
+                    numera = primera.count(Etiqueta(registros[r][k].texto)) == 0;
+        }
         if (numera) {
             c0 = 1;
             numeracion = ("La primera columna numera las filas (" + registros[desde][0].texto + ", " +

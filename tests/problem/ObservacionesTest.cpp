@@ -80,6 +80,11 @@ TEST(ObservacionesTest, NumerosEnOrdenNumerico)
     EXPECT_EQ(o.conteos[9][3], 1u); // 10 → 4
     EXPECT_EQ(o.conteos[8][2], 1u); // 9 → 3
 
+    // Consecutive numbers that are states too are pairs, not the rows' numbers.
+    const Observaciones pares = LeerObservacionesDeBytes("1,2\n2,3\n3,1\n");
+    EXPECT_EQ(pares.forma, FormaObservaciones::Pares);
+    EXPECT_EQ(pares.conteos, (Conteos{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}));
+
     EXPECT_EQ(LeerObservacionesDeBytes("3 1 4 3\n").estados, (std::vector<std::string>{"3", "1", "4"}));
     EXPECT_EQ(LeerObservacionesDeBytes("2 01 1 2\n").estados, (std::vector<std::string>{"2", "01", "1"}));
 }
