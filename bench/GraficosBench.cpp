@@ -126,6 +126,25 @@ void BM_DistribucionDeHoja(benchmark::State& state, const std::string& fichero)
 }
 BENCHMARK_CAPTURE(BM_DistribucionDeHoja, densa100, std::string("densa100.pcm"))->Unit(benchmark::kMillisecond);
 
+// A 100-state diagram saved as a file: the same laid-out picture as SVG and
+// as PNG (its raster at 2 pixels per point, then the encoding), so the two
+// compare without the layout they share.
+void BM_FicheroDiagrama(benchmark::State& state, const std::string& fichero, bool png)
+{
+    const auto diagrama = DiagramaDeHoja(HojaEjemplo(fichero), '.');
+    for (auto _ : state) {
+        const std::string bytes = png ? BytesPng(*diagrama) : BytesSvg(*diagrama, QStringLiteral("Diagrama"));
+        benchmark::DoNotOptimize(bytes.data());
+        state.counters["bytes"] = static_cast<double>(bytes.size());
+    }
+}
+BENCHMARK_CAPTURE(BM_FicheroDiagrama, densa100_svg, std::string("densa100.pcm"), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FicheroDiagrama, densa100_png, std::string("densa100.pcm"), true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FicheroDiagrama, dispersa100_svg, std::string("dispersa100.pcm"), false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FicheroDiagrama, dispersa100_png, std::string("dispersa100.pcm"), true)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace quenfor
 

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "DockFiguras.h"
 
+#include "CapaFluida.h"
+
 #include "base/Errors.h"
 #include "figuras/FigurasCadena.h"
 #include "graficos/VistaFigura.h"
@@ -39,24 +41,28 @@ QLineEdit* Campo(const QString& nombre, const QString& texto, int ancho, QWidget
     return campo;
 }
 
-// A row of labelled controls, left-aligned.
+// A row of labelled controls, left-aligned. In a narrow dock the row breaks
+// between controls, each with its label, and long labels wrap, so every
+// control stays in view.
 QWidget* Fila(const std::vector<std::pair<QString, QWidget*>>& partes)
 {
     auto* fila = new QWidget;
-    auto* capa = new QHBoxLayout(fila);
+    auto* capa = new CapaFluida(fila);
     capa->setContentsMargins(4, 2, 4, 2);
     for (const auto& [etiqueta, control] : partes) {
-        // Long labels wrap, so a narrow dock still shows every control; a
-        // control that carries its own text (a check box) has none.
+        auto* par = new QWidget(fila);
+        auto* juntos = new QHBoxLayout(par);
+        juntos->setContentsMargins(0, 0, 0, 0);
+        // A control that carries its own text (a check box) has no label.
         if (!etiqueta.isEmpty()) {
-            auto* texto = new QLabel(etiqueta, fila);
+            auto* texto = new QLabel(etiqueta, par);
             texto->setWordWrap(true);
-            capa->addWidget(texto);
+            juntos->addWidget(texto);
         }
-        control->setParent(fila);
-        capa->addWidget(control);
+        control->setParent(par);
+        juntos->addWidget(control);
+        capa->addWidget(par);
     }
-    capa->addStretch(1);
     return fila;
 }
 
@@ -182,6 +188,13 @@ void DockFigura::Copiar() { vista_->Copiar(); }
 // ---- The menu and its docks ------------------------------------------------
 
 namespace {
+
+// A plot for a dock, its letters never smaller than the window's own.
+std::shared_ptr<const quenfor::Figura> Trazada(quenfor::DatosGrafica datos)
+{
+    datos.fuente.setPointSizeF(std::max(datos.fuente.pointSizeF(), QApplication::font().pointSizeF()));
+    return std::make_shared<quenfor::Grafica>(std::move(datos));
+}
 
 // Where a plot over i → j keeps its i, j, n: p_ij(n) first, then f_ij(n).
 int Trayecto(quenfor::TipoFigura tipo) { return tipo == quenfor::TipoFigura::PrimeraPasada ? 1 : 0; }
@@ -327,8 +340,8 @@ DockFigura* DockFiguras::Crear(std::size_t k)
         QLineEdit* pasos = Campo(QStringLiteral("Pasos") + nombre, QStringLiteral("20"), 60, nullptr);
         controles = Fila({{QStringLiteral("Desde"), inicio}, {QStringLiteral("pasos"), pasos}});
         dibujo = [this, inicio, pasos] {
-            return std::shared_ptr<const Figura>(std::make_shared<Grafica>(GraficaDistribucionDeHoja(
-                hoja_, separador_, inicio->text().toStdString(), pasos->text().toStdString())));
+            return Trazada(GraficaDistribucionDeHoja(hoja_, separador_, inicio->text().toStdString(),
+                                                     pasos->text().toStdString()));
         };
         campos = {inicio, pasos};
         break;
@@ -341,11 +354,8 @@ DockFigura* DockFiguras::Crear(std::size_t k)
         dibujo = [this, ijn, primera] {
             const std::string i = ijn[0]->text().toStdString(), j = ijn[1]->text().toStdString(),
                               n = ijn[2]->text().toStdString();
-            if (primera)
-                return std::shared_ptr<const Figura>(
-                    std::make_shared<Grafica>(GraficaPrimeraPasadaDeHoja(hoja_, separador_, i, j, n)));
-            return std::shared_ptr<const Figura>(
-                std::make_shared<Grafica>(GraficaPasoNDeHoja(hoja_, separador_, i, j, n)));
+            return Trazada(primera ? GraficaPrimeraPasadaDeHoja(hoja_, separador_, i, j, n)
+                                   : GraficaPasoNDeHoja(hoja_, separador_, i, j, n));
         };
         campos.assign(ijn.begin(), ijn.end());
         break;

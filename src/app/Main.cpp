@@ -55,6 +55,7 @@ const QString kFiltroTabla = QStringLiteral("Tabla de datos (*.csv *.tsv *.txt)"
 const QString kFraccionesExactas = QStringLiteral("Analisis/FraccionesExactas");
 const QString kFraccionesCompletas = QStringLiteral("Analisis/FraccionesCompletas");
 const QString kNormalizarFilas = QStringLiteral("Analisis/NormalizarFilas");
+const QString kMostrarPlanteamiento = QStringLiteral("Analisis/MostrarPlanteamiento");
 
 // The analyses are told the separator once; anything but a comma reads as a point.
 char SeparadorDecimal() { return QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.'; }
@@ -190,7 +191,12 @@ void TMainForm::CrearAcciones()
     NormalizarFilas1->setToolTip(
         QStringLiteral("Divide entre su suma cada fila que suma entre 0,999 y 1,001 (100 "
                        "± 0,1 en porcentajes) y lo anota en el informe"));
+    MostrarPlanteamiento1 = NuevaAccion("MostrarPlanteamiento1", QStringLiteral("Mostrar el planteamiento"), nullptr);
+    MostrarPlanteamiento1->setCheckable(true);
+    MostrarPlanteamiento1->setToolTip(QStringLiteral(
+        "Antes de la respuesta, escribe las ecuaciones que resuelve (p = p·P) o los bloques Q, R e I - Q"));
     LeerOpcionesExactas();
+    connect(MostrarPlanteamiento1, &QAction::toggled, this, &TMainForm::PonerOpcionesExactas);
     connect(NormalizarFilas1, &QAction::toggled, this, &TMainForm::PonerOpcionesExactas);
     connect(FraccionesExactas1, &QAction::toggled, this, &TMainForm::PonerOpcionesExactas);
     connect(FraccionesCompletas1, &QAction::toggled, this, &TMainForm::PonerOpcionesExactas);
@@ -240,7 +246,7 @@ void TMainForm::CrearMenus()
         AnalisisMenu->setObjectName(QStringLiteral("AnalisisMenu"));
     }
     AnalisisMenu->addSeparator();
-    AnalisisMenu->addActions({FraccionesExactas1, FraccionesCompletas1, NormalizarFilas1});
+    AnalisisMenu->addActions({FraccionesExactas1, FraccionesCompletas1, NormalizarFilas1, MostrarPlanteamiento1});
     HabilitarResolver(false);
     Figuras = new DockFiguras(*this, hoja_, interaccion_, SeparadorDecimal());
     VerMenu = Figuras->CrearMenu(*menuBar());
@@ -599,6 +605,7 @@ void TMainForm::LeerOpcionesExactas()
     FraccionesExactas1->setChecked(ajustes.value(kFraccionesExactas, false).toBool());
     FraccionesCompletas1->setChecked(ajustes.value(kFraccionesCompletas, false).toBool());
     NormalizarFilas1->setChecked(ajustes.value(kNormalizarFilas, false).toBool());
+    MostrarPlanteamiento1->setChecked(ajustes.value(kMostrarPlanteamiento, false).toBool());
     AplicarOpcionesExactas();
 }
 
@@ -607,6 +614,7 @@ void TMainForm::AplicarOpcionesExactas()
     const bool exactas = FraccionesExactas1->isChecked();
     FraccionesCompletas1->setEnabled(exactas);
     analisis_.setExacto(exactas, FraccionesCompletas1->isChecked());
+    analisis_.setPlanteamiento(MostrarPlanteamiento1->isChecked());
 }
 
 void TMainForm::PonerOpcionesExactas()
@@ -616,6 +624,7 @@ void TMainForm::PonerOpcionesExactas()
     ajustes.setValue(kFraccionesExactas, FraccionesExactas1->isChecked());
     ajustes.setValue(kFraccionesCompletas, FraccionesCompletas1->isChecked());
     ajustes.setValue(kNormalizarFilas, NormalizarFilas1->isChecked());
+    ajustes.setValue(kMostrarPlanteamiento, MostrarPlanteamiento1->isChecked());
     if (const QString fallo = GuardarAjustes(ajustes); !fallo.isEmpty())
         AvisarAjustes(fallo);
 }

@@ -235,6 +235,7 @@ private:
     // Checkable and remembered too: the analyses run over the sheet with the
     // rows near 1 divided by their sums, and say which.
     QAction* NormalizarFilas1 = nullptr;
+    QAction* MostrarPlanteamiento1 = nullptr;
 
     QAction* HelpAboutItem = nullptr;
 

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -19,16 +20,28 @@ const char* const kDocksAbiertos = "ventana/docks";
 const char* const kDisposicion = "ventana/disposicion";
 // The report's narrowest width, in characters of its font.
 constexpr int kColumnasInforme = 40;
+// The share of the screen's width, in percent, the grid and the report may
+// claim as their least; the rest is the docks'.
+constexpr int kParteCentral = 55;
 
 } // namespace
 
 void TMainForm::ReservarAnchos()
 {
     const int marco = 2 * Memo1->frameWidth() + 4;
-    Memo1->setMinimumWidth(QFontMetrics(Memo1->font()).averageCharWidth() * kColumnasInforme +
-                           Memo1->verticalScrollBar()->sizeHint().width() + marco);
-    Matriz->setMinimumWidth(Matriz->verticalHeader()->width() + 3 * Matriz->horizontalHeader()->defaultSectionSize() +
-                            Matriz->verticalScrollBar()->sizeHint().width() + marco);
+    int informe = QFontMetrics(Memo1->font()).averageCharWidth() * kColumnasInforme +
+                  Memo1->verticalScrollBar()->sizeHint().width() + marco;
+    int rejilla = Matriz->verticalHeader()->width() + 3 * Matriz->horizontalHeader()->defaultSectionSize() +
+                  Matriz->verticalScrollBar()->sizeHint().width() + marco;
+    // On a narrow screen (a laptop at twice the scale) both give way, so the
+    // window and the docks beside them still fit on it.
+    const int cabe = screen()->availableGeometry().width() * kParteCentral / 100;
+    if (informe + rejilla > cabe) {
+        informe = informe * cabe / (informe + rejilla);
+        rejilla = cabe - informe;
+    }
+    Memo1->setMinimumWidth(informe);
+    Matriz->setMinimumWidth(rejilla);
 }
 
 void TMainForm::GuardarDisposicion()

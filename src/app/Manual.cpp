@@ -127,6 +127,9 @@ constexpr Tema kTemas[] = {
     {"NormalizarFilas1", "Cadena.html#NormalizarFilas1",
      "Si está marcada, las filas que suman casi 1 (datos redondeados) se dividen entre su suma antes de cada análisis, "
      "y el informe dice cuáles cambiaron."},
+    {"MostrarPlanteamiento1", "Planteamiento.html",
+     "Si está marcada, las distribuciones estacionarias, el estado estable y la absorción escriben antes de la "
+     "respuesta lo que se resuelve: las ecuaciones p = p·P, o los bloques Q, R e I - Q de la matriz."},
     {"FraccionesCompletas1", "Fracciones.html#largas",
      "Si está marcada, las fracciones largas se escriben enteras en vez de resumirse en su número de cifras."},
 
@@ -180,6 +183,7 @@ QList<QPair<QString, QString>> Contenido()
     for (const quenfor::EntradaAnalisis& entrada : quenfor::TablaAnalisis())
         paginas.append({Titulo(entrada.texto), QString::fromLatin1(entrada.objeto) + QStringLiteral(".html")});
     paginas.append({QStringLiteral("Fracciones exactas"), QStringLiteral("Fracciones.html")});
+    paginas.append({QStringLiteral("Mostrar el planteamiento"), QStringLiteral("Planteamiento.html")});
     paginas.append({QStringLiteral("Dibujos (menú Ver)"), QStringLiteral("Figuras.html")});
     paginas.append({QStringLiteral("Glosario"), QStringLiteral("Glosario.html")});
     return paginas;

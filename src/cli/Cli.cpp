@@ -74,6 +74,9 @@ const char kOpcionesUso[] =
     "  --exact=full           igual, con las fracciones largas escritas enteras\n"
     "  --normalize            divide entre su suma cada fila que suma entre 0,999 y\n"
     "                         1,001 (100 ± 0,1 en porcentajes), con una nota por fila\n"
+    "  --working              muestra el planteamiento antes de la respuesta: las\n"
+    "                         ecuaciones p = p·P de steady y stationary, y los\n"
+    "                         bloques Q, R e I - Q de absorption\n"
     "  --help                 muestra esta ayuda\n"
     "  --version              muestra la versión\n";
 
@@ -210,6 +213,7 @@ struct Linea {
     FormatoInforme formato = FormatoInforme::Texto;
     MedidasFigura medidas;
     bool normalizar = false;
+    bool planteamiento = false;
     std::string problema;
     std::vector<Orden> ordenes;
 };
@@ -303,6 +307,10 @@ Linea LeerLinea(const std::vector<std::string>& args, const std::vector<OrdenArc
         }
         if (a == "--normalize") {
             l.normalizar = true;
+            continue;
+        }
+        if (a == "--working") {
+            l.planteamiento = true;
             continue;
         }
         if (a == "--separator" || a == "-o") {
@@ -419,6 +427,7 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
                 nota(texto);
         Analisis analisis(separador);
         analisis.setExacto(linea.exacto, linea.completas);
+        analisis.setPlanteamiento(linea.planteamiento);
         analisis.setAviso(nota);
         EstadoCadena cadena;
         for (const Orden& orden : ordenes) {

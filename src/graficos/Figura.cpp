@@ -4,6 +4,7 @@
 
 #include "base/Errors.h"
 #include "base/SafeFile.h"
+#include "graficos/Png.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -138,10 +140,11 @@ QImage ImagenDe(const Figura& figura, double escala)
 
 std::string BytesPng(const Figura& figura, double escala)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    ImagenDe(figura, escala).save(&buffer, "PNG");
-    return buffer.data().toStdString();
+    const QSizeF natural = figura.TamanoNatural();
+    const double pixeles = natural.width() * natural.height() * escala * escala;
+    if (pixeles > kPixelesPng)
+        escala *= std::sqrt(kPixelesPng / pixeles);
+    return CodificarPng(ImagenDe(figura, escala));
 }
 
 namespace {

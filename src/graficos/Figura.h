@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
 #include <string>
 
 class QPainter;
@@ -24,6 +25,14 @@ public:
     // Draws the picture at its natural size with its top-left corner at the
     // painter's origin; the callers scale the painter.
     virtual void Dibujar(QPainter& painter) const = 0;
+    // The picture laid out afresh at `puntos`, its letters keeping their
+    // size, for a figure whose layout follows its size (a plot); null for
+    // one that is only ever scaled (a diagram).
+    virtual std::shared_ptr<const Figura> Redisponer(QSizeF puntos) const
+    {
+        (void)puntos;
+        return nullptr;
+    }
 };
 
 // Draws `figura` scaled to fit `destino` and centred in it, its aspect kept.
@@ -34,6 +43,10 @@ void DibujarAjustada(const Figura& figura, QPainter& painter, const QRectF& dest
 std::string BytesSvg(const Figura& figura, const QString& titulo);
 std::string BytesPdf(const Figura& figura, const QString& titulo);
 QImage ImagenDe(const Figura& figura, double escala = 2.0);
+// A PNG file has `escala` pixels per point, less for a picture that would
+// pass kPixelesPng (a 100-state diagram): a screenful or two is what such a
+// file is for, and SVG and PDF keep every detail.
+inline constexpr double kPixelesPng = 4e6;
 std::string BytesPng(const Figura& figura, double escala = 2.0);
 
 // The picture's bytes in the format `nombre` ends with (.svg, .png or .pdf, in

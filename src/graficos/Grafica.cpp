@@ -106,6 +106,16 @@ Escala EscalaRedonda(double minimo, double maximo, int marcas, bool enteros)
     return e;
 }
 
+std::shared_ptr<const Figura> Grafica::Redisponer(QSizeF puntos) const
+{
+    // Below this the axes' labels and the legend crowd out the data: a
+    // smaller place gets this page scaled down.
+    constexpr QSizeF kMenor(320, 200);
+    DatosGrafica datos = datos_;
+    datos.tamano = puntos.expandedTo(kMenor);
+    return std::make_shared<Grafica>(std::move(datos));
+}
+
 Grafica::Grafica(DatosGrafica datos) : datos_(std::move(datos))
 {
     const int nSeries = static_cast<int>(datos_.series.size());
@@ -213,9 +223,14 @@ void Grafica::Dibujar(QPainter& painter) const
     const QColor tinta(0x30, 0x30, 0x30);
 
     if (!datos_.titulo.isEmpty()) {
+        // Over the data when it fits there, else over the whole page, cut
+        // short with "…" only on a page narrower than the title.
+        QRectF caja(area_.left(), kMargen, area_.width(), m.height());
+        if (m.horizontalAdvance(datos_.titulo) > caja.width())
+            caja = QRectF(kMargen, kMargen, datos_.tamano.width() - 2 * kMargen, m.height());
         painter.setPen(tinta);
-        painter.drawText(QRectF(area_.left(), kMargen, area_.width(), m.height()), Qt::AlignHCenter | Qt::AlignVCenter,
-                         datos_.titulo);
+        painter.drawText(caja, Qt::AlignHCenter | Qt::AlignVCenter,
+                         m.elidedText(datos_.titulo, Qt::ElideRight, caja.width()));
     }
 
     // Grid and ticks.

@@ -69,10 +69,13 @@ public:
 
     QSizeF TamanoNatural() const override { return datos_.tamano; }
     void Dibujar(QPainter& painter) const override;
+    // The same plot on a page of `puntos` (no smaller than a legible least).
+    std::shared_ptr<const Figura> Redisponer(QSizeF puntos) const override;
 
     // The rectangle of the data, in points from the picture's top-left corner,
     // and where the value `valor` at step `n` lands in it.
     QRectF AreaDatos() const { return area_; }
+    const DatosGrafica& Datos() const { return datos_; }
     QPointF Punto(double n, double valor) const;
     const Escala& EscalaX() const { return x_; }
     const Escala& EscalaY() const { return y_; }

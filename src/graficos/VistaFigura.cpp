@@ -15,6 +15,7 @@ VistaFigura::VistaFigura(QWidget* parent) : QWidget(parent) { setAutoFillBackgro
 void VistaFigura::PonerFigura(std::shared_ptr<const Figura> figura, const QString& titulo)
 {
     figura_ = std::move(figura);
+    redispuesta_.reset();
     titulo_ = titulo;
     aviso_.clear();
     updateGeometry();
@@ -25,6 +26,7 @@ void VistaFigura::PonerFigura(std::shared_ptr<const Figura> figura, const QStrin
 void VistaFigura::PonerAviso(const QString& aviso)
 {
     figura_.reset();
+    redispuesta_.reset();
     aviso_ = aviso;
     updateGeometry();
     emit TamanoPedido();
@@ -137,7 +139,19 @@ void VistaFigura::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (figura_) {
-        DibujarAjustada(*figura_, painter, Destino());
+        // Fitted, a plot is laid out for the room it has, so its letters
+        // keep their size instead of shrinking with the page.
+        const QRectF destino = Destino();
+        if (!zoom_) {
+            const QSizeF puntos = destino.size() / PixelesPorPunto();
+            if (!redispuesta_ || puntosRedispuesta_ != puntos) {
+                redispuesta_ = figura_->Redisponer(puntos);
+                puntosRedispuesta_ = puntos;
+            }
+        } else {
+            redispuesta_.reset();
+        }
+        DibujarAjustada(redispuesta_ ? *redispuesta_ : *figura_, painter, destino);
     } else if (!aviso_.isEmpty()) {
         painter.setPen(palette().color(QPalette::PlaceholderText));
         painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, aviso_);

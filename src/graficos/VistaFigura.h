@@ -27,6 +27,8 @@ public:
     void PonerFigura(std::shared_ptr<const Figura> figura, const QString& titulo);
     void PonerAviso(const QString& aviso);
     const Figura* FiguraActual() const { return figura_.get(); }
+    // What the last paint drew: the picture, or a plot laid out for the room.
+    const Figura* FiguraDibujada() const { return redispuesta_ ? redispuesta_.get() : figura_.get(); }
     const QString& Aviso() const { return aviso_; }
 
     // Throw Error as GuardarFigura and ImprimirFigura do; with no picture
@@ -62,6 +64,9 @@ private:
 
     std::optional<double> zoom_;
     std::shared_ptr<const Figura> figura_;
+    // The plot laid out for the room it was last drawn in, and that room.
+    mutable std::shared_ptr<const Figura> redispuesta_;
+    mutable QSizeF puntosRedispuesta_;
     QString titulo_;
     QString aviso_;
 };

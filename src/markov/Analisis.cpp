@@ -3,6 +3,7 @@
 #include "markov/Analisis.h"
 
 #include "markov/Cadena.h"
+#include "markov/Planteamiento.h"
 #include "markov/Clasificacion.h"
 #include "markov/FraccionesInforme.h"
 #include "markov/LUUnit.h"
@@ -107,7 +108,11 @@ void Analisis::ComprobarCancelar() const
 
 Contexto Analisis::ContextoCon(std::vector<std::string> valores)
 {
-    return Contexto{.separador = separador_, .exacta = opcionExacta(), .valores = std::move(valores), .analisis = this};
+    return Contexto{.separador = separador_,
+                    .exacta = opcionExacta(),
+                    .planteamiento = planteamiento_,
+                    .valores = std::move(valores),
+                    .analisis = this};
 }
 
 void Analisis::CargarP(const Matriz100& P, int m)
@@ -445,12 +450,6 @@ Salida ComandoTrayecto(const Cadena& cadena, const Contexto& x, Titulo titulo, C
 }
 
 // "p3" for state 3 while it keeps its default name, "p(AAA)" once named.
-std::string ProbabilidadDe(const Cadena& cadena, int i)
-{
-    const std::string& nombre = cadena.Nombre(i);
-    return nombre == NombrePorOmision(i + 1) ? "p" + std::to_string(i + 1) : "p(" + nombre + ")";
-}
-
 } // namespace
 
 Salida ComandoMatrizNEtapas(const Cadena& cadena, const Contexto& x)
@@ -520,6 +519,8 @@ Salida ComandoEstadoEstable(const Cadena& cadena, const Contexto& x)
         if (!nota.empty())
             salida.lineas.push_back(nota);
     }
+    if (x.planteamiento)
+        AnadirPlanteamiento(salida.lineas, PlanteamientoEstacionaria(cadena, cadena.estructura(), false));
     return Hecho(std::move(salida));
 }
 

@@ -41,6 +41,9 @@ struct Contexto {
     char separador = '.';
     // The exact fractions' choice, with the run's Cancel flag.
     OpcionExacta exacta;
+    // Whether the analyses that have a working to show (the equations, the
+    // blocks) put it before their answer.
+    bool planteamiento = false;
     // One text per parameter, in the order the table lists them.
     std::vector<std::string> valores;
     // The working matrices and the second core of the powers and solves.
@@ -68,6 +71,10 @@ public:
         completas_ = completas;
     }
     bool exacto() const { return exacto_; }
+    // With it on, the stationary and absorption analyses show their working
+    // before the answer; off, their lines are as always.
+    void setPlanteamiento(bool planteamiento) { planteamiento_ = planteamiento; }
+    bool planteamiento() const { return planteamiento_; }
     bool fraccionesCompletas() const { return completas_; }
     // The option as the commands take it, with the Cancel flag.
     OpcionExacta opcionExacta() const { return {exacto_, completas_, cancelar_}; }
@@ -121,6 +128,7 @@ private:
     const std::atomic<bool>* cancelar_ = nullptr;
     bool exacto_ = false;
     bool completas_ = false;
+    bool planteamiento_ = false;
     std::function<void(const std::string&)> aviso_;
 };
 

@@ -50,6 +50,12 @@ const Estructura& Cadena::estructura() const
     return *estructura_;
 }
 
+std::string ProbabilidadDe(const Cadena& cadena, int i)
+{
+    const std::string& nombre = cadena.Nombre(i);
+    return nombre == NombrePorOmision(i + 1) ? "p" + std::to_string(i + 1) : "p(" + nombre + ")";
+}
+
 std::vector<std::string> NombresPorOmision(int m)
 {
     std::vector<std::string> n;

@@ -72,6 +72,10 @@ private:
     mutable std::unique_ptr<Estructura> estructura_;
 };
 
+// The steady-state unknown of state i (from 0): "p3" for a state with its
+// default name, "p(Sol)" for a named one.
+std::string ProbabilidadDe(const Cadena& cadena, int i);
+
 // "e1" … "en", the states' names until the user gives others.
 std::vector<std::string> NombresPorOmision(int m);
 

@@ -11,6 +11,7 @@
 #include "markov/Estructura.h"
 #include "markov/Evolucion.h"
 #include "markov/FraccionesInforme.h"
+#include "markov/Planteamiento.h"
 #include "markov/Reversibilidad.h"
 #include "markov/TextosCadena.h"
 #include "markov/VarianzaPasada.h"
@@ -153,7 +154,10 @@ Salida ComandoEstacionarias(const Cadena& cadena, const Contexto& x)
         if (!e.irreductible)
             f.limite = CeldasQ(LimiteCesaroExacto(P, Cerradas(e), e.transitorios, x.exacta.cancelar), x.exacta);
     });
-    return Hecho(TextoEstacionarias(cadena.Nombres(), e, s, x.separador, Puntero(q)), q);
+    std::vector<std::string> lineas = TextoEstacionarias(cadena.Nombres(), e, s, x.separador, Puntero(q));
+    if (x.planteamiento)
+        AnadirPlanteamiento(lineas, PlanteamientoEstacionaria(cadena, e, true));
+    return Hecho(std::move(lineas), q);
 }
 
 Salida ComandoAbsorcion(const Cadena& cadena, const Contexto& x)
@@ -170,7 +174,10 @@ Salida ComandoAbsorcion(const Cadena& cadena, const Contexto& x)
             f.varianzaPasos = TextosQ(r.varianza, x.exacta);
             f.absorcion = CeldasQ(r.probabilidades, x.exacta);
         });
-    return Hecho(TextoAbsorcion(cadena.Nombres(), e, a, x.separador, Puntero(q)), q);
+    std::vector<std::string> lineas = TextoAbsorcion(cadena.Nombres(), e, a, x.separador, Puntero(q));
+    if (x.planteamiento)
+        AnadirPlanteamiento(lineas, PlanteamientoAbsorcion(cadena, e, x));
+    return Hecho(std::move(lineas), q);
 }
 
 Salida ComandoVarianzaPasada(const Cadena& cadena, const Contexto& x)

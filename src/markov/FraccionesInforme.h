@@ -27,9 +27,14 @@ std::string ConFraccion(const std::string& decimal, const std::string& fraccion)
 // The heading of the table of fractions that follows a table of decimals.
 inline constexpr char kTituloFracciones[] = "La misma tabla en fracciones exactas:";
 
+// What a table of fractions shows in place of a fraction too long to read.
+inline constexpr char kCeldaLarga[] = "(larga)";
+
 // The twin of a table of decimals: the heading, then `decimales`' own header
 // and row labels with the fractions as cells, so a table over some of the
-// states names the same states twice.
+// states names the same states twice. Fractions TextoFraccion summed up in
+// their digits become kCeldaLarga with one line after the table, or, when
+// they are most of the table, one line instead of it.
 std::vector<std::string> LineasTablaFracciones(const TablaInforme& decimales, const CeldasTexto& fracciones);
 
 // Runs the exact part of an analysis. A refusal (ENoExacto) gives its note,

@@ -224,6 +224,33 @@ private slots:
         conservarAjustes = false;
     }
 
+    // "Mostrar el planteamiento" puts the equations before the answer, and
+    // the choice outlives the window.
+    void mostrarPlanteamiento()
+    {
+        QAction* planteamiento = Accion("MostrarPlanteamiento1");
+        QVERIFY(planteamiento && planteamiento->isCheckable() && !planteamiento->isChecked());
+        const auto estadoEstable = [&] {
+            LlenarHoja({{"3/4", "1/4"}, {"1/2", "1/2"}});
+            Clasificar();
+            Memo()->clear();
+            Accion("Probabilidadesdetransicindeestadoestable1")->trigger();
+            return Memo()->toPlainText().split(QLatin1Char('\n'));
+        };
+        QCOMPARE(estadoEstable().size(), 4);
+        planteamiento->trigger();
+        const QStringList con = estadoEstable();
+        QCOMPARE(con.mid(2, 3), QStringList({"p1 = 3/4·p1 + 1/2·p2", "p2 = 1/4·p1 + 1/2·p2", "p1 + p2 = 1"}));
+
+        QVERIFY(Destruir().isEmpty());
+        conservarAjustes = true;
+        Crear();
+        QVERIFY(Accion("MostrarPlanteamiento1")->isChecked());
+        QCOMPARE(estadoEstable(), con);
+        Accion("MostrarPlanteamiento1")->trigger();
+        conservarAjustes = false;
+    }
+
     void lineaTrasTextoSinFinDeLinea()
     {
         LlenarHoja({{"1"}});
@@ -489,13 +516,13 @@ private slots:
         Poner(2, 2, QStringLiteral("1/2"));
         QVERIFY(menu->menuAction()->isEnabled());
         // The table's analyses of this menu, then a separator, the two
-        // fraction options (the second waits for the first) and "Normalizar
-        // filas".
+        // fraction options (the second waits for the first), "Normalizar
+        // filas" and "Mostrar el planteamiento".
         QList<const quenfor::EntradaAnalisis*> deEsteMenu;
         for (const quenfor::EntradaAnalisis& e : quenfor::TablaAnalisis())
             if (e.menu == quenfor::MenuAnalisis::Analisis)
                 deEsteMenu << &e;
-        QCOMPARE(menu->actions().size(), deEsteMenu.size() + 4);
+        QCOMPARE(menu->actions().size(), deEsteMenu.size() + 5);
         for (QAction* accion : menu->actions().mid(0, deEsteMenu.size()))
             QVERIFY2(accion->isEnabled(), qPrintable(accion->objectName()));
 

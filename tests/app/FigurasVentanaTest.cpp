@@ -11,7 +11,10 @@
 #include "graficos/VistaFigura.h"
 #include "markov/TablaFiguras.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
@@ -19,6 +22,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -144,6 +148,37 @@ private slots:
         for (const quenfor::EntradaFigura& f : quenfor::TablaFiguras()) {
             QVERIFY(Dock((QStringLiteral("Dock") + QString::fromLatin1(f.nombre)).toLatin1().constData()));
             QVERIFY(De(f.objeto)->isChecked());
+        }
+    }
+
+    // The window filling the screen with every dock open: each dock's
+    // controls lie on the screen. Run again at 1.5 and twice the scale on a
+    // 1280 × 1024 screen, 853 × 682 and 640 × 512 for the window.
+    void docksEnPantalla()
+    {
+        const QRect pantalla = ventana->screen()->availableGeometry();
+        ventana->setGeometry(pantalla);
+        Mostrar();
+        LlenarHoja({{"1/2", "1/2"}, {"1", "0"}});
+        for (QAction* a : De<QMenu>("VerMenu")->actions())
+            a->trigger();
+        const QList<QDockWidget*> docks = ventana->findChildren<QDockWidget*>();
+        QCOMPARE(docks.size(), static_cast<qsizetype>(quenfor::TablaFiguras().size()));
+        QTRY_VERIFY2(ventana->width() <= pantalla.width(), qPrintable(QString::number(ventana->width())));
+        for (QDockWidget* dock : docks) {
+            dock->raise();
+            QTRY_VERIFY(dock->isVisible() && !dock->visibleRegion().isEmpty());
+            int controles = 0;
+            for (QWidget* w : dock->widget()->findChildren<QWidget*>()) {
+                if (!w->isVisible() || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                                         qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w)))
+                    continue;
+                ++controles;
+                const QRect donde(w->mapToGlobal(QPoint(0, 0)), w->size());
+                QVERIFY2(pantalla.contains(donde),
+                         qPrintable(dock->objectName() + " " + w->objectName() + " " + w->metaObject()->className()));
+            }
+            QVERIFY2(controles > 0, qPrintable(dock->objectName()));
         }
     }
 

@@ -346,7 +346,8 @@ private slots:
     void LosInformesCitadosSonLosDelPrograma()
     {
         static const QRegularExpression cita(
-            QStringLiteral("<pre title=\"quenfor-cli --separator \\. (--exact )?(\\S+\\.pcm) ([^\"]*)\">(.*?)</pre>"),
+            QStringLiteral(
+                "<pre title=\"quenfor-cli --separator \\. (--exact )?(--working )?(\\S+\\.pcm) ([^\"]*)\">(.*?)</pre>"),
             QRegularExpression::DotMatchesEverythingOption);
         int citas = 0;
         QSet<QString> paginasConCita;
@@ -355,19 +356,20 @@ private slots:
             for (auto m = cita.globalMatch(html); m.hasNext();) {
                 const QRegularExpressionMatch c = m.next();
                 quenfor::Hoja hoja;
-                quenfor::LeerProblema(std::string(QUENFOR_EXAMPLES "/") + c.captured(2).toStdString(), hoja);
-                QStringList orden = c.captured(3).split(QLatin1Char(' '));
+                quenfor::LeerProblema(std::string(QUENFOR_EXAMPLES "/") + c.captured(3).toStdString(), hoja);
+                QStringList orden = c.captured(4).split(QLatin1Char(' '));
                 std::vector<std::string> valores;
                 for (const QString& v : orden.mid(1))
                     valores.push_back(v.toStdString());
                 quenfor::Analisis a('.');
                 a.setExacto(!c.captured(1).isEmpty());
+                a.setPlanteamiento(!c.captured(2).isEmpty());
                 const quenfor::Salida salida = quenfor::Analizar(a, orden.first().toStdString(), hoja, valores);
                 QCOMPARE(int(salida.estado), int(quenfor::Salida::Estado::Hecho));
                 QStringList lineas;
                 for (const std::string& l : salida.lineas)
                     lineas << QString::fromStdString(l);
-                QString citado = c.captured(4);
+                QString citado = c.captured(5);
                 citado.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
                     .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
                     .replace(QStringLiteral("&amp;"), QStringLiteral("&"));

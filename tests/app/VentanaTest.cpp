@@ -198,7 +198,8 @@ private slots:
         analisisEsperado << "|"
                          << "FraccionesExactas1 Fracciones exactas"
                          << "FraccionesCompletas1 Fracciones largas completas"
-                         << "NormalizarFilas1 Normalizar filas";
+                         << "NormalizarFilas1 Normalizar filas"
+                         << "MostrarPlanteamiento1 Mostrar el planteamiento";
         QCOMPARE(lista(De<QMenu>("AnalisisMenu")), analisisEsperado);
         // "&Ver" holds the table's pictures, in table order.
         QStringList verEsperado{QStringLiteral("&Ver")};
@@ -211,9 +212,10 @@ private slots:
                               "HelpAboutItem &Acerca de..."}));
         // The options that apply to every analysis close the "&Análisis" menu.
         const QStringList analisis = lista(De<QMenu>("AnalisisMenu"));
-        QCOMPARE(analisis.mid(analisis.size() - 4), QStringList({"|", "FraccionesExactas1 Fracciones exactas",
-                                                                 "FraccionesCompletas1 Fracciones largas completas",
-                                                                 "NormalizarFilas1 Normalizar filas"}));
+        QCOMPARE(analisis.mid(analisis.size() - 5),
+                 QStringList({"|", "FraccionesExactas1 Fracciones exactas",
+                              "FraccionesCompletas1 Fracciones largas completas", "NormalizarFilas1 Normalizar filas",
+                              "MostrarPlanteamiento1 Mostrar el planteamiento"}));
         QStringList barra;
         for (QAction* a : ventana->menuBar()->actions())
             barra << a->text();

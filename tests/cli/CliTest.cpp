@@ -169,6 +169,20 @@ TEST_F(CliTest, AnalisisDeLaCadena)
     }
 }
 
+// --working adds the working after the title, and nothing else changes.
+TEST_F(CliTest, PlanteamientoConWorking)
+{
+    const std::string p = Problema("2\r\n1\t0\r\n0,5\t0,5\r\n", "absorbente.pcm");
+    const Resultado sin = Ejecutar({p, "absorption"}, ',');
+    const Resultado con = Ejecutar({"--working", p, "absorption"}, ',');
+    EXPECT_EQ(con.estado, 0) << con.err;
+    EXPECT_NE(con.out.find("\nI - Q\n\te2\t\ne2\t0,5\t\n"), std::string::npos) << con.out;
+    const std::string titulo = "Análisis de absorción\n";
+    ASSERT_EQ(sin.out.rfind(titulo, 0), 0u);
+    EXPECT_EQ(con.out.rfind(titulo + "Planteamiento: ", 0), 0u) << con.out;
+    EXPECT_EQ(con.out.substr(con.out.size() - (sin.out.size() - titulo.size())), sin.out.substr(titulo.size()));
+}
+
 // A sheet with a negative entry is refused by the chain's analyses, naming
 // the cell, where the "Resolver" analyses still run.
 TEST_F(CliTest, AnalisisDeLaCadenaRechazanUnaEntradaNegativa)

@@ -572,6 +572,18 @@ void GraficosTest::guardarEnCadaFormato()
     const QImage png(carpeta.filePath("d.PNG"));
     QCOMPARE(png.size(), (diagrama.TamanoNatural() * 2).toSize());
     QVERIFY(natural.width() > 0);
+    // The pixels are the drawing's, bit for bit, through the encoder.
+    QCOMPARE(png.convertToFormat(QImage::Format_RGB32), ImagenDe(diagrama));
+
+    // A picture beyond the pixel budget is drawn smaller, its shape kept.
+    const Diagrama enorme(DatosDe(std::vector<std::vector<double>>(60, std::vector<double>(60, 1.0 / 60))));
+    QImage reducida;
+    const std::string bytes = BytesPng(enorme);
+    QVERIFY(reducida.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())));
+    const QSizeF doble = enorme.TamanoNatural() * 2;
+    QVERIFY2(doble.width() * doble.height() > kPixelesPng, "the chain is not large enough to test the budget");
+    QVERIFY(reducida.width() * reducida.height() <= kPixelesPng);
+    QVERIFY(std::abs(reducida.width() / doble.width() - reducida.height() / doble.height()) < 0.01);
 }
 
 void GraficosTest::guardarMal()
@@ -624,6 +636,29 @@ void GraficosTest::vista()
     QFile impreso(carpeta.filePath("impreso.pdf"));
     QVERIFY(impreso.open(QIODevice::ReadOnly));
     QVERIFY(impreso.readAll().startsWith("%PDF"));
+    // A diagram is only scaled; a plot fitted into the view is laid out for
+    // its room, so its letters keep their size (a point is a point), while
+    // saving keeps the plot's own page. Too small a room gets the least page
+    // scaled down.
+    vista.grab();
+    QCOMPARE(vista.FiguraDibujada(), diagrama.get());
+    DatosGrafica datos = GraficaPasoN("e1", "e2", {0.5, 0.25, 0.375}, 1.0 / 3);
+    datos.fuente.setPointSizeF(11);
+    auto grafica = std::make_shared<Grafica>(datos);
+    vista.resize(600, 400);
+    vista.PonerFigura(grafica, "Grafica");
+    vista.grab();
+    const auto* dibujada = dynamic_cast<const Grafica*>(vista.FiguraDibujada());
+    QVERIFY(dibujada && dibujada != grafica.get());
+    const QSizeF puntos = dibujada->TamanoNatural() * vista.logicalDpiX() / 72.0;
+    QVERIFY2(std::abs(puntos.width() - (600 - 8)) < 1 && std::abs(puntos.height() - (400 - 8)) < 1,
+             qPrintable(QString("%1 x %2").arg(puntos.width()).arg(puntos.height())));
+    QCOMPARE(dibujada->Datos().fuente.pointSizeF(), 11.0);
+    QCOMPARE(grafica->TamanoNatural(), datos.tamano);
+    QCOMPARE(grafica->Redisponer(QSizeF(10, 10))->TamanoNatural(), QSizeF(320, 200));
+    vista.PonerZoom(1.0);
+    vista.grab();
+    QCOMPARE(vista.FiguraDibujada(), grafica.get());
 }
 
 QTEST_MAIN(GraficosTest)

@@ -5,6 +5,7 @@
 // followed by their fractions, and a refusal is a note after the decimals.
 #include "markov/Analisis.h"
 #include "markov/ComandosCadena.h"
+#include "markov/FraccionesInforme.h"
 #include "markov/TablaAnalisis.h"
 #include "problem/ProblemFile.h"
 
@@ -230,6 +231,29 @@ TEST(FraccionesExactasTest, CancelarLlegaALasFracciones)
     EXPECT_NO_THROW(Analizar(a, "fpt-variance", hoja));
     a.setExacto(true);
     EXPECT_THROW(Analizar(a, "fpt-variance", hoja), ECancelado);
+}
+
+// A table of fractions marks a long one in its cell and says its length
+// once after the table; mostly long, the table is one line.
+TEST(FraccionesExactasTest, TablaConFraccionesLargas)
+{
+    const TablaInforme decimales{.esquina = "", .columnas = {"e1", "e2"}, .filas = {"e1", "e2"}, .celdas = {}};
+    const std::string larga = "(fracción larga: 12 cifras / 31 cifras)";
+    const std::string entero = "(entero largo: 40 cifras)";
+    const std::string cola = " \"Fracciones largas completas\" (--exact=full) las escribe enteras.";
+    EXPECT_EQ(LineasTablaFracciones(decimales, {{"1/3", larga}, {"0", "1"}}),
+              (std::vector<std::string>{
+                  kTituloFracciones, "\te1\te2\t", "e1\t1/3\t(larga)\t", "e2\t0\t1\t",
+                  "(larga): fracción de más de 24 caracteres, de hasta 31 cifras arriba o abajo;" + cola}));
+    EXPECT_EQ(LineasTablaFracciones(decimales, {{"1/3", larga}, {entero, larga}}),
+              (std::vector<std::string>{std::string(kTituloFracciones) +
+                                        " no se escribe, porque la mayoría son fracciones largas, de hasta 40 "
+                                        "cifras arriba o abajo;" +
+                                        cola}));
+    // Half is not most; short fractions only, the table as it always was.
+    EXPECT_EQ(LineasTablaFracciones(decimales, {{"1/3", larga}, {entero, "1"}}).size(), 5u);
+    EXPECT_EQ(LineasTablaFracciones(decimales, {{"1/3", "2/3"}, {"0", "1"}}),
+              (std::vector<std::string>{kTituloFracciones, "\te1\te2\t", "e1\t1/3\t2/3\t", "e2\t0\t1\t"}));
 }
 
 } // namespace
