@@ -155,6 +155,8 @@ void TMainForm::CrearAcciones()
 {
     FileNewItem = NuevaAccion("FileNewItem", QStringLiteral("&Nuevo"), &TMainForm::NuevoProblema);
     FileOpenItem = NuevaAccion("FileOpenItem", QStringLiteral("&Abrir..."), &TMainForm::AbrirProblema);
+    EstimarObservaciones = NuevaAccion("EstimarObservaciones", QStringLiteral("Es&timar de observaciones..."),
+                                       &TMainForm::EstimarDeObservaciones);
     FileSaveItem = NuevaAccion("FileSaveItem", QStringLiteral("&Grabar problema"), &TMainForm::GuardarProblema);
     FileSaveAsItem = NuevaAccion("FileSaveAsItem", QStringLiteral("Grabar problema &como..."), &TMainForm::FileSaveAs);
     Grabarsolucion1 = NuevaAccion("Grabarsolucion1", QStringLiteral("Grabar &solucion"), &TMainForm::GrabarSolucion);
@@ -229,8 +231,8 @@ void TMainForm::CrearMenus()
 {
     FileMenu = menuBar()->addMenu(QStringLiteral("&Archivo"));
     FileMenu->setObjectName(QStringLiteral("FileMenu"));
-    FileMenu->addActions(
-        {FileNewItem, FileOpenItem, FileSaveItem, FileSaveAsItem, Grabarsolucion1, Grabarsolucioncomo1});
+    FileMenu->addActions({FileNewItem, FileOpenItem, EstimarObservaciones, FileSaveItem, FileSaveAsItem,
+                          Grabarsolucion1, Grabarsolucioncomo1});
     FileMenu->addAction(Exportarinforme1);
     FileMenu->addSeparator();
     FileMenu->addAction(Fuente1);

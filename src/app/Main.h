@@ -80,6 +80,10 @@ public:
     void NuevoProblema();
     // Problem files.
     void AbrirProblema();
+    // A chain estimated from a file of observed states, put into the sheet
+    // with its names and left as edited; the report gets the counts, the
+    // fractions and their intervals.
+    void EstimarDeObservaciones();
     void GuardarProblema();
     void FileSaveAs();
     // Analyses: every item of the table runs through EjecutarAnalisis; the
@@ -213,6 +217,7 @@ private:
 
     QAction* FileNewItem = nullptr;
     QAction* FileOpenItem = nullptr;
+    QAction* EstimarObservaciones = nullptr;
     QAction* FileSaveItem = nullptr;
     QAction* FileSaveAsItem = nullptr;
     QAction* Grabarsolucion1 = nullptr;

@@ -42,6 +42,10 @@ constexpr Tema kTemas[] = {
      "Empieza un problema nuevo con la hoja vacía. Si hay cambios sin guardar, antes pregunta qué hacer con ellos."},
     {"FileOpenItem", "Archivo.html#FileOpenItem",
      "Abre un problema guardado (un fichero .pcm) y pone su matriz en la hoja."},
+    {"EstimarObservaciones", "EstimarObservaciones.html",
+     "Calcula la matriz de transición a partir de estados observados (un archivo .csv, .tsv o .txt): cuenta las "
+     "transiciones, pone la matriz estimada en la hoja con sus nombres y añade al informe los conteos, las "
+     "fracciones y un intervalo de confianza por probabilidad."},
     {"FileSaveItem", "Archivo.html#FileSaveItem",
      "Guarda la matriz de la hoja en su fichero .pcm; si aún no tiene nombre, lo pregunta."},
     {"FileSaveAsItem", "Archivo.html#FileSaveItem",
@@ -183,6 +187,7 @@ QList<QPair<QString, QString>> Contenido()
         {QStringLiteral("Inicio"), QStringLiteral("index.html")},
         {QStringLiteral("Cómo escribir una cadena"), QStringLiteral("Cadena.html")},
         {QStringLiteral("Archivos e informe"), QStringLiteral("Archivo.html")},
+        {QStringLiteral("Estimar de observaciones"), QStringLiteral("EstimarObservaciones.html")},
     };
     for (const quenfor::EntradaAnalisis& entrada : quenfor::TablaAnalisis())
         paginas.append({Titulo(entrada.texto), QString::fromLatin1(entrada.objeto) + QStringLiteral(".html")});

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "cli/Cli.h"
 
+#include "cli/OrdenAjuste.h"
+
 #include "markov/Analisis.h"
 #include "markov/TablaAnalisis.h"
 #include "base/Errors.h"
@@ -128,7 +130,7 @@ std::string Uso(const std::vector<OrdenArchivo>& archivos, const std::string& no
     }
     if (!notaArchivos.empty() && !archivos.empty())
         uso += "  (" + notaArchivos + ")\n";
-    return uso + kDistribucionUso + kOpcionesUso;
+    return uso + kDistribucionUso + kAjusteUso + kOpcionesUso;
 }
 
 struct Orden {
@@ -448,6 +450,8 @@ bool PideDibujo(const std::vector<std::string>& args)
 int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::ostream& out, std::ostream& err,
                 const std::vector<OrdenArchivo>& archivos, const std::string& notaArchivos)
 {
+    if (PideAjuste(args))
+        return EjecutarAjuste(args, separadorLocal, out, err);
     Linea linea;
     try {
         linea = LeerLinea(args, archivos);

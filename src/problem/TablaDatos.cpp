@@ -2,21 +2,16 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "problem/TablaDatos.h"
 
+#include "problem/CamposTexto.h"
 #include "problem/NombresEstados.h"
 
 #include "base/Aritmetica.h"
-#include "base/CodePage.h"
 #include "base/Errors.h"
 #include "problem/Conversion.h"
 #include "problem/Validacion.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -26,170 +21,32 @@ namespace quenfor {
 
 namespace {
 
-struct Campo {
-    std::string texto;
-    int linea = 0;
-    int columna = 0;
-    bool comillas = false;
-};
-using Registro = std::vector<Campo>;
-
 // The most fields a record may have: a names column, 100 states and an
 // empty field after a separator at the end.
 constexpr std::size_t kMaxCampos = Hoja::MaxEstados + 2;
 
-// Blanks mode: runs of spaces and TABs separate the fields.
-constexpr char kBlancos = ' ';
+constexpr char kBlancos = kSeparadorBlancos;
 
-std::string Posicion(int linea, int columna)
-{
-    return "Línea " + std::to_string(linea) + ", columna " + std::to_string(columna);
-}
+[[noreturn]] void Rechazar(const Campo& campo, const std::string& que) { RechazarCampo(campo, que); }
 
-[[noreturn]] void Rechazar(const Campo& campo, const std::string& que)
-{
-    throw EEntradaNoValida(Posicion(campo.linea, campo.columna) + ": " + que);
-}
+std::string Recortar(const std::string& texto) { return RecortarBlancos(texto); }
 
-std::string Recortar(const std::string& texto)
-{
-    const auto blanco = [](char c) { return c == ' ' || c == '\t'; };
-    std::size_t a = 0, b = texto.size();
-    while (a < b && blanco(texto[a]))
-        ++a;
-    while (b > a && blanco(texto[b - 1]))
-        --b;
-    return texto.substr(a, b - a);
-}
-
-bool EsUtf8(const std::string& s)
-{
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t largo = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        if (largo == 0 || (largo == 2 && b < 0xC2) || i + largo > s.size())
-            return false;
-        for (std::size_t k = 1; k < largo; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += largo;
-    }
-    return true;
-}
-
-// The text in UTF-8, as the sheet holds it, with a note when it was not.
-std::string Decodificar(const std::string& bytes, std::vector<std::string>& notas)
-{
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
-        return bytes.substr(3);
-    if (bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0)
-        throw EEntradaNoValida(
-            "El archivo está en UTF-16: guárdelo como UTF-8 o como texto de Windows (CSV) y "
-            "vuelva a abrirlo");
-    if (EsUtf8(bytes))
-        return bytes;
-    notas.push_back("El archivo no está en UTF-8: se ha leído como texto de Windows (Windows-1252).");
-    return Cp1252AUtf8(bytes);
-}
-
-// The records of the text as separated by `sep` (or by blanks), with the
-// quotes of RFC 4180: a field that starts with '"' runs to the next lone
-// '"', may hold separators and line ends, and "" in it is one '"'. Empty
-// lines, and lines of separators only, are no records.
+// Beyond any table of 100 states, with its names and a separator at the end,
+// the splitter stops, so that memory stays bounded.
 std::vector<Registro> Partir(const std::string& t, char sep)
 {
-    const auto blanco = [sep](char c) { return c == ' ' || (c == '\t' && sep != '\t'); };
-    const auto separa = [sep, &blanco](char c) { return sep == kBlancos ? blanco(c) : c == sep; };
-    const auto finLinea = [](char c) { return c == '\r' || c == '\n'; };
-    std::vector<Registro> registros;
-    const std::size_t n = t.size();
-    std::size_t i = 0;
-    int linea = 1;
-    while (i < n) {
-        Registro registro;
-        for (;;) {
-            Campo campo;
-            campo.columna = static_cast<int>(registro.size()) + 1;
-            std::size_t j = i;
-            while (j < n && blanco(t[j]))
-                ++j;
-            campo.linea = linea;
-            if (j < n && t[j] == '"') {
-                campo.comillas = true;
-                i = j + 1;
-                for (;;) {
-                    if (i >= n)
-                        Rechazar(campo, "las comillas que abren este campo no se cierran");
-                    const char c = t[i++];
-                    if (c == '"') {
-                        if (i < n && t[i] == '"') {
-                            campo.texto += '"';
-                            ++i;
-                            continue;
-                        }
-                        break;
-                    }
-                    if (c == '\r' || c == '\n') {
-                        if (c == '\r' && i < n && t[i] == '\n')
-                            ++i;
-                        campo.texto += '\n';
-                        ++linea;
-                        continue;
-                    }
-                    campo.texto += c;
-                }
-                while (i < n && blanco(t[i]))
-                    ++i;
-                if (i < n && !separa(t[i]) && !finLinea(t[i]))
-                    Rechazar(campo, "tras las comillas que cierran el campo viene «" + std::string(1, t[i]) +
-                                        "»; unas comillas dentro de un campo se escriben dobles (\"\")");
-            } else {
-                if (sep == kBlancos)
-                    i = j;
-                while (i < n && !finLinea(t[i]) && !separa(t[i]))
-                    campo.texto += t[i++];
-                campo.texto = Recortar(campo.texto);
-            }
-            // Beyond any table of 100 states, with its names and a separator
-            // at the end: stopped here, so that memory stays bounded.
-            if (registro.size() == kMaxCampos)
-                throw EEntradaNoValida("Línea " + std::to_string(campo.linea) + ": tiene más de " +
-                                       std::to_string(kMaxCampos) + " valores, y una tabla admite como mucho " +
-                                       std::to_string(Hoja::MaxEstados) + " estados y sus nombres");
-            registro.push_back(std::move(campo));
-            if (sep == kBlancos)
-                while (i < n && blanco(t[i]))
-                    ++i;
-            if (i >= n)
-                break;
-            if (finLinea(t[i])) {
-                if (t[i++] == '\r' && i < n && t[i] == '\n')
-                    ++i;
-                ++linea;
-                break;
-            }
-            // Past the separator; blanks were skipped already.
-            if (sep != kBlancos)
-                ++i;
-        }
-        const bool vacio = std::all_of(registro.begin(), registro.end(),
-                                       [](const Campo& c) { return c.texto.empty() && !c.comillas; });
-        if (!vacio)
-            registros.push_back(std::move(registro));
-        if (registros.size() > static_cast<std::size_t>(Hoja::MaxEstados) + 1)
-            throw EEntradaNoValida("La tabla tiene más de " + std::to_string(Hoja::MaxEstados + 1) +
-                                   " filas, y admite como mucho " + std::to_string(Hoja::MaxEstados) +
-                                   " estados y la fila de nombres");
-    }
-    // Some spreadsheets end every row with a separator.
-    const auto ultimoVacio = [](const Registro& r) {
-        return r.size() > 1 && r.back().texto.empty() && !r.back().comillas;
+    LimitesCampos limites;
+    limites.porRegistro = kMaxCampos;
+    limites.registros = static_cast<std::size_t>(Hoja::MaxEstados) + 1;
+    limites.muchosPorRegistro = [](int linea) {
+        return "Línea " + std::to_string(linea) + ": tiene más de " + std::to_string(kMaxCampos) +
+               " valores, y una tabla admite como mucho " + std::to_string(Hoja::MaxEstados) + " estados y sus nombres";
     };
-    if (!registros.empty() && std::all_of(registros.begin(), registros.end(), ultimoVacio))
-        for (Registro& r : registros)
-            r.pop_back();
-    return registros;
+    limites.muchosRegistros = [](int) {
+        return "La tabla tiene más de " + std::to_string(Hoja::MaxEstados + 1) + " filas, y admite como mucho " +
+               std::to_string(Hoja::MaxEstados) + " estados y la fila de nombres";
+    };
+    return PartirCampos(t, sep, limites);
 }
 
 bool EsNumero(const std::string& texto)
@@ -205,26 +62,7 @@ bool EsNumero(const std::string& texto)
 }
 
 // A state's name as the sheet keeps it: on one line, without blanks around.
-std::string Nombre(const std::string& texto)
-{
-    std::string s = texto;
-    for (char& c : s)
-        if (static_cast<unsigned char>(c) < 0x20)
-            c = ' ';
-    return Recortar(s);
-}
-
-std::string NombreSeparador(char sep)
-{
-    switch (sep) {
-    case '\t':
-        return "TAB";
-    case kBlancos:
-        return "espacios";
-    default:
-        return "«" + std::string(1, sep) + "»";
-    }
-}
+std::string Nombre(const std::string& texto) { return EnUnaLinea(texto); }
 
 TablaDatos Interpretar(const std::vector<Registro>& registros, char sep)
 {
@@ -407,16 +245,6 @@ char SeparadorProbable(const std::string& texto)
     return kBlancos;
 }
 
-// Closes the descriptor however the read ends.
-struct Descriptor {
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 } // namespace
 
 bool EsTablaDatos(const std::string& ruta)
@@ -433,7 +261,7 @@ bool EsTablaDatos(const std::string& ruta)
 TablaDatos LeerTablaDatosDeBytes(const std::string& bytes)
 {
     std::vector<std::string> notas;
-    const std::string texto = Decodificar(bytes, notas);
+    const std::string texto = DecodificarTexto(bytes, notas);
     const char probable = SeparadorProbable(texto);
     std::optional<EEntradaNoValida> fallo;
     // Each separator in turn: the first that reads the whole table wins, so
@@ -453,37 +281,10 @@ TablaDatos LeerTablaDatosDeBytes(const std::string& bytes)
 
 TablaDatos LeerTablaDatos(const std::string& ruta)
 {
-    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-    Descriptor fd{::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (fd.fd < 0)
-        throw EInOutError(errno);
-    struct stat estado {};
-    if (::fstat(fd.fd, &estado) != 0)
-        throw EInOutError(errno);
-    if (S_ISDIR(estado.st_mode))
-        throw EInOutError(EISDIR);
-    if (!S_ISREG(estado.st_mode))
-        throw EInOutError(EINVAL, "No es un archivo normal: una tabla de datos solo se abre desde un archivo");
-    if (static_cast<std::uintmax_t>(estado.st_size) > kMaxBytesTabla)
-        throw EEntradaNoValida("El archivo pasa de " + std::to_string(kMaxBytesTabla >> 20) +
-                               " MB: no es una tabla de probabilidades de 100 estados como mucho");
-    std::string bytes;
-    char bloque[64 * 1024];
-    for (;;) {
-        const ssize_t leidos = ::read(fd.fd, bloque, sizeof bloque);
-        if (leidos < 0) {
-            if (errno == EINTR)
-                continue;
-            throw EInOutError(errno);
-        }
-        if (leidos == 0)
-            break;
-        bytes.append(bloque, static_cast<std::size_t>(leidos));
-        if (bytes.size() > kMaxBytesTabla)
-            throw EEntradaNoValida("El archivo pasa de " + std::to_string(kMaxBytesTabla >> 20) +
-                                   " MB: no es una tabla de probabilidades de 100 estados como mucho");
-    }
-    return LeerTablaDatosDeBytes(bytes);
+    const std::string grande = "El archivo pasa de " + std::to_string(kMaxBytesTabla >> 20) +
+                               " MB: no es una tabla de probabilidades de 100 estados como mucho";
+    return LeerTablaDatosDeBytes(LeerBytesAcotado(
+        ruta, kMaxBytesTabla, "No es un archivo normal: una tabla de datos solo se abre desde un archivo", grande));
 }
 
 std::string TextoEntreCien(const std::string& texto, char separador)

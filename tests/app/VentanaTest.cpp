@@ -175,7 +175,8 @@ private slots:
         };
         QCOMPARE(
             lista(De<QMenu>("FileMenu")),
-            QStringList({"&Archivo", "FileNewItem &Nuevo", "FileOpenItem &Abrir...", "FileSaveItem &Grabar problema",
+            QStringList({"&Archivo", "FileNewItem &Nuevo", "FileOpenItem &Abrir...",
+                         "EstimarObservaciones Es&timar de observaciones...", "FileSaveItem &Grabar problema",
                          "FileSaveAsItem Grabar problema &como...", "Grabarsolucion1 Grabar &solucion",
                          "Grabarsolucioncomo1 Grabar solucion c&omo...", "Exportarinforme1 &Exportar informe...", "|",
                          "Fuente1 Fuente", "|", "FilePrintItem &Imprimir", "FilePrintPreviewItem &Vista preliminar",
