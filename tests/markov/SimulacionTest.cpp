@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "markov/Simulacion.h"
+#include "markov/Estimacion.h"
+#include "problem/Observaciones.h"
 #include "base/Errors.h"
 #include "markov/Cadena.h"
 #include "markov/Evolucion.h"
@@ -196,34 +198,37 @@ TEST(SimulacionTest, FrecuenciasCercaDeLasExactas)
         EXPECT_NEAR(static_cast<double>(larga.visitas[j]) / 400'001, pi[j], 0.01) << j;
 }
 
-// Simulated paths, their transitions counted: each entry of the true matrix
-// lies inside its 95 % Wilson interval. Of the 12 entries that can miss, two
-// or fewer do 98 % of the time for a right sampler; a biased one misses many.
+// The round trip: paths simulated, written as a file of observations (one
+// path per row), read and estimated as "fit" does; each entry of the true
+// matrix lies inside its 95 % Wilson interval. Of the 12 entries that can
+// miss, two or fewer do 98 % of the time for a right sampler and a right
+// estimate; a biased one misses many.
 TEST(SimulacionTest, IdaYVueltaLaMatrizDentroDeSusIntervalos)
 {
     const std::vector<std::vector<double>> filas{
         {0.1, 0.6, 0.3, 0}, {0.25, 0.25, 0.25, 0.25}, {0, 0.5, 0, 0.5}, {0.7, 0, 0.2, 0.1}};
-    const Matriz100 P = MatrizDe(filas);
-    const Simulacion s = Simular(P, 4, {0.25, 0.25, 0.25, 0.25}, 300, 40, 31415);
-    std::vector<std::vector<double>> n(4, std::vector<double>(4, 0));
-    for (int r = 0; r < s.trayectorias; ++r)
-        for (int k = 0; k < s.pasos; ++k)
-            ++n[s.Estado(r, k)][s.Estado(r, k + 1)];
-    const double z = 1.959963984540054;
+    const std::vector<std::string> nombres{"A", "B", "C", "D"};
+    const Simulacion s = Simular(MatrizDe(filas), 4, {0.25, 0.25, 0.25, 0.25}, 300, 40, 31415);
+    std::string texto;
+    for (int r = 0; r < s.trayectorias; ++r) {
+        for (int k = 0; k <= s.pasos; ++k)
+            texto += (k ? "," : "") + nombres[s.Estado(r, k)];
+        texto += "\n";
+    }
+    const Observaciones o = LeerObservacionesDeBytes(texto);
+    ASSERT_EQ(o.transiciones, 40u * 300u);
+    const Estimacion e = Estimar(o.estados, o.conteos, OpcionesEstimacion{});
     int fuera = 0;
-    for (int i = 0; i < 4; ++i) {
-        double ni = 0;
-        for (const double x : n[i])
-            ni += x;
-        ASSERT_GT(ni, 100) << i;
-        for (int j = 0; j < 4; ++j) {
-            const double p = n[i][j] / ni;
-            const double centro = (p + z * z / (2 * ni)) / (1 + z * z / ni);
-            const double radio = z / (1 + z * z / ni) * std::sqrt(p * (1 - p) / ni + z * z / (4 * ni * ni));
-            if (filas[i][j] == 0) {
-                EXPECT_EQ(n[i][j], 0) << i << " " << j;
+    for (std::size_t i = 0; i < e.estados.size(); ++i) {
+        const int vi = static_cast<int>(std::find(nombres.begin(), nombres.end(), e.estados[i]) - nombres.begin());
+        ASSERT_GT(e.totales[i], 100u) << e.estados[i];
+        for (std::size_t j = 0; j < e.estados.size(); ++j) {
+            const int vj = static_cast<int>(std::find(nombres.begin(), nombres.end(), e.estados[j]) - nombres.begin());
+            const double verdad = filas[vi][vj];
+            if (verdad == 0) {
+                EXPECT_EQ(e.conteos[i][j], 0u) << e.estados[i] << " " << e.estados[j];
             }
-            fuera += std::fabs(filas[i][j] - centro) > radio;
+            fuera += verdad < e.intervalos[i][j].inferior || verdad > e.intervalos[i][j].superior;
         }
     }
     EXPECT_LE(fuera, 2);
