@@ -115,11 +115,7 @@ private slots:
         Escribir(Ruta("b & c.pcm"), "1\r\n1\r\n");
     }
     void init() { Crear(); }
-    void cleanup()
-    {
-        const QStringList intrusos = Destruir();
-        QVERIFY2(intrusos.isEmpty(), qPrintable(intrusos.join(", ")));
-    }
+    void cleanup() { Cerrar(); }
 
     // Opened and saved problems go first in the list, once each, above
     // "Salir", and stay for the next window; choosing one opens it as "Abrir"

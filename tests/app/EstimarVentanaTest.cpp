@@ -56,17 +56,8 @@ private slots:
         PonerTituloAplicacion();
         QApplication::setQuitOnLastWindowClosed(false);
     }
-    void init()
-    {
-        Crear();
-        ventana->show();
-        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
-    }
-    void cleanup()
-    {
-        const QStringList intrusos = Destruir();
-        QVERIFY2(intrusos.isEmpty(), qPrintable(intrusos.join(", ")));
-    }
+    void init() { CrearVisible(); }
+    void cleanup() { Cerrar(); }
 
     // The weather diary becomes a named sheet of fractions whose steady
     // state the window then shows; leaving asks to save it.

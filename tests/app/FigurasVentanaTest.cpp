@@ -53,11 +53,7 @@ private slots:
         QLocale::setDefault(QLocale::c());
     }
     void init() { Crear(); }
-    void cleanup()
-    {
-        const QStringList intrusos = Destruir();
-        QVERIFY2(intrusos.isEmpty(), qPrintable(intrusos.join(", ")));
-    }
+    void cleanup() { Cerrar(); }
 
     void menuSinDocks()
     {

@@ -176,6 +176,21 @@ protected:
         return intrusos;
     }
 
+    // The window shown and exposed, for tests that click and type in it.
+    void CrearVisible()
+    {
+        Crear();
+        ventana->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
+    }
+    // Each test function's end: the window gone, and no dialog was left open
+    // behind the script's back.
+    void Cerrar()
+    {
+        const QStringList intrusos = Destruir();
+        QVERIFY2(intrusos.isEmpty(), qPrintable(intrusos.join(", ")));
+    }
+
     // A widget, menu or action of the window, found by its objectName; a
     // missing one ends the test.
     template <typename T = QAction>

@@ -54,11 +54,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(ventana.get()));
         Matriz()->setFocus();
     }
-    void cleanup()
-    {
-        const QStringList intrusos = Destruir();
-        QVERIFY2(intrusos.isEmpty(), qPrintable(intrusos.join(", ")));
-    }
+    void cleanup() { Cerrar(); }
 
     // A block from a spreadsheet (TAB) or a text editor (semicolons), with any
     // line end, pasted from the selected cell; a larger block grows the sheet,

@@ -48,17 +48,8 @@ private slots:
         PonerTituloAplicacion();
         QApplication::setQuitOnLastWindowClosed(false);
     }
-    void init()
-    {
-        Crear();
-        ventana->show();
-        QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
-    }
-    void cleanup()
-    {
-        const QStringList intrusos = Destruir();
-        QVERIFY2(intrusos.isEmpty(), qPrintable(intrusos.join(", ")));
-    }
+    void init() { CrearVisible(); }
+    void cleanup() { Cerrar(); }
 
     void renombrarDesdeLaCabeceraYDeshacer()
     {

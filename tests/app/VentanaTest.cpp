@@ -73,11 +73,7 @@ private slots:
         QApplication::setQuitOnLastWindowClosed(false);
     }
     void init() { Crear(); }
-    void cleanup()
-    {
-        const QStringList intrusos = Destruir();
-        QVERIFY2(intrusos.isEmpty(), qPrintable(intrusos.join(", ")));
-    }
+    void cleanup() { Cerrar(); }
 
     void arranque()
     {
