@@ -42,13 +42,6 @@ private:
             f << Celda(j, i);
         return f;
     }
-    QStringList Nombres() const
-    {
-        QStringList n;
-        for (int i = 1; i <= ventana->Hoja().Estados(); ++i)
-            n << Celda(0, i) + (Celda(i, 0) == Celda(0, i) ? QString() : QStringLiteral("≠"));
-        return n;
-    }
 
 private slots:
     void initTestCase()

@@ -211,6 +211,18 @@ protected:
         Modelo()->setData(Modelo()->index(fila - 1, columna - 1), texto);
     }
     QString Celda(int columna, int fila) const { return QString::fromStdString(ventana->Hoja().Celda(columna, fila)); }
+    // The states' names in the row headers; a column header out of step
+    // with its row's follows it marked "≠".
+    QStringList Nombres() const
+    {
+        QStringList n;
+        for (int i = 1; i <= ventana->Hoja().Estados(); ++i) {
+            n << Celda(0, i);
+            if (Celda(i, 0) != Celda(0, i))
+                n << QStringLiteral("≠") + Celda(i, 0);
+        }
+        return n;
+    }
     // Writes `bytes` as the problem file `ruta` and opens it through
     // "Abrir...", so that the window takes the name as a user's open does.
     void AbrirComo(const QString& ruta, const QByteArray& bytes)

@@ -30,17 +30,6 @@ private:
     {
         return Modelo()->headerData(seccion, orientacion).toString();
     }
-    QStringList Nombres() const
-    {
-        QStringList n;
-        for (int i = 1; i <= ventana->Hoja().Estados(); ++i) {
-            n << Celda(0, i);
-            // Column and row headers in step.
-            if (Celda(i, 0) != Celda(0, i))
-                n << QStringLiteral("≠") + Celda(i, 0);
-        }
-        return n;
-    }
 
 private slots:
     void initTestCase()
