@@ -65,8 +65,8 @@ private:
     std::optional<double> zoom_;
     std::shared_ptr<const Figura> figura_;
     // The plot laid out for the room it was last drawn in, and that room.
-    mutable std::shared_ptr<const Figura> redispuesta_;
-    mutable QSizeF puntosRedispuesta_;
+    std::shared_ptr<const Figura> redispuesta_;
+    QSizeF puntosRedispuesta_;
     QString titulo_;
     QString aviso_;
 };

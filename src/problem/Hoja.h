@@ -40,8 +40,8 @@ public:
 
 private:
     // Cell (row, column) of the largest sheet at row · kLado + column: a
-    // problem's analyses read every cell more than once, and a lookup in a
-    // map cost more than the rest of a steady-state run of 100 states.
+    // problem's analyses read every cell more than once, and a map lookup
+    // per cell was the largest single cost of reading 100 states.
     static constexpr int kLado = MaxEstados + 1;
     std::vector<std::string> textos_ = std::vector<std::string>(static_cast<std::size_t>(kLado) * kLado);
     // Texts outside the largest sheet (a caller's stray index), kept as well.
