@@ -5,6 +5,7 @@
 #include "markov/LUUnit.h"
 #include "markov/Producto.h"
 #include "markov/Repeticion.h"
+#include "markov/VarianzaPasada.h"
 #include "problem/Hoja.h"
 #include "problem/ProblemFile.h"
 #include "problem/Validacion.h"
@@ -137,6 +138,17 @@ void BM_TiemposPrimeraPasada(benchmark::State& state, const std::string& cadena)
     }
 }
 CUATRO_CADENAS(BM_TiemposPrimeraPasada);
+
+// The means and variances of the first-passage times, the targets on both
+// cores (the analysis's second core, as the command runs it).
+void BM_VarianzaPasadaDosNucleos(benchmark::State& state, const std::string& cadena)
+{
+    Analisis& a = Cadena(cadena);
+    const Estructura e = AnalizarEstructura(a.MatrizP(), m);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalcularVarianzaPasada(a.MatrizP(), e, &a.ayudante()));
+}
+CUATRO_CADENAS(BM_VarianzaPasadaDosNucleos);
 
 // The report's share of it: the 10,000 cells of a mean-times table.
 void BM_FormatoCeldas(benchmark::State& state, const std::string& cadena)

@@ -218,13 +218,14 @@ double Analisis::ProbPrimeraPasada(int m, int i, int j, int n)
     std::vector<double> pij{0.0, m_->P[i - 1][j - 1]}, pjj{0.0, m_->P[j - 1][j - 1]};
     struct DosFilas {
         const Analisis& analisis;
+        DosFilasPorP& producto;
         int m, j;
         std::vector<double>&pij, &pjj;
         std::vector<double> filaI, filaJ, anteriorI, anteriorJ, marcaI, marcaJ;
         void Avanzar()
         {
             analisis.ComprobarCancelar();
-            ProductoDosFilas(filaI.data(), filaJ.data(), analisis.m_->P, anteriorI.data(), anteriorJ.data(), m);
+            producto.Multiplicar(filaI.data(), filaJ.data(), anteriorI.data(), anteriorJ.data());
             filaI.swap(anteriorI);
             filaJ.swap(anteriorJ);
             pij.push_back(filaI[j - 1]);
@@ -237,18 +238,26 @@ double Analisis::ProbPrimeraPasada(int m, int i, int j, int n)
             marcaJ = filaJ;
         }
         bool IgualMarca() const { return MismosBits(filaI, marcaI) && MismosBits(filaJ, marcaJ); }
-    } filas{*this,
-            m,
-            j,
-            pij,
-            pjj,
-            std::vector<double>(m_->P[i - 1].begin(), m_->P[i - 1].begin() + m),
-            std::vector<double>(m_->P[j - 1].begin(), m_->P[j - 1].begin() + m),
-            std::vector<double>(m),
-            std::vector<double>(m),
-            {},
-            {}};
-    const Repeticion r = RecorrerHastaRepetir(filas, n);
+    };
+    Repeticion r{};
+    {
+        // The second core takes half of each product until the rows are
+        // done; the sum below has it next.
+        DosFilasPorP producto(m_->P, m, &m_->ayudante);
+        DosFilas filas{*this,
+                       producto,
+                       m,
+                       j,
+                       pij,
+                       pjj,
+                       std::vector<double>(m_->P[i - 1].begin(), m_->P[i - 1].begin() + m),
+                       std::vector<double>(m_->P[j - 1].begin(), m_->P[j - 1].begin() + m),
+                       std::vector<double>(m),
+                       std::vector<double>(m),
+                       {},
+                       {}};
+        r = RecorrerHastaRepetir(filas, n);
+    }
     if (r.periodo > 0)
         for (long t = r.paso + 1; t <= n; ++t) {
             pij.push_back(pij[t - r.periodo]);
@@ -350,12 +359,28 @@ void Analisis::TiemposPrimeraPasada(int m)
         for (int r = 0; r < m; ++r)
             for (int c = 0; c < m; ++c)
                 (*base)[r][c] = r == c ? static_cast<double>(1 - static_cast<Extendido>(x.P[r][c])) : -x.P[r][c];
+        // Whether the entries of `base` that no later step changes are all
+        // finite: row 0 from the start, then after step k its multipliers
+        // and row k + 1. A target's system holds those, and only its own
+        // block needs the check; else the whole system is checked.
+        const auto finitas = [](const double* desde, int cuantas) {
+            bool r = true;
+            for (int c = 0; c < cuantas; ++c)
+                r = r && std::isfinite(desde[c]);
+            return r;
+        };
+        bool baseFinita = finitas((*base)[0].data(), m);
         int pasosHechos = 0;
         for (int t = primero; t <= m; t += salto) {
             try {
                 ComprobarCancelar();
-                for (; pasosHechos < t - 1; ++pasosHechos)
-                    PasoEliminacionSinComprobar(*base, m, pasosHechos);
+                for (; pasosHechos < t - 1; ++pasosHechos) {
+                    const int k = pasosHechos;
+                    PasoEliminacionSinComprobar(*base, m, k);
+                    for (int r = k + 1; r < m; ++r)
+                        baseFinita = baseFinita && std::isfinite((*base)[r][k]);
+                    baseFinita = baseFinita && finitas((*base)[k + 1].data() + k + 1, m - k - 1);
+                }
                 *a = *base;
                 for (int r = 0; r < m; ++r)
                     (*a)[r][t - 1] = r == t - 1 ? 1 : 0;
@@ -363,7 +388,10 @@ void Analisis::TiemposPrimeraPasada(int m)
                     PasoEliminacionSinComprobar(*a, m, k);
                 Vector100 b;
                 b.fill(1);
-                if (EliminacionFinita(*a, m)) {
+                bool finita = baseFinita;
+                for (int r = t; r < m && finita; ++r)
+                    finita = finitas((*a)[r].data() + t, m - t);
+                if (baseFinita ? finita : EliminacionFinita(*a, m)) {
                     SustituirLU(m, *a, b);
                 } else {
                     // A value left the double range on the way: solve this

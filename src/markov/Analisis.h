@@ -117,6 +117,8 @@ public:
     Matriz100& MatrizP() { return m_->P; }
     Matriz100& MatrizAux() { return m_->Aux; }
     Matriz100& MatrizN() { return m_->N; }
+    // The second core the analysis's routines share.
+    Ayudante& ayudante() { return m_->ayudante; }
 
 private:
     struct Matrices {

@@ -185,7 +185,8 @@ Salida ComandoAbsorcion(const Cadena& cadena, const Contexto& x)
 Salida ComandoVarianzaPasada(const Cadena& cadena, const Contexto& x)
 {
     const Estructura& e = cadena.estructura();
-    const std::optional<VarianzaPasada> v = CalcularVarianzaPasada(cadena.P(), e);
+    const std::optional<VarianzaPasada> v =
+        CalcularVarianzaPasada(cadena.P(), e, x.analisis ? &x.analisis->ayudante() : nullptr);
     std::optional<FraccionesCadena> q;
     if (v)
         q = Fracciones(cadena, x.exacta, [&](const MatrizQ& P, FraccionesCadena& f) {

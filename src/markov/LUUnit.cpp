@@ -4,7 +4,9 @@
 
 #include "base/Aritmetica.h"
 
+#include <array>
 #include <cmath>
+#include <tuple>
 
 namespace quenfor {
 
@@ -20,19 +22,27 @@ void Paso(Matriz100& a, int n, int k)
         return;
     int i = k + 1;
     if constexpr (!Comprobar) {
+        // The multipliers first. A row whose multiplier is 0 is left alone:
+        // r − 0·x is r in value, and only the sign of a zero r could differ,
+        // which no later value depends on (a zero only ever adds or
+        // multiplies a zero in, and the sums never start at -0).
+        std::array<int, std::tuple_size_v<Matriz100>> conMultiplicador;
+        int cuantas = 0;
+        for (int f = k + 1; f < n; ++f) {
+            a[f][k] = static_cast<double>(static_cast<Extendido>(a[f][k]) / pivote);
+            if (a[f][k] != 0)
+                conMultiplicador[cuantas++] = f;
+        }
         // Four rows at a time: one load of row k's value serves four updates,
         // and their extended-precision work overlaps. Each entry still gets
         // the one update it would alone.
         const double* __restrict filaK = a[k].data();
-        for (; i + 4 <= n; i += 4) {
-            double* __restrict r0 = a[i].data();
-            double* __restrict r1 = a[i + 1].data();
-            double* __restrict r2 = a[i + 2].data();
-            double* __restrict r3 = a[i + 3].data();
-            r0[k] = static_cast<double>(static_cast<Extendido>(r0[k]) / pivote);
-            r1[k] = static_cast<double>(static_cast<Extendido>(r1[k]) / pivote);
-            r2[k] = static_cast<double>(static_cast<Extendido>(r2[k]) / pivote);
-            r3[k] = static_cast<double>(static_cast<Extendido>(r3[k]) / pivote);
+        int c = 0;
+        for (; c + 4 <= cuantas; c += 4) {
+            double* __restrict r0 = a[conMultiplicador[c]].data();
+            double* __restrict r1 = a[conMultiplicador[c + 1]].data();
+            double* __restrict r2 = a[conMultiplicador[c + 2]].data();
+            double* __restrict r3 = a[conMultiplicador[c + 3]].data();
             const Extendido m0 = r0[k], m1 = r1[k], m2 = r2[k], m3 = r3[k];
             for (int j = k + 1; j < n; ++j) {
                 const Extendido x = filaK[j];
@@ -42,6 +52,13 @@ void Paso(Matriz100& a, int n, int k)
                 r3[j] = static_cast<double>(r3[j] - m3 * x);
             }
         }
+        for (; c < cuantas; ++c) {
+            double* __restrict r0 = a[conMultiplicador[c]].data();
+            const Extendido m0 = r0[k];
+            for (int j = k + 1; j < n; ++j)
+                r0[j] = static_cast<double>(r0[j] - m0 * filaK[j]);
+        }
+        return;
     }
     for (; i < n; ++i) {
         const Extendido cociente = static_cast<Extendido>(a[i][k]) / pivote;

@@ -4,9 +4,12 @@
 
 #include "base/Errors.h"
 #include "markov/Estacionaria.h"
+#include "markov/Producto.h"
 
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <thread>
 
 namespace quenfor {
 
@@ -168,6 +171,62 @@ Mezcla<T> MezclaFila(const Matriz100& P, int m, int j, int i, const std::vector<
     });
 }
 
+// P's columns as rows, so that a pass over one state's incoming entries
+// serves every row at once.
+struct Traspuesta {
+    int m;
+    std::vector<double> v;
+    Traspuesta(const Matriz100& P, int m) : m(m), v(static_cast<std::size_t>(m) * m)
+    {
+        for (int i = 0; i < m; ++i)
+            for (int k = 0; k < m; ++k)
+                v[static_cast<std::size_t>(k) * m + i] = P[i][k];
+    }
+    const double* Columna(int k) const { return v.data() + static_cast<std::size_t>(k) * m; }
+};
+
+// MezclaFila(P, m, j, i, media).cuadrados for every row i at once. Each row's
+// sums take its terms in the same order as there, so they give the same
+// doubles; the rows advance side by side, which frees each sum from waiting
+// on its previous addition. Rows whose entries are not all positive are
+// handled as MezclaDe handles them: a zero entry adds nothing.
+template <typename T>
+std::vector<T> CuadradosFilas(const Traspuesta& Pt, int j, const std::vector<T>& media)
+{
+    const int m = Pt.m;
+    std::vector<T> peso(m, T(0)), suma(m, T(0)), primero(m, T(0)), cuadrados(m, T(0));
+    std::vector<unsigned char> alguno(m, 0), iguales(m, 1);
+    for (int k = 0; k < m; ++k) {
+        const T v = k == j ? T(0) : media[k];
+        const double* columna = Pt.Columna(k);
+        for (int i = 0; i < m; ++i) {
+            const T p = columna[i];
+            const bool positivo = p > 0;
+            peso[i] += positivo ? p : T(0);
+            suma[i] += positivo ? p * v : T(0);
+            iguales[i] &= static_cast<unsigned char>(!positivo || !alguno[i] || v == primero[i]);
+            primero[i] = positivo && !alguno[i] ? v : primero[i];
+            alguno[i] |= static_cast<unsigned char>(positivo);
+        }
+    }
+    std::vector<T> media_(m);
+    for (int i = 0; i < m; ++i)
+        media_[i] = iguales[i] ? T(0) : suma[i] / peso[i];
+    for (int k = 0; k < m; ++k) {
+        const T v = k == j ? T(0) : media[k];
+        const double* columna = Pt.Columna(k);
+        for (int i = 0; i < m; ++i) {
+            const T p = columna[i];
+            const T d = v - media_[i];
+            cuadrados[i] += p > 0 ? p * d * d : T(0);
+        }
+    }
+    for (int i = 0; i < m; ++i)
+        if (iguales[i])
+            cuadrados[i] = 0;
+    return cuadrados;
+}
+
 // The return to j: one step, then the time from where it lands; the
 // others' times to j are in `media` and `varianza`.
 template <typename T>
@@ -198,7 +257,7 @@ void Vuelta(const Matriz100& P, int m, int j, const std::vector<int>& fijos, std
 // mean's error by 8 m units in its last place, the same solve carries those
 // errors through.
 template <typename T>
-bool TiemposHacia(const Matriz100& P, const Reduccion<T>& comun, Reduccion<T>& trabajo, int j,
+bool TiemposHacia(const Matriz100& P, const Traspuesta& Pt, const Reduccion<T>& comun, Reduccion<T>& trabajo, int j,
                   const std::vector<int>& fijos, bool cota, std::vector<long double>& mediaFuera,
                   std::vector<long double>& varianzaFuera)
 {
@@ -208,10 +267,10 @@ bool TiemposHacia(const Matriz100& P, const Reduccion<T>& comun, Reduccion<T>& t
     for (int i = 0; i < m; ++i)
         if (fijos[i] >= 0)
             media[i] = fijos[i];
-    std::vector<T> b(m, T(0));
+    std::vector<T> b = CuadradosFilas(Pt, j, media);
     for (int i = 0; i < m; ++i)
-        if (i != j && fijos[i] < 0)
-            b[i] = MezclaFila(P, m, j, i, media).cuadrados;
+        if (i == j || fijos[i] >= 0)
+            b[i] = 0;
     std::vector<T> varianza = objetivo.Resolver(std::move(b));
     for (int i = 0; i < m; ++i)
         if (fijos[i] >= 0)
@@ -224,18 +283,22 @@ bool TiemposHacia(const Matriz100& P, const Reduccion<T>& comun, Reduccion<T>& t
         return true;
 
     const T ulp = T(8) * m * std::numeric_limits<T>::epsilon();
+    // Row by row in the order of k, the rows side by side.
     std::vector<T> ruido(m, T(0));
-    for (int i = 0; i < m; ++i) {
-        if (i == j || fijos[i] >= 0)
+    for (int k = 0; k < m; ++k) {
+        if (k == j)
             continue;
-        T r = 0;
-        for (int k = 0; k < m; ++k)
-            if (P[i][k] > 0 && k != j) {
-                const T e = ulp * (std::fabs(media[k]) + std::fabs(media[i]));
-                r += P[i][k] * e * e;
-            }
-        ruido[i] = r;
+        const double* columna = Pt.Columna(k);
+        const T mk = std::fabs(media[k]);
+        for (int i = 0; i < m; ++i) {
+            const T p = columna[i];
+            const T e = ulp * (mk + std::fabs(media[i]));
+            ruido[i] += p > 0 ? p * e * e : T(0);
+        }
     }
+    for (int i = 0; i < m; ++i)
+        if (i == j || fijos[i] >= 0)
+            ruido[i] = 0;
     const std::vector<T> error = objetivo.Resolver(std::move(ruido));
     T r = 0;
     for (int i = 0; i < m; ++i) {
@@ -251,7 +314,7 @@ bool TiemposHacia(const Matriz100& P, const Reduccion<T>& comun, Reduccion<T>& t
 
 } // namespace
 
-std::optional<VarianzaPasada> CalcularVarianzaPasada(const Matriz100& P, const Estructura& e)
+std::optional<VarianzaPasada> CalcularVarianzaPasada(const Matriz100& P, const Estructura& e, Ayudante* ayudante)
 {
     if (!e.irreductible)
         return std::nullopt;
@@ -280,31 +343,71 @@ std::optional<VarianzaPasada> CalcularVarianzaPasada(const Matriz100& P, const E
     // variance of exactly 0. A target whose variances the means' rounding
     // could disturb (see TiemposHacia) is done again by TiemposHastaDestino,
     // slower but free of that.
-    Reduccion<double> comun(P, m), trabajo;
-    std::vector<long double> media(m), varianza(m);
-    std::vector<char> destino(m, 0);
-    for (int j = 0; j < m; ++j) {
-        destino[j] = 1;
-        const std::vector<int> fijos = PasosFijos(P, m, destino);
-        destino[j] = 0;
-        comun.Hasta(j);
-        if (!TiemposHacia(P, comun, trabajo, j, fijos, true, media, varianza)) {
-            destino[j] = 1;
-            const TiemposHasta r = TiemposHastaDestino(P, m, destino);
-            destino[j] = 0;
-            for (int i = 0; i < m; ++i)
-                if (i != j && fijos[i] < 0) {
-                    media[i] = r.media[i];
-                    varianza[i] = r.varianza[i];
+    //
+    // The targets are shared out between two threads, each with its own
+    // shared reduction; a target's result (or error) does not depend on
+    // which thread did it, and the first error in the order of the targets
+    // is the one raised, as one target after another would raise it.
+    const Traspuesta Pt(P, m);
+    std::vector<std::exception_ptr> errores(m);
+    const auto trabajador = [&](int primero, int salto) {
+        Reduccion<double> comun(P, m), trabajo;
+        std::vector<long double> media(m), varianza(m);
+        std::vector<char> destino(m, 0);
+        for (int j = primero; j < m; j += salto) {
+            try {
+                destino[j] = 1;
+                const std::vector<int> fijos = PasosFijos(P, m, destino);
+                destino[j] = 0;
+                comun.Hasta(j);
+                if (!TiemposHacia(P, Pt, comun, trabajo, j, fijos, true, media, varianza)) {
+                    destino[j] = 1;
+                    const TiemposHasta r = TiemposHastaDestino(P, m, destino);
+                    destino[j] = 0;
+                    for (int i = 0; i < m; ++i)
+                        if (i != j && fijos[i] < 0) {
+                            media[i] = r.media[i];
+                            varianza[i] = r.varianza[i];
+                        }
+                    Vuelta(P, m, j, fijos, media, varianza);
                 }
-            Vuelta(P, m, j, fijos, media, varianza);
+                for (int i = 0; i < m; ++i) {
+                    res.media(i, j) = static_cast<double>(media[i]);
+                    res.varianza(i, j) = static_cast<double>(varianza[i]);
+                }
+            } catch (...) {
+                destino[j] = 0;
+                errores[j] = std::current_exception();
+            }
         }
-
-        for (int i = 0; i < m; ++i) {
-            res.media(i, j) = static_cast<double>(media[i]);
-            res.varianza(i, j) = static_cast<double>(varianza[i]);
+    };
+    if (ayudante && m >= 16 && std::thread::hardware_concurrency() > 1) {
+        // Whatever escapes the targets (memory) is caught too, so the task
+        // always ends.
+        std::exception_ptr otro;
+        ayudante->Encargar([&] {
+            try {
+                trabajador(1, 2);
+            } catch (...) {
+                otro = std::current_exception();
+            }
+            return true;
+        });
+        try {
+            trabajador(0, 2);
+        } catch (...) {
+            ayudante->Esperar();
+            throw;
         }
+        ayudante->Esperar();
+        if (otro)
+            std::rethrow_exception(otro);
+    } else {
+        trabajador(0, 1);
     }
+    for (const std::exception_ptr& error : errores)
+        if (error)
+            std::rethrow_exception(error);
     ComprobarFinitos(res.media.v);
     ComprobarFinitos(res.varianza.v);
     return res;

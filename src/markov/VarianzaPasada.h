@@ -19,8 +19,12 @@ struct VarianzaPasada {
     Tabla2D varianza; // their variance
 };
 
+class Ayudante;
+
 // Nothing for a chain that is not irreducible: some first passages never
-// happen there. Times beyond the double range raise EOverflow.
-std::optional<VarianzaPasada> CalcularVarianzaPasada(const Matriz100& P, const Estructura& e);
+// happen there. Times beyond the double range raise EOverflow. With
+// `ayudante`, its thread takes half the targets.
+std::optional<VarianzaPasada> CalcularVarianzaPasada(const Matriz100& P, const Estructura& e,
+                                                     Ayudante* ayudante = nullptr);
 
 } // namespace quenfor

@@ -118,6 +118,17 @@ TEST(ResolverLUTest, IgualQueLaResolucionLiteral)
                 x = std::uniform_real_distribution<double>(-1, 1)(g);
         todos.push_back(a);
     }
+    // Mostly zeros: many rows have a multiplier of 0 at each step.
+    for (int n : {5, 30, 100}) {
+        std::vector<std::vector<double>> a(n, std::vector<double>(n));
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                a[i][j] = i == j ? 1
+                          : std::uniform_int_distribution<int>(0, 7)(g) == 0
+                              ? std::uniform_real_distribution<double>(-1, 1)(g)
+                              : 0.0;
+        todos.push_back(a);
+    }
     for (std::size_t caso = 0; caso < todos.size(); ++caso) {
         const int n = static_cast<int>(todos[caso].size());
         Matriz100 a{};
