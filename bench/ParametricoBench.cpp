@@ -12,8 +12,9 @@ namespace {
 
 // A walk on m states with k = 1 … 3 parameters a, b, c: a/3 to the next
 // state, b/3 (or 1/3) to the one before, c/3 to a state further on, the
-// rest stays. With `absorbente`, the first and last states are absorbing.
-Hoja Camino(int m, int k, bool absorbente = false)
+// rest stays. With `absorbente`, the first and last states are absorbing;
+// with `saltos`, a*b/3 goes to state (7i + 3) mod m as well.
+Hoja Camino(int m, int k, bool absorbente = false, bool saltos = false)
 {
     Hoja hoja;
     hoja.Redimensionar(m);
@@ -21,7 +22,7 @@ Hoja Camino(int m, int k, bool absorbente = false)
     for (int i = 0; i < m; ++i) {
         std::vector<std::string> fila(m);
         if (absorbente && (i == 0 || i == m - 1)) {
-            fila[i] = "1";
+            fila[i].push_back('1');
         } else {
             const auto anadir = [&](int j, const std::string& t) { fila[j] += fila[j].empty() ? t : "+" + t; };
             std::string resto = "1";
@@ -33,6 +34,10 @@ Hoja Camino(int m, int k, bool absorbente = false)
             if (i > 0) {
                 anadir(i - 1, atras);
                 resto += "-" + atras;
+            }
+            if (saltos) {
+                anadir((7 * i + 3) % m, "a*b/3");
+                resto += "-a*b/3";
             }
             if (k >= 3) {
                 anadir((7 * i + 3) % m, "c/3");
@@ -46,14 +51,17 @@ Hoja Camino(int m, int k, bool absorbente = false)
     return hoja;
 }
 
-void Analisis(benchmark::State& estado, const char* palabra, std::vector<std::string> valores, bool absorbente)
+void Analisis(benchmark::State& estado, const char* palabra, std::vector<std::string> valores, bool absorbente,
+              bool saltos = false, double limite = kTrabajoParametrico)
 {
     const int m = static_cast<int>(estado.range(0)), k = static_cast<int>(estado.range(1));
-    const Hoja hoja = Camino(m, k, absorbente);
+    const Hoja hoja = Camino(m, k, absorbente, saltos);
     if (valores.size() == 3)
         valores[1] = std::to_string(m);
     for (auto _ : estado) {
-        const RespuestaParametrica r = AnalizarConParametros(hoja, palabra, valores, {});
+        OpcionesParametricas opciones;
+        opciones.limite = limite;
+        const RespuestaParametrica r = AnalizarConParametros(hoja, palabra, valores, opciones);
         benchmark::DoNotOptimize(r.lineas.data());
         if (r.lineas.back().rfind("Las fórmulas no se dan", 0) == 0)
             estado.SkipWithError("refused by the budget");
@@ -81,11 +89,13 @@ BENCHMARK(BM_ParametricoMatrix4)->Apply(Tamanos);
 BENCHMARK(BM_ParametricoProb10)->Apply(Tamanos);
 BENCHMARK(BM_ParametricoFirstPassage5)->Apply(Tamanos);
 
-// The 40-state chain in two parameters that bench/sympy-estacionaria.py
-// builds the same way (a walk
-// with no jumps) for SymPy.
+// The 40-state chains in two parameters that bench/sympy-estacionaria.py
+// builds the same way: the walk, and the walk with jumps, whose formulas
+// hold about 30,000 characters each, past the budget, which it lifts.
 void BM_ParametricoSteady40(benchmark::State& s) { Analisis(s, "steady", {}, false); }
 BENCHMARK(BM_ParametricoSteady40)->Args({40, 2})->Unit(benchmark::kMillisecond);
+void BM_ParametricoSaltos40(benchmark::State& s) { Analisis(s, "steady", {}, false, true, 1e13); }
+BENCHMARK(BM_ParametricoSaltos40)->Args({40, 2})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace quenfor

@@ -48,11 +48,45 @@ void Acumular(Funcion& a, const Funcion& b, Trabajo& t)
     throw ENoExacto("Las fórmulas no se dan: las ecuaciones no tienen una solución única");
 }
 
+// Gaussian elimination in GTH's form of the states n − 1 down to `hasta` of
+// A (square), carrying the columns of `cols` along: the pivot of a state is
+// the sum of what it sends to the states still left and, through the first
+// `salidas` columns of `cols`, out; never 1 − A(n, n). A's entries with both
+// states below the one eliminated are updated; returns the pivots.
+std::vector<Funcion> Eliminar(Matriz& A, Matriz& cols, std::size_t salidas, std::size_t hasta, Trabajo& t)
+{
+    const std::size_t n = A.size();
+    const Variables& v = A.front().front().variables();
+    std::vector<Funcion> pivote(n, Funcion(v));
+    for (std::size_t k = n; k-- > hasta;) {
+        Funcion d(v);
+        for (std::size_t j = 0; j < k; ++j)
+            Acumular(d, A[k][j], t);
+        for (std::size_t c = 0; c < salidas; ++c)
+            Acumular(d, cols[k][c], t);
+        if (d.EsCero())
+            SinSolucionUnica();
+        for (std::size_t i = 0; i < k; ++i) {
+            if (A[i][k].EsCero())
+                continue;
+            const Funcion f = Funcion::Cociente(A[i][k], d, t);
+            for (std::size_t j = 0; j < k; ++j)
+                if (j != i && !A[k][j].EsCero())
+                    Acumular(A[i][j], Funcion::Producto(f, A[k][j], t), t);
+            if (cols.empty())
+                continue;
+            for (std::size_t c = 0; c < cols[k].size(); ++c)
+                if (!cols[k][c].EsCero())
+                    Acumular(cols[i][c], Funcion::Producto(f, cols[k][c], t), t);
+        }
+        pivote[k] = std::move(d);
+    }
+    return pivote;
+}
+
 // x = Q·x + b for the transient states, for every column b of `cols`, where
 // each row of Q plus its first `salidas` columns of `cols` sums to 1 (the
-// mass that leaves the states of Q). Gaussian elimination in GTH's form: the
-// pivot of a state is the sum of what it sends to the states still left
-// and out, never 1 − Q(n, n).
+// mass that leaves the states of Q).
 Matriz ResolverTransitorio(Matriz Q, Matriz cols, std::size_t salidas, Trabajo& t)
 {
     const std::size_t n = Q.size();
@@ -60,28 +94,7 @@ Matriz ResolverTransitorio(Matriz Q, Matriz cols, std::size_t salidas, Trabajo& 
         return cols;
     const std::size_t r = cols.front().size();
     const Variables& v = Q.front().front().variables();
-    std::vector<Funcion> pivote(n, Funcion(v));
-    for (std::size_t k = n; k-- > 0;) {
-        Funcion d(v);
-        for (std::size_t j = 0; j < k; ++j)
-            Acumular(d, Q[k][j], t);
-        for (std::size_t c = 0; c < salidas; ++c)
-            Acumular(d, cols[k][c], t);
-        if (d.EsCero())
-            SinSolucionUnica();
-        for (std::size_t i = 0; i < k; ++i) {
-            if (Q[i][k].EsCero())
-                continue;
-            const Funcion f = Funcion::Cociente(Q[i][k], d, t);
-            for (std::size_t j = 0; j < k; ++j)
-                if (j != i && !Q[k][j].EsCero())
-                    Acumular(Q[i][j], Funcion::Producto(f, Q[k][j], t), t);
-            for (std::size_t c = 0; c < r; ++c)
-                if (!cols[k][c].EsCero())
-                    Acumular(cols[i][c], Funcion::Producto(f, cols[k][c], t), t);
-        }
-        pivote[k] = std::move(d);
-    }
+    const std::vector<Funcion> pivote = Eliminar(Q, cols, salidas, 0, t);
     Matriz x = Ceros(v, n, r);
     for (std::size_t k = 0; k < n; ++k)
         for (std::size_t c = 0; c < r; ++c) {
@@ -419,23 +432,10 @@ std::vector<std::vector<Funcion>> EstacionariasP(const CadenaP& c, const Clases&
         for (std::size_t a = 0; a < k; ++a)
             for (std::size_t b = 0; b < k; ++b)
                 A[a][b] = c(clase[a], clase[b]);
-        std::vector<Funcion> s(k, Funcion(v));
-        for (std::size_t n = k; n-- > 1;) {
-            Funcion d(v);
-            for (std::size_t j = 0; j < n; ++j)
-                Acumular(d, A[n][j], t);
-            if (d.EsCero())
-                SinSolucionUnica();
-            for (std::size_t i = 0; i < n; ++i) {
-                if (A[i][n].EsCero())
-                    continue;
-                const Funcion f = Funcion::Cociente(A[i][n], d, t);
-                for (std::size_t j = 0; j < n; ++j)
-                    if (j != i && !A[n][j].EsCero())
-                        Acumular(A[i][j], Funcion::Producto(f, A[n][j], t), t);
-            }
-            s[n] = std::move(d);
-        }
+        // A closed class: nothing leaves it, and its first state is the
+        // one left.
+        Matriz sinColumnas;
+        const std::vector<Funcion> s = Eliminar(A, sinColumnas, 0, 1, t);
         std::vector<Funcion> x(k, Funcion(v));
         x[0] = Funcion(v, 1);
         Funcion total(v, 1);
@@ -466,36 +466,55 @@ AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t)
     for (std::size_t a = 0; a < k; ++a)
         for (const int s : e.cerradas[a])
             clase[s] = static_cast<int>(a);
-    // Columns: one exit per closed class, the steps' 1, then I for N.
-    Matriz Q = Ceros(v, n, n), cols = Ceros(v, n, k + 1 + n);
+    // The exits into each closed class come first in every system: the
+    // pivots are made of them.
+    Matriz Q = Ceros(v, n, n), salidas = Ceros(v, n, k);
     for (std::size_t a = 0; a < n; ++a) {
         for (int s = 0; s < c.m; ++s)
             if (clase[s] >= 0)
-                Acumular(cols[a][clase[s]], c(e.transitorios[a], s), t);
+                Acumular(salidas[a][clase[s]], c(e.transitorios[a], s), t);
         for (std::size_t b = 0; b < n; ++b)
             Q[a][b] = c(e.transitorios[a], e.transitorios[b]);
-        cols[a][k] = Funcion(v, 1);
-        cols[a][k + 1 + a] = Funcion(v, 1);
     }
-    const Matriz x = ResolverTransitorio(std::move(Q), std::move(cols), k, t);
-    r.N = Ceros(v, n, n);
+    const auto resolver = [&](const std::function<Funcion(std::size_t fila, std::size_t columna)>& b,
+                              std::size_t columnas) {
+        Matriz cols = salidas;
+        for (std::size_t a = 0; a < n; ++a)
+            for (std::size_t col = 0; col < columnas; ++col)
+                cols[a].push_back(b(a, col));
+        return ResolverTransitorio(Q, std::move(cols), k, t);
+    };
+    // Where the chain ends, and the expected steps (right-hand side 1).
+    const Matriz x = resolver([&](std::size_t, std::size_t) { return Funcion(v, 1); }, 1);
     r.probabilidades = Ceros(v, n, k);
     for (std::size_t a = 0; a < n; ++a) {
         for (std::size_t b = 0; b < k; ++b)
             r.probabilidades[a][b] = x[a][b];
         r.pasos.push_back(x[a][k]);
-        for (std::size_t b = 0; b < n; ++b)
-            r.N[a][b] = x[a][k + 1 + b];
     }
-    // Var = (2N − I)·pasos − pasos², exactly.
-    for (std::size_t a = 0; a < n; ++a) {
-        Funcion s(v);
-        for (std::size_t b = 0; b < n; ++b)
-            Acumular(s, Funcion::Producto(r.N[a][b], r.pasos[b], t), t);
-        s = Funcion::Suma(s, s, t);
-        s = Funcion::Resta(s, r.pasos[a], t);
-        s = Funcion::Resta(s, Funcion::Producto(r.pasos[a], r.pasos[a], t), t);
-        r.varianza.push_back(std::move(s));
+    // The variances and N grow fastest: each is given when it fits in the
+    // budget, and a note says what is left out.
+    try {
+        // N·pasos solves the same system with the steps on the right; then
+        // Var = (2N − I)·pasos − pasos², exactly.
+        const Matriz y = resolver([&](std::size_t a, std::size_t) { return r.pasos[a]; }, 1);
+        for (std::size_t a = 0; a < n; ++a) {
+            Funcion s = Funcion::Suma(y[a][k], y[a][k], t);
+            s = Funcion::Resta(s, r.pasos[a], t);
+            s = Funcion::Resta(s, Funcion::Producto(r.pasos[a], r.pasos[a], t), t);
+            r.varianza.push_back(std::move(s));
+        }
+        const Matriz z = resolver([&](std::size_t a, std::size_t b) { return Funcion(v, a == b ? 1 : 0); }, n);
+        r.N = Ceros(v, n, n);
+        for (std::size_t a = 0; a < n; ++a)
+            for (std::size_t b = 0; b < n; ++b)
+                r.N[a][b] = z[a][k + b];
+    } catch (const ENoExacto&) {
+        r.nota = r.varianza.empty() ? "Las varianzas y la matriz N no se dan: sus fórmulas crecerían demasiado"
+                                    : "La matriz N no se da: sus fórmulas crecerían demasiado";
+        if (r.varianza.size() != n)
+            r.varianza.clear();
+        r.N.clear();
     }
     return r;
 }

@@ -65,8 +65,12 @@ struct AbsorcionP {
     std::vector<Funcion> pasos;                       // expected steps
     std::vector<Funcion> varianza;                    // their variance
     std::vector<std::vector<Funcion>> probabilidades; // transient × closed class
+    // When the budget left the variances or N out (they are then empty).
+    std::string nota;
 };
 
+// Where the chain ends and the expected steps, then the variances and N
+// while they fit in the budget (past it, `nota` says which were left out).
 AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t);
 
 // Expected first-passage times (row to column; the diagonal, the mean

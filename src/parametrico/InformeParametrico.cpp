@@ -141,12 +141,18 @@ Piezas Absorcion(const CadenaP& c, const EstructuraP& e, const std::vector<std::
     p.push_back({"Número esperado de pasos antes de entrar en una clase cerrada, y su varianza", {}});
     for (std::size_t i = 0; i < n; ++i) {
         p.push_back({"Pasos esperados desde " + c.nombres[e.transitorios[i]], a.pasos[i]});
-        p.push_back({"Varianza de los pasos desde " + c.nombres[e.transitorios[i]], a.varianza[i]});
+        if (!a.varianza.empty())
+            p.push_back({"Varianza de los pasos desde " + c.nombres[e.transitorios[i]], a.varianza[i]});
     }
-    p.push_back({"Matriz fundamental N = (I - Q)^-1: visitas esperadas a cada estado transitorio", {}});
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < n; ++j)
-            p.push_back({"N(" + c.nombres[e.transitorios[i]] + ", " + c.nombres[e.transitorios[j]] + ")", a.N[i][j]});
+    if (!a.N.empty()) {
+        p.push_back({"Matriz fundamental N = (I - Q)^-1: visitas esperadas a cada estado transitorio", {}});
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < n; ++j)
+                p.push_back(
+                    {"N(" + c.nombres[e.transitorios[i]] + ", " + c.nombres[e.transitorios[j]] + ")", a.N[i][j]});
+    }
+    if (!a.nota.empty())
+        p.push_back({a.nota, {}});
     return p;
 }
 

@@ -26,9 +26,10 @@ namespace quenfor {
 inline constexpr char kNotaDemasiadoLargo[] =
     "Las fórmulas no se dan: crecerían demasiado y tardarían más de un segundo en calcularse";
 
-// The work the formulas of one analysis may take: about a second on the
-// reference machine (docs/performance.md), in Trabajo's units.
-inline constexpr double kTrabajoParametrico = 4e8;
+// The work the formulas of one analysis may take: about a second, in
+// Trabajo's units (1.8e9 of them took a second on a loaded two-core
+// machine, docs/performance.md).
+inline constexpr double kTrabajoParametrico = 2e9;
 
 struct OpcionesParametricas {
     char separador = '.';

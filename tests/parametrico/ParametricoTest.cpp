@@ -255,8 +255,9 @@ TEST(CruceParametricoTest, CadaFormulaEnVeintePuntosEsLaRespuestaExacta)
             EXPECT_EQ(Valores(potencia, x), PotenciaExacta(P, 3).v);
             EXPECT_EQ(Valores(prob, x), VectorQ{ProbNPasosExacta(P, 1, m, 4)});
             EXPECT_EQ(Valores(primera, x), VectorQ{ProbPrimeraPasadaExacta(P, 2, 1, 3)});
-            if (irreductible)
+            if (irreductible) {
                 EXPECT_EQ(Valores(tiempos, x), TiemposPrimeraPasadaExactos(P).v);
+            }
         }
     }
 }
@@ -301,6 +302,15 @@ TEST(PresupuestoParametricoTest, UnaRespuestaDemasiadoLargaEsUnaNota)
     const std::vector<std::string> l = AnalizarConParametros(Ruina(10), "absorption", {}, o).lineas;
     EXPECT_EQ(l.back(), kNotaDemasiadoLargo);
     EXPECT_THROW(FormulasParametricas(Ruina(10), "absorption", {}, o), ENoExacto);
+    // Where the chain ends fits, N and the variances do not: they are left
+    // out with a note, the rest stays.
+    o.limite = 3e5;
+    const std::vector<std::string> parte = AnalizarConParametros(Ruina(10), "absorption", {}, o).lineas;
+    EXPECT_EQ(parte.back(), "Las varianzas y la matriz N no se dan: sus fórmulas crecerían demasiado");
+    EXPECT_EQ(parte.at(parte.size() - 2).rfind("Pasos esperados desde e10 = ", 0), 0u);
+    o.limite = 1e6;
+    EXPECT_EQ(AnalizarConParametros(Ruina(10), "absorption", {}, o).lineas.back(),
+              "La matriz N no se da: sus fórmulas crecerían demasiado");
     std::atomic<bool> cancelar{true};
     o = {};
     o.cancelar = &cancelar;
