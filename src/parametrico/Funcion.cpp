@@ -20,13 +20,15 @@ mpz_class AMpz(const fmpz_t z)
 
 long Largo(const fmpz_mpoly_struct* p) { return static_cast<long>(p->length); }
 
-// A gcd's cost grows with both lengths and the degrees; a product's with the
+// A gcd's cost grows with both lengths, the degrees and the number of
+// parameters (each one more variable to interpolate); a product's with the
 // product of the lengths. Rough units, for a limit and not for a clock.
 double Coste(const Funcion& a, const Funcion& b)
 {
     const double la = Largo(fmpz_mpoly_q_numref(a.get())) + Largo(fmpz_mpoly_q_denref(a.get()));
     const double lb = Largo(fmpz_mpoly_q_numref(b.get())) + Largo(fmpz_mpoly_q_denref(b.get()));
-    return 2 * la * lb + 4 * (la + lb) * (1 + a.Grado() + b.Grado());
+    const double variables = std::max(1, a.variables().cuantas());
+    return 2 * la * lb + 4 * (la + lb) * (1 + a.Grado() + b.Grado()) * variables * variables;
 }
 
 } // namespace

@@ -27,8 +27,8 @@ inline constexpr char kNotaDemasiadoLargo[] =
     "Las fórmulas no se dan: crecerían demasiado y tardarían más de un segundo en calcularse";
 
 // The work the formulas of one analysis may take: about a second, in
-// Trabajo's units (1.8e9 of them took a second on a loaded two-core
-// machine, docs/performance.md).
+// Trabajo's units (2e9 of them took 1 to 1.4 s of wall time on a loaded
+// two-core machine, docs/performance.md).
 inline constexpr double kTrabajoParametrico = 2e9;
 
 struct OpcionesParametricas {
