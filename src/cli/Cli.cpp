@@ -539,6 +539,7 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         analisis.setAviso(nota);
         EstadoCadena cadena;
         const bool conParametros = linea.parametros && HojaConParametros(hoja);
+        bool supuestoDicho = false;
         if (!linea.valoresParametros.empty() && !conParametros)
             throw EEntradaNoValida("--set da valores a los parámetros, pero las celdas del problema no tienen ninguno");
         for (const Orden& orden : ordenes) {
@@ -563,6 +564,8 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
                 OpcionesParametricas opciones;
                 opciones.separador = separador;
                 opciones.valores = linea.valoresParametros;
+                opciones.supuesto = !supuestoDicho;
+                supuestoDicho = true;
                 RespuestaParametrica r = AnalizarConParametros(hoja, orden.entrada->palabra, orden.valores, opciones);
                 anadir(r.lineas);
                 if (!r.sustituida)

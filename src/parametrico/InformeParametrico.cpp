@@ -371,9 +371,10 @@ RespuestaParametrica AnalizarConParametros(const Hoja& hoja, const std::string& 
             r.sustituida = std::move(sustituida);
             return r;
         }
-        r.lineas.push_back("Cadena con parámetros " + ListaParametros(v) + ", con " + TextoPunto(v, punto) +
-                           ": valores exactos de las fórmulas.");
-    } else {
+        if (opciones.supuesto)
+            r.lineas.push_back("Cadena con parámetros " + ListaParametros(v) + ", con " + TextoPunto(v, punto) +
+                               ": valores exactos de las fórmulas.");
+    } else if (opciones.supuesto) {
         r.lineas = Supuesto(c, a.estructura);
     }
     Trabajo t(opciones.limite, opciones.cancelar);

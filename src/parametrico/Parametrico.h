@@ -38,6 +38,9 @@ struct OpcionesParametricas {
     std::string valores;
     const std::atomic<bool>* cancelar = nullptr;
     double limite = kTrabajoParametrico;
+    // Whether the lines begin with the assumption the formulas rest on (or
+    // the values they are given); a run of several commands says it once.
+    bool supuesto = true;
 };
 
 // Whether the analysis of that command word (the table of analyses') has

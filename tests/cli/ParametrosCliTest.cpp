@@ -27,7 +27,9 @@ TEST(ParametrosCliTest, FormulasValoresYCadenaSustituida)
 {
     const Resultado f = Ejecutar({"--parameters", kRuinaP, "absorption", "prob", "2", "3", "2"});
     ASSERT_EQ(f.estado, 0) << f.err;
-    EXPECT_TRUE(Contiene(f.out, "Cadena con parámetros p: las respuestas son fórmulas en ellos.\n")) << f.out;
+    // The assumption once a run, before the first answer.
+    EXPECT_EQ(f.out.rfind("Cadena con parámetros p: las respuestas son fórmulas en ellos.\n", 0), 0u) << f.out;
+    EXPECT_EQ(f.out.find("Cadena con parámetros", 1), std::string::npos) << f.out;
     EXPECT_TRUE(Contiene(f.out,
                          "  p = 0: se anula la celda de e2 a e3, la celda de e3 a e4, la celda de e4 a e5 y "
                          "la celda de e5 a e6\n"))

@@ -271,6 +271,10 @@ TEST(SustitucionParametricaTest, ValoresExactosOCadenaSustituida)
     ASSERT_EQ(r.lineas.size(), 2u);
     EXPECT_EQ(r.lineas[0], "Cadena con parámetros p, con p = 2/5: valores exactos de las fórmulas.");
     EXPECT_EQ(r.lineas[1], "Probabilidad de ir de e2 a e3 en 1 pasos = 0.4 (2/5)");
+    o.supuesto = false;
+    EXPECT_EQ(AnalizarConParametros(Ruina(4), "prob", {"2", "3", "1"}, o).lineas,
+              std::vector<std::string>{"Probabilidad de ir de e2 a e3 en 1 pasos = 0.4 (2/5)"});
+    o.supuesto = true;
     o.valores = "p = 0,4";
     EXPECT_EQ(AnalizarConParametros(Ruina(4), "absorption", {}, o).lineas.at(3),
               "Desde e2, acabar en {e1} = 0.876923 (57/65)");
