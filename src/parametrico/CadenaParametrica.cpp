@@ -455,7 +455,7 @@ std::vector<std::vector<Funcion>> EstacionariasP(const CadenaP& c, const Clases&
     return pis;
 }
 
-AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t)
+AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t, bool completa)
 {
     const Variables& v = *c.variables;
     const std::size_t n = e.transitorios.size(), k = e.cerradas.size();
@@ -492,6 +492,8 @@ AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t)
             r.probabilidades[a][b] = x[a][b];
         r.pasos.push_back(x[a][k]);
     }
+    if (!completa)
+        return r;
     // The variances and N grow fastest: each is given when it fits in the
     // budget, and a note says what is left out.
     try {

@@ -69,9 +69,10 @@ struct AbsorcionP {
     std::string nota;
 };
 
-// Where the chain ends and the expected steps, then the variances and N
-// while they fit in the budget (past it, `nota` says which were left out).
-AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t);
+// Where the chain ends and the expected steps, then (when `completa`) the
+// variances and N while they fit in the budget (past it, `nota` says which
+// were left out).
+AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t, bool completa = true);
 
 // Expected first-passage times (row to column; the diagonal, the mean
 // return times) of an irreducible chain.

@@ -123,6 +123,29 @@ Piezas Estacionarias(const CadenaP& c, const EstructuraP& e, const std::vector<s
         const Piezas v = Estacionaria(c, e.cerradas[k], pis[k]);
         p.insert(p.end(), v.begin(), v.end());
     }
+    if (e.clases.size() == 1)
+        return p;
+    // The long-run fraction of time: from a closed class its distribution,
+    // from a transient state the chance of ending in each class times its
+    // distribution (the Cesàro limit of the powers).
+    const AbsorcionP a = AbsorcionDe(c, e, t, false);
+    const Variables& v = *c.variables;
+    std::vector<int> clase(c.m, -1), transitorio(c.m, -1);
+    for (std::size_t k = 0; k < e.cerradas.size(); ++k)
+        for (const int s : e.cerradas[k])
+            clase[s] = static_cast<int>(k);
+    for (std::size_t k = 0; k < e.transitorios.size(); ++k)
+        transitorio[e.transitorios[k]] = static_cast<int>(k);
+    p.push_back({"Fracción del tiempo que se pasa a la larga en cada estado según el estado de partida", {}});
+    for (int i = 0; i < c.m; ++i)
+        for (int j = 0; j < c.m; ++j) {
+            Funcion l(v);
+            if (clase[j] >= 0 && clase[i] == clase[j])
+                l = pis[clase[j]][j];
+            else if (clase[j] >= 0 && transitorio[i] >= 0)
+                l = Funcion::Producto(a.probabilidades[transitorio[i]][clase[j]], pis[clase[j]][j], t);
+            p.push_back({"A la larga, desde " + c.nombres[i] + ", en " + c.nombres[j], l});
+        }
     return p;
 }
 

@@ -240,6 +240,10 @@ TEST(CruceParametricoTest, CadaFormulaEnVeintePuntosEsLaRespuestaExacta)
             for (std::size_t c = 0; c < e.cerradas.size(); ++c)
                 for (const int s : e.cerradas[c])
                     pis.push_back(exactas[c][s]);
+            if (!e.transitorios.empty()) {
+                const MatrizQ L = LimiteCesaroExacto(P, e.cerradas, e.transitorios);
+                pis.insert(pis.end(), L.v.begin(), L.v.end());
+            }
             EXPECT_EQ(Valores(estacionarias, x), pis);
 
             if (!e.transitorios.empty()) {
