@@ -15,7 +15,7 @@ PACKAGES=(cmake make g++ clang libclang-rt-14-dev clang-format pkg-config qt6-ba
           libbenchmark-dev poppler-utils desktop-file-utils shared-mime-info
           xvfb xauth fonts-dejavu-core dpkg-dev xdg-utils libfile-mimeinfo-perl locales
           qt6-translations-l10n libqt6svg6 libeigen3-dev libgraphviz-dev qt6-svg-dev libgmp-dev libflint-dev
-          libpng-dev)
+          libcalcium-dev libflint-arb-dev libpng-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -6,6 +6,7 @@
 
 #include "markov/Analisis.h"
 #include "markov/TablaAnalisis.h"
+#include "parametrico/Parametrico.h"
 #include "base/Errors.h"
 #include "base/SafeFile.h"
 #include "problem/Hoja.h"
@@ -31,7 +32,8 @@ namespace {
 
 const char kCabeceraUso[] =
     "Uso: quenfor-cli [--separator C] [--exact[=full]] [--format F] [--size ANCHOxALTOcm]\n"
-    "                 [--font-size PUNTOS] [-o FICHERO] PROBLEMA.pcm ORDEN...\n"
+    "                 [--font-size PUNTOS] [--parameters] [--set VALORES] [-o FICHERO]\n"
+    "                 PROBLEMA.pcm ORDEN...\n"
     "\n"
     "Resuelve el problema de cadena de Markov guardado en PROBLEMA.pcm y escribe\n"
     "el informe en la salida estándar (o, con -o, en un fichero .sol).\n"
@@ -77,6 +79,12 @@ const char kOpcionesUso[] =
     "  --working              muestra el planteamiento antes de la respuesta: las\n"
     "                         ecuaciones p = p·P de steady y stationary, y los\n"
     "                         bloques Q, R e I - Q de absorption\n"
+    "  --parameters           celdas con parámetros (p, 1-p, (1-p)*q): las órdenes\n"
+    "                         classify, structure, steady, stationary, absorption,\n"
+    "                         mean-times, matrix, prob y first-passage responden con\n"
+    "                         fórmulas en los parámetros\n"
+    "  --set VALORES          con --parameters, da los valores de las fórmulas en\n"
+    "                         fracciones exactas: --set p=2/5,q=1/3\n"
     "  --discount B           factor de descuento de costs, mayor que 0 y menor que 1\n"
     "                         (0,9 o 9/10): añade el coste total descontado esperado\n"
     "  --help                 muestra esta ayuda\n"
@@ -286,6 +294,8 @@ struct Linea {
     bool normalizar = false;
     bool planteamiento = false;
     std::optional<std::string> descuento;
+    bool parametros = false;
+    std::string valoresParametros;
     std::string problema;
     std::vector<Orden> ordenes;
 };
@@ -383,6 +393,17 @@ Linea LeerLinea(const std::vector<std::string>& args, const std::vector<OrdenArc
         }
         if (a == "--working") {
             l.planteamiento = true;
+            continue;
+        }
+        if (a == "--parameters") {
+            l.parametros = true;
+            continue;
+        }
+        if (a == "--set") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                throw ErrorDeUso(a + " necesita un valor");
+            l.valoresParametros = args[++i];
+            l.parametros = true;
             continue;
         }
         if (a == "--discount") {
@@ -517,6 +538,10 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         analisis.setInformeCompleto(linea.formato == FormatoInforme::Csv);
         analisis.setAviso(nota);
         EstadoCadena cadena;
+        const bool conParametros = linea.parametros && HojaConParametros(hoja);
+        bool supuestoDicho = false;
+        if (!linea.valoresParametros.empty() && !conParametros)
+            throw EEntradaNoValida("--set da valores a los parámetros, pero las celdas del problema no tienen ninguno");
         for (const Orden& orden : ordenes) {
             if (orden.guardar) {
                 pendientes.push_back({orden.valores[0], SerializarProblema(hoja)});
@@ -529,20 +554,48 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
                 pendientes.push_back(orden.archivo->ejecutar(hoja, separador, orden.valores, linea.medidas));
                 continue;
             }
+            const Hoja* hojaOrden = &hoja;
+            Analisis* analisisOrden = &analisis;
+            EstadoCadena* cadenaOrden = &cadena;
+            std::optional<Hoja> sustituida;
+            std::optional<Analisis> exacta;
+            EstadoCadena cadenaSustituida;
+            if (conParametros) {
+                OpcionesParametricas opciones;
+                opciones.separador = separador;
+                opciones.valores = linea.valoresParametros;
+                opciones.supuesto = !supuestoDicho;
+                supuestoDicho = true;
+                RespuestaParametrica r = AnalizarConParametros(hoja, orden.entrada->palabra, orden.valores, opciones);
+                anadir(r.lineas);
+                if (!r.sustituida)
+                    continue;
+                // Values that change the chain's graph: the chain with them
+                // put in is an ordinary one, answered with its fractions.
+                sustituida = std::move(r.sustituida);
+                exacta.emplace(separador);
+                exacta->setExacto(true, linea.completas);
+                exacta->setPlanteamiento(linea.planteamiento);
+                exacta->setAviso(nota);
+                hojaOrden = &*sustituida;
+                analisisOrden = &*exacta;
+                cadenaOrden = &cadenaSustituida;
+            }
             Salida s;
             const Requisito requisito = orden.entrada->requisito;
-            if (requisito == Requisito::CadenaIrreductible && !cadena.irreductible) {
+            if (requisito == Requisito::CadenaIrreductible && !cadenaOrden->irreductible) {
                 // The window offers these analyses only after a classification
                 // has found the chain irreducible; without one on the command
                 // line, a quiet classification answers the same question.
                 Analisis prueba(separador);
-                s = EjecutarEntrada(*BuscarPorPalabra("classify"), prueba, hoja, {});
-                cadena.irreductible = s.irreductible;
+                s = EjecutarEntrada(*BuscarPorPalabra("classify"), prueba, *hojaOrden, {});
+                cadenaOrden->irreductible = s.irreductible;
             }
             if (s.estado != Salida::Estado::ValidacionFallida) {
-                if (!Cumple(requisito, cadena))
+                if (!Cumple(requisito, *cadenaOrden))
                     throw EEntradaNoValida(MotivoRechazo(requisito));
-                s = EjecutarEntrada(*orden.entrada, analisis, hoja, orden.valores, cadena.irreductible);
+                s = EjecutarEntrada(*orden.entrada, *analisisOrden, *hojaOrden, orden.valores,
+                                    cadenaOrden->irreductible);
             }
             if (s.estado == Salida::Estado::ValidacionFallida) {
                 err << s.mensaje << "\n";
@@ -550,7 +603,7 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
                 break;
             }
             if (s.irreductible)
-                cadena.irreductible = s.irreductible;
+                cadenaOrden->irreductible = s.irreductible;
             anadir(s.lineas);
         }
     } catch (const std::exception& e) {

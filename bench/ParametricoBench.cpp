@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#include "parametrico/Parametrico.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace quenfor {
+namespace {
+
+// A walk on m states with k = 1 … 3 parameters a, b, c: a/3 to the next
+// state, b/3 (or 1/3) to the one before, c/3 to a state further on, the
+// rest stays. With `absorbente`, the first and last states are absorbing;
+// with `saltos`, a*b/3 goes to state (7i + 3) mod m as well.
+Hoja Camino(int m, int k, bool absorbente = false, bool saltos = false)
+{
+    Hoja hoja;
+    hoja.Redimensionar(m);
+    hoja.RotularMatriz();
+    for (int i = 0; i < m; ++i) {
+        std::vector<std::string> fila(m);
+        if (absorbente && (i == 0 || i == m - 1)) {
+            fila[i].push_back('1');
+        } else {
+            const auto anadir = [&](int j, const std::string& t) { fila[j] += fila[j].empty() ? t : "+" + t; };
+            std::string resto = "1";
+            if (i + 1 < m) {
+                anadir(i + 1, "a/3");
+                resto += "-a/3";
+            }
+            const std::string atras = k >= 2 ? "b/3" : "1/3";
+            if (i > 0) {
+                anadir(i - 1, atras);
+                resto += "-" + atras;
+            }
+            if (saltos) {
+                anadir((7 * i + 3) % m, "a*b/3");
+                resto += "-a*b/3";
+            }
+            if (k >= 3) {
+                anadir((7 * i + 3) % m, "c/3");
+                resto += "-c/3";
+            }
+            anadir(i, resto);
+        }
+        for (int j = 0; j < m; ++j)
+            hoja.PonerCelda(j + 1, i + 1, fila[j].empty() ? "0" : fila[j]);
+    }
+    return hoja;
+}
+
+void Analisis(benchmark::State& estado, const char* palabra, std::vector<std::string> valores, bool absorbente,
+              bool saltos = false, double limite = kTrabajoParametrico)
+{
+    const int m = static_cast<int>(estado.range(0)), k = static_cast<int>(estado.range(1));
+    const Hoja hoja = Camino(m, k, absorbente, saltos);
+    if (valores.size() == 3)
+        valores[1] = std::to_string(m);
+    for (auto _ : estado) {
+        OpcionesParametricas opciones;
+        opciones.limite = limite;
+        const RespuestaParametrica r = AnalizarConParametros(hoja, palabra, valores, opciones);
+        benchmark::DoNotOptimize(r.lineas.data());
+        if (r.lineas.back().rfind("Las fórmulas no se dan", 0) == 0)
+            estado.SkipWithError("refused by the budget");
+    }
+}
+
+void Tamanos(benchmark::internal::Benchmark* b)
+{
+    for (const int m : {10, 20, 30})
+        for (const int k : {1, 2, 3})
+            b->Args({m, k});
+    b->Unit(benchmark::kMillisecond);
+}
+
+void BM_ParametricoSteady(benchmark::State& s) { Analisis(s, "steady", {}, false); }
+void BM_ParametricoMeanTimes(benchmark::State& s) { Analisis(s, "mean-times", {}, false); }
+void BM_ParametricoAbsorption(benchmark::State& s) { Analisis(s, "absorption", {}, true); }
+void BM_ParametricoMatrix4(benchmark::State& s) { Analisis(s, "matrix", {"4"}, false); }
+void BM_ParametricoProb10(benchmark::State& s) { Analisis(s, "prob", {"1", "M", "10"}, false); }
+void BM_ParametricoFirstPassage5(benchmark::State& s) { Analisis(s, "first-passage", {"1", "M", "5"}, false); }
+BENCHMARK(BM_ParametricoSteady)->Apply(Tamanos);
+BENCHMARK(BM_ParametricoMeanTimes)->Apply(Tamanos);
+BENCHMARK(BM_ParametricoAbsorption)->Apply(Tamanos);
+BENCHMARK(BM_ParametricoMatrix4)->Apply(Tamanos);
+BENCHMARK(BM_ParametricoProb10)->Apply(Tamanos);
+BENCHMARK(BM_ParametricoFirstPassage5)->Apply(Tamanos);
+
+// The 40-state chains in two parameters that bench/sympy-estacionaria.py
+// builds the same way: the walk, and the walk with jumps, whose formulas
+// hold about 30,000 characters each, past the budget, which it lifts.
+void BM_ParametricoSteady40(benchmark::State& s) { Analisis(s, "steady", {}, false); }
+BENCHMARK(BM_ParametricoSteady40)->Args({40, 2})->Unit(benchmark::kMillisecond);
+void BM_ParametricoSaltos40(benchmark::State& s) { Analisis(s, "steady", {}, false, true, 1e13); }
+BENCHMARK(BM_ParametricoSaltos40)->Args({40, 2})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+} // namespace quenfor

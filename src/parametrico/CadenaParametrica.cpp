@@ -1,0 +1,652 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#include "parametrico/CadenaParametrica.h"
+
+#include "parametrico/LecturaParametrica.h"
+#include "problem/NombresEstados.h"
+
+#include <arb_fmpz_poly.h>
+#include <flint/fmpz_poly.h>
+#include <flint/fmpz_poly_factor.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <numeric>
+#include <optional>
+#include <random>
+#include <set>
+
+namespace quenfor::parametrico {
+
+namespace {
+
+using Matriz = std::vector<std::vector<Funcion>>;
+
+// Each row's sum is small work; the budget only stops pathological sheets.
+constexpr double kTrabajoFilas = 1e8;
+// Points of the domain tried for the chain's graph.
+constexpr int kPuntos = 8;
+
+Matriz Ceros(const Variables& v, std::size_t filas, std::size_t columnas)
+{
+    return Matriz(filas, std::vector<Funcion>(columnas, Funcion(v)));
+}
+
+void Acumular(Funcion& a, const Funcion& b, Trabajo& t)
+{
+    if (b.EsCero())
+        return;
+    a = a.EsCero() ? b : Funcion::Suma(a, b, t);
+}
+
+[[noreturn]] void SinSolucionUnica()
+{
+    throw ENoExacto("Las fórmulas no se dan: las ecuaciones no tienen una solución única");
+}
+
+// Gaussian elimination in GTH's form of the states n − 1 down to `hasta` of
+// A (square), carrying the columns of `cols` along: the pivot of a state is
+// the sum of what it sends to the states still left and, through the first
+// `salidas` columns of `cols`, out; never 1 − A(n, n). A's entries with both
+// states below the one eliminated are updated; returns the pivots.
+std::vector<Funcion> Eliminar(Matriz& A, Matriz& cols, std::size_t salidas, std::size_t hasta, Trabajo& t)
+{
+    const std::size_t n = A.size();
+    const Variables& v = A.front().front().variables();
+    std::vector<Funcion> pivote(n, Funcion(v));
+    for (std::size_t k = n; k-- > hasta;) {
+        Funcion d(v);
+        for (std::size_t j = 0; j < k; ++j)
+            Acumular(d, A[k][j], t);
+        for (std::size_t c = 0; c < salidas; ++c)
+            Acumular(d, cols[k][c], t);
+        if (d.EsCero())
+            SinSolucionUnica();
+        for (std::size_t i = 0; i < k; ++i) {
+            if (A[i][k].EsCero())
+                continue;
+            const Funcion f = Funcion::Cociente(A[i][k], d, t);
+            for (std::size_t j = 0; j < k; ++j)
+                if (j != i && !A[k][j].EsCero())
+                    Acumular(A[i][j], Funcion::Producto(f, A[k][j], t), t);
+            if (cols.empty())
+                continue;
+            for (std::size_t c = 0; c < cols[k].size(); ++c)
+                if (!cols[k][c].EsCero())
+                    Acumular(cols[i][c], Funcion::Producto(f, cols[k][c], t), t);
+        }
+        pivote[k] = std::move(d);
+    }
+    return pivote;
+}
+
+// x = Q·x + b for the transient states, for every column b of `cols`, where
+// each row of Q plus its first `salidas` columns of `cols` sums to 1 (the
+// mass that leaves the states of Q).
+Matriz ResolverTransitorio(Matriz Q, Matriz cols, std::size_t salidas, Trabajo& t)
+{
+    const std::size_t n = Q.size();
+    if (n == 0)
+        return cols;
+    const std::size_t r = cols.front().size();
+    const Variables& v = Q.front().front().variables();
+    const std::vector<Funcion> pivote = Eliminar(Q, cols, salidas, 0, t);
+    Matriz x = Ceros(v, n, r);
+    for (std::size_t k = 0; k < n; ++k)
+        for (std::size_t c = 0; c < r; ++c) {
+            Funcion s = cols[k][c];
+            for (std::size_t j = 0; j < k; ++j)
+                if (!Q[k][j].EsCero() && !x[j][c].EsCero())
+                    Acumular(s, Funcion::Producto(Q[k][j], x[j][c], t), t);
+            x[k][c] = s.EsCero() ? s : Funcion::Cociente(s, pivote[k], t);
+        }
+    return x;
+}
+
+// The communicating classes of the graph of cells that are not 0, by
+// Tarjan's algorithm; each class sorted, the classes by their first state.
+Clases ClasesDe(const std::vector<std::vector<int>>& ady)
+{
+    const int m = static_cast<int>(ady.size());
+    std::vector<int> indice(m, -1), bajo(m, 0), pila;
+    std::vector<bool> enPila(m, false);
+    Clases clases;
+    int contador = 0;
+    std::function<void(int)> visitar = [&](int u) {
+        indice[u] = bajo[u] = contador++;
+        pila.push_back(u);
+        enPila[u] = true;
+        for (const int w : ady[u]) {
+            if (indice[w] < 0) {
+                visitar(w);
+                bajo[u] = std::min(bajo[u], bajo[w]);
+            } else if (enPila[w]) {
+                bajo[u] = std::min(bajo[u], indice[w]);
+            }
+        }
+        if (bajo[u] == indice[u]) {
+            std::vector<int> clase;
+            int w;
+            do {
+                w = pila.back();
+                pila.pop_back();
+                enPila[w] = false;
+                clase.push_back(w);
+            } while (w != u);
+            std::sort(clase.begin(), clase.end());
+            clases.push_back(std::move(clase));
+        }
+    };
+    for (int u = 0; u < m; ++u)
+        if (indice[u] < 0)
+            visitar(u);
+    std::sort(clases.begin(), clases.end());
+    return clases;
+}
+
+// The gcd of the cycles' lengths through breadth-first levels.
+int PeriodoDe(const std::vector<int>& clase, const std::vector<std::vector<int>>& ady)
+{
+    std::map<int, int> nivel{{clase.front(), 0}};
+    std::vector<int> cola{clase.front()};
+    int d = 0;
+    const std::set<int> dentro(clase.begin(), clase.end());
+    for (std::size_t k = 0; k < cola.size(); ++k) {
+        const int u = cola[k];
+        for (const int w : ady[u]) {
+            if (!dentro.count(w))
+                continue;
+            const auto it = nivel.find(w);
+            if (it == nivel.end()) {
+                nivel[w] = nivel[u] + 1;
+                cola.push_back(w);
+            } else {
+                d = std::gcd(d, std::abs(nivel[u] + 1 - it->second));
+            }
+        }
+    }
+    return d == 0 ? 1 : d;
+}
+
+std::string TextoPunto(const Variables& v, const std::vector<mpq_class>& punto)
+{
+    std::string s;
+    for (int i = 0; i < v.cuantas(); ++i)
+        s += (i ? ", " : "") + v.nombres()[i] + " = " + punto[i].get_str();
+    return s;
+}
+
+} // namespace
+
+std::string NombreCelda(const std::vector<std::string>& nombres, int i, int j)
+{
+    return "La celda de " + nombres[i] + " a " + nombres[j];
+}
+
+CadenaP LeerCadenaP(const Hoja& hoja)
+{
+    CadenaP c;
+    c.m = hoja.Estados();
+    c.nombres = NombresEstados(hoja);
+    std::vector<std::string> textos;
+    for (int i = 0; i < c.m; ++i)
+        for (int j = 0; j < c.m; ++j)
+            textos.push_back(hoja.Celda(j + 1, i + 1));
+    c.variables = std::make_shared<const Variables>(NombresParametros(textos));
+    const Variables& v = *c.variables;
+    for (int i = 0; i < c.m; ++i)
+        for (int j = 0; j < c.m; ++j)
+            c.celdas.push_back(
+                LeerExpresion(textos[static_cast<std::size_t>(i) * c.m + j], v, NombreCelda(c.nombres, i, j)));
+    Trabajo t(kTrabajoFilas);
+    const Funcion uno(v, 1);
+    for (int i = 0; i < c.m; ++i) {
+        Funcion suma(v);
+        try {
+            for (int j = 0; j < c.m; ++j)
+                Acumular(suma, c(i, j), t);
+        } catch (const ENoExacto&) {
+            throw EEntradaNoValida("La fila de " + c.nombres[i] + " tiene fórmulas demasiado largas para sumarlas");
+        }
+        if (!(suma == uno))
+            throw EEntradaNoValida("La fila de " + c.nombres[i] + " suma " + suma.Texto() +
+                                   ", no 1: cada fila debe sumar 1 para todos los valores de los parámetros");
+    }
+    return c;
+}
+
+EstructuraP EstructuraDe(const CadenaP& c)
+{
+    const Variables& v = *c.variables;
+    std::mt19937_64 azar(5489);
+    std::string fallo;
+    EstructuraP e;
+    for (int intento = 0; intento < kPuntos && e.punto.empty(); ++intento) {
+        std::vector<mpq_class> punto;
+        for (int k = 0; k < v.cuantas(); ++k) {
+            // Odd numerators over a power of two: no small fraction such as
+            // 1/2, where a cell like 1 - 2*p would vanish, is ever tried.
+            mpq_class q(static_cast<long>(2 * (azar() % 512) + 1), 1024);
+            q.canonicalize();
+            punto.push_back(q);
+        }
+        std::string motivo;
+        for (int i = 0; i < c.m && motivo.empty(); ++i)
+            for (int j = 0; j < c.m && motivo.empty(); ++j) {
+                if (c(i, j).EsCero())
+                    continue;
+                mpq_class x;
+                if (!c(i, j).Evaluar(punto, x))
+                    motivo = NombreCelda(c.nombres, i, j) + " (" + c(i, j).Texto() + ") no tiene valor en " +
+                             TextoPunto(v, punto);
+                else if (x <= 0)
+                    motivo = NombreCelda(c.nombres, i, j) + " (" + c(i, j).Texto() + ") vale " + x.get_str() + " en " +
+                             TextoPunto(v, punto);
+            }
+        if (motivo.empty())
+            e.punto = punto;
+        else if (fallo.empty())
+            fallo = motivo;
+    }
+    if (e.punto.empty())
+        throw EEntradaNoValida(
+            "No se encontraron valores de los parámetros entre 0 y 1 en los que todas las "
+            "celdas que no son 0 sean positivas: por ejemplo, " +
+            std::string(1, static_cast<char>(std::tolower(fallo[0]))) + fallo.substr(1));
+    std::vector<std::vector<int>> ady(c.m);
+    for (int i = 0; i < c.m; ++i)
+        for (int j = 0; j < c.m; ++j)
+            if (!c(i, j).EsCero())
+                ady[i].push_back(j);
+    e.clases = ClasesDe(ady);
+    std::vector<bool> cerrado(c.m, false);
+    for (const auto& clase : e.clases) {
+        const std::set<int> dentro(clase.begin(), clase.end());
+        bool sale = false;
+        for (const int u : clase)
+            for (const int w : ady[u])
+                sale = sale || !dentro.count(w);
+        if (sale)
+            continue;
+        e.cerradas.push_back(clase);
+        e.periodos.push_back(PeriodoDe(clase, ady));
+        for (const int u : clase)
+            cerrado[u] = true;
+    }
+    for (int i = 0; i < c.m; ++i)
+        if (!cerrado[i])
+            e.transitorios.push_back(i);
+    return e;
+}
+
+namespace {
+
+// A root of a cell's polynomial: its text ("1/2", "≈ 0.618034") and where it
+// sorts.
+struct Raiz {
+    double valor;
+    std::string texto;
+    bool operator<(const Raiz& o) const { return valor < o.valor || (valor == o.valor && texto < o.texto); }
+};
+
+// The zeros in [0, 1] of a polynomial in one variable.
+std::vector<Raiz> RaicesEnIntervalo(const fmpz_poly_t p)
+{
+    std::vector<Raiz> raices;
+    fmpz_poly_factor_t f;
+    fmpz_poly_factor_init(f);
+    fmpz_poly_factor(f, p);
+    for (slong k = 0; k < f->num; ++k) {
+        const fmpz_poly_struct* g = f->p + k;
+        const slong grado = fmpz_poly_degree(g);
+        if (grado == 1) {
+            mpz_class a, b;
+            fmpz_get_mpz(b.get_mpz_t(), fmpz_poly_get_coeff_ptr(g, 0));
+            fmpz_get_mpz(a.get_mpz_t(), fmpz_poly_get_coeff_ptr(g, 1));
+            mpq_class r(-b, a);
+            r.canonicalize();
+            if (r >= 0 && r <= 1)
+                raices.push_back({r.get_d(), r.get_str()});
+        } else if (grado > 1) {
+            acb_ptr rs = _acb_vec_init(grado);
+            arb_fmpz_poly_complex_roots(rs, g, 0, 64);
+            for (slong r = 0; r < grado; ++r) {
+                if (!arb_is_zero(acb_imagref(rs + r)))
+                    continue;
+                const double x = arf_get_d(arb_midref(acb_realref(rs + r)), ARF_RND_NEAR);
+                if (x > 0 && x < 1) {
+                    char texto[40];
+                    std::snprintf(texto, sizeof texto, "%.6f (aproximadamente)", x);
+                    raices.push_back({x, texto});
+                }
+            }
+            _acb_vec_clear(rs, grado);
+        }
+    }
+    fmpz_poly_factor_clear(f);
+    return raices;
+}
+
+// The variables a polynomial uses.
+std::vector<int> Usadas(const fmpz_mpoly_struct* p, const Variables& v)
+{
+    std::vector<slong> grados(static_cast<std::size_t>(fmpz_mpoly_ctx_nvars(v.ctx())));
+    fmpz_mpoly_degrees_si(grados.data(), p, v.ctx());
+    std::vector<int> usadas;
+    for (int i = 0; i < v.cuantas(); ++i)
+        if (grados[i] > 0)
+            usadas.push_back(i);
+    return usadas;
+}
+
+// Whether a polynomial in several parameters changes sign inside the
+// domain, seen on a grid of points (fixed, so the report repeats).
+bool CambiaDeSigno(const fmpz_mpoly_struct* p, const Variables& v)
+{
+    std::mt19937_64 azar(7);
+    int signos = 0;
+    for (int k = 0; k < 400; ++k) {
+        std::vector<mpq_class> punto;
+        for (int i = 0; i < v.cuantas(); ++i) {
+            mpq_class q(static_cast<long>(1 + azar() % 63), 64);
+            q.canonicalize();
+            punto.push_back(q);
+        }
+        const int s = sgn(EvaluarPolinomio(p, v, punto));
+        signos |= s > 0 ? 1 : s < 0 ? 2 : 4;
+        if ((signos & 3) == 3 || (signos & 4))
+            return true;
+    }
+    return false;
+}
+
+bool CoeficientesDeUnSigno(const fmpz_mpoly_struct* p)
+{
+    int signos = 0;
+    for (slong k = 0; k < p->length; ++k)
+        signos |= fmpz_sgn(p->coeffs + k) > 0 ? 1 : 2;
+    return signos != 3;
+}
+
+} // namespace
+
+std::vector<std::string> DondeDejaDeValer(const CadenaP& c)
+{
+    const Variables& v = *c.variables;
+    // For one parameter: root → the cells (and denominators) it zeroes.
+    std::map<std::pair<int, Raiz>, std::vector<std::string>> raices;
+    std::vector<std::string> varias;
+    for (int i = 0; i < c.m; ++i)
+        for (int j = 0; j < c.m; ++j) {
+            const Funcion& f = c(i, j);
+            if (f.EsCero() || f.EsConstante())
+                continue;
+            for (const bool denominador : {false, true}) {
+                const fmpz_mpoly_struct* p = denominador ? fmpz_mpoly_q_denref(f.get()) : fmpz_mpoly_q_numref(f.get());
+                const std::vector<int> usadas = Usadas(p, v);
+                if (usadas.empty())
+                    continue;
+                const std::string que = std::string(denominador ? "el denominador de " : "") + "la celda de " +
+                                        c.nombres[i] + " a " + c.nombres[j];
+                if (usadas.size() == 1) {
+                    fmpz_poly_t u;
+                    fmpz_poly_init(u);
+                    fmpz_mpoly_get_fmpz_poly(u, p, usadas[0], v.ctx());
+                    for (const Raiz& r : RaicesEnIntervalo(u))
+                        raices[{usadas[0], r}].push_back(que);
+                    fmpz_poly_clear(u);
+                    continue;
+                }
+                std::string frase = que + " (" + TextoPolinomio(p, v) + ")";
+                if (CoeficientesDeUnSigno(p))
+                    continue;
+                if (CambiaDeSigno(p, v))
+                    varias.push_back("se anula " + frase + " en algunos valores dentro del dominio");
+                else
+                    varias.push_back("puede anularse " + frase + " dentro del dominio o en su borde");
+            }
+        }
+    std::vector<std::string> lineas;
+    for (const auto& [clave, ques] : raices) {
+        std::string s = v.nombres()[clave.first] + " = " + clave.second.texto + ": se anula ";
+        for (std::size_t k = 0; k < ques.size(); ++k)
+            s += (k == 0 ? "" : k + 1 == ques.size() ? " y " : ", ") + ques[k];
+        lineas.push_back(s);
+    }
+    for (const std::string& s : varias)
+        lineas.push_back(std::string(1, static_cast<char>(std::toupper(s[0]))) + s.substr(1));
+    return lineas;
+}
+
+std::vector<std::vector<Funcion>> EstacionariasP(const CadenaP& c, const Clases& cerradas, Trabajo& t)
+{
+    const Variables& v = *c.variables;
+    std::vector<std::vector<Funcion>> pis;
+    for (const std::vector<int>& clase : cerradas) {
+        const std::size_t k = clase.size();
+        Matriz A = Ceros(v, k, k);
+        for (std::size_t a = 0; a < k; ++a)
+            for (std::size_t b = 0; b < k; ++b)
+                A[a][b] = c(clase[a], clase[b]);
+        // A closed class: nothing leaves it, and its first state is the
+        // one left.
+        Matriz sinColumnas;
+        const std::vector<Funcion> s = Eliminar(A, sinColumnas, 0, 1, t);
+        std::vector<Funcion> x(k, Funcion(v));
+        x[0] = Funcion(v, 1);
+        Funcion total(v, 1);
+        for (std::size_t j = 1; j < k; ++j) {
+            Funcion suma(v);
+            for (std::size_t i = 0; i < j; ++i)
+                if (!A[i][j].EsCero())
+                    Acumular(suma, Funcion::Producto(x[i], A[i][j], t), t);
+            x[j] = Funcion::Cociente(suma, s[j], t);
+            Acumular(total, x[j], t);
+        }
+        std::vector<Funcion> pi(static_cast<std::size_t>(c.m), Funcion(v));
+        for (std::size_t a = 0; a < k; ++a)
+            pi[clase[a]] = Funcion::Cociente(x[a], total, t);
+        pis.push_back(std::move(pi));
+    }
+    return pis;
+}
+
+AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t, bool completa)
+{
+    const Variables& v = *c.variables;
+    const std::size_t n = e.transitorios.size(), k = e.cerradas.size();
+    AbsorcionP r;
+    if (n == 0)
+        return r;
+    std::vector<int> clase(c.m, -1);
+    for (std::size_t a = 0; a < k; ++a)
+        for (const int s : e.cerradas[a])
+            clase[s] = static_cast<int>(a);
+    // The exits into each closed class come first in every system: the
+    // pivots are made of them.
+    Matriz Q = Ceros(v, n, n), salidas = Ceros(v, n, k);
+    for (std::size_t a = 0; a < n; ++a) {
+        for (int s = 0; s < c.m; ++s)
+            if (clase[s] >= 0)
+                Acumular(salidas[a][clase[s]], c(e.transitorios[a], s), t);
+        for (std::size_t b = 0; b < n; ++b)
+            Q[a][b] = c(e.transitorios[a], e.transitorios[b]);
+    }
+    const auto resolver = [&](const std::function<Funcion(std::size_t fila, std::size_t columna)>& b,
+                              std::size_t columnas) {
+        Matriz cols = salidas;
+        for (std::size_t a = 0; a < n; ++a)
+            for (std::size_t col = 0; col < columnas; ++col)
+                cols[a].push_back(b(a, col));
+        return ResolverTransitorio(Q, std::move(cols), k, t);
+    };
+    // Where the chain ends, and the expected steps (right-hand side 1).
+    const Matriz x = resolver([&](std::size_t, std::size_t) { return Funcion(v, 1); }, 1);
+    r.probabilidades = Ceros(v, n, k);
+    for (std::size_t a = 0; a < n; ++a) {
+        for (std::size_t b = 0; b < k; ++b)
+            r.probabilidades[a][b] = x[a][b];
+        r.pasos.push_back(x[a][k]);
+    }
+    if (!completa)
+        return r;
+    // The variances and N grow fastest: each is given when it fits in the
+    // budget, and a note says what is left out.
+    try {
+        // N·pasos solves the same system with the steps on the right; then
+        // Var = (2N − I)·pasos − pasos², exactly.
+        const Matriz y = resolver([&](std::size_t a, std::size_t) { return r.pasos[a]; }, 1);
+        for (std::size_t a = 0; a < n; ++a) {
+            Funcion s = Funcion::Suma(y[a][k], y[a][k], t);
+            s = Funcion::Resta(s, r.pasos[a], t);
+            s = Funcion::Resta(s, Funcion::Producto(r.pasos[a], r.pasos[a], t), t);
+            r.varianza.push_back(std::move(s));
+        }
+        const Matriz z = resolver([&](std::size_t a, std::size_t b) { return Funcion(v, a == b ? 1 : 0); }, n);
+        r.N = Ceros(v, n, n);
+        for (std::size_t a = 0; a < n; ++a)
+            for (std::size_t b = 0; b < n; ++b)
+                r.N[a][b] = z[a][k + b];
+    } catch (const ENoExacto&) {
+        r.nota = r.varianza.empty() ? "Las varianzas y la matriz N no se dan: sus fórmulas crecerían demasiado"
+                                    : "La matriz N no se da: sus fórmulas crecerían demasiado";
+        if (r.varianza.size() != n)
+            r.varianza.clear();
+        r.N.clear();
+    }
+    return r;
+}
+
+std::vector<std::vector<Funcion>> TiemposMediosP(const CadenaP& c, Trabajo& t)
+{
+    const Variables& v = *c.variables;
+    const std::size_t m = static_cast<std::size_t>(c.m);
+    std::vector<int> todos(m);
+    std::iota(todos.begin(), todos.end(), 0);
+    const std::vector<Funcion> pi = EstacionariasP(c, {todos}, t).front();
+    Matriz M = Ceros(v, m, m);
+    for (std::size_t j = 0; j < m; ++j) {
+        M[j][j] = Funcion::Cociente(Funcion(v, 1), pi[j], t);
+        if (m == 1)
+            continue;
+        // j made absorbing: the steps to reach it from every other state.
+        std::vector<int> otros;
+        for (std::size_t i = 0; i < m; ++i)
+            if (i != j)
+                otros.push_back(static_cast<int>(i));
+        Matriz Q = Ceros(v, m - 1, m - 1), cols = Ceros(v, m - 1, 2);
+        for (std::size_t a = 0; a + 1 < m; ++a) {
+            for (std::size_t b = 0; b + 1 < m; ++b)
+                Q[a][b] = c(otros[a], otros[b]);
+            cols[a][0] = c(otros[a], static_cast<int>(j));
+            cols[a][1] = Funcion(v, 1);
+        }
+        const Matriz x = ResolverTransitorio(std::move(Q), std::move(cols), 1, t);
+        for (std::size_t a = 0; a + 1 < m; ++a)
+            M[otros[a]][j] = x[a][1];
+    }
+    return M;
+}
+
+namespace {
+
+Matriz Multiplicar(const Matriz& A, const Matriz& B, Trabajo& t)
+{
+    const std::size_t m = A.size();
+    const Variables& v = A.front().front().variables();
+    Matriz C = Ceros(v, m, m);
+    for (std::size_t i = 0; i < m; ++i)
+        for (std::size_t k = 0; k < m; ++k) {
+            if (A[i][k].EsCero())
+                continue;
+            for (std::size_t j = 0; j < m; ++j)
+                if (!B[k][j].EsCero())
+                    Acumular(C[i][j], Funcion::Producto(A[i][k], B[k][j], t), t);
+        }
+    return C;
+}
+
+Matriz ComoMatriz(const CadenaP& c)
+{
+    Matriz P = Ceros(*c.variables, c.m, c.m);
+    for (int i = 0; i < c.m; ++i)
+        for (int j = 0; j < c.m; ++j)
+            P[i][j] = c(i, j);
+    return P;
+}
+
+std::vector<Funcion> PorMatriz(const std::vector<Funcion>& x, const Matriz& P, Trabajo& t)
+{
+    std::vector<Funcion> y(x.size(), Funcion(x.front().variables()));
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        if (x[k].EsCero())
+            continue;
+        for (std::size_t j = 0; j < x.size(); ++j)
+            if (!P[k][j].EsCero())
+                Acumular(y[j], Funcion::Producto(x[k], P[k][j], t), t);
+    }
+    return y;
+}
+
+} // namespace
+
+std::vector<std::vector<Funcion>> PotenciaP(const CadenaP& c, long n, Trabajo& t)
+{
+    Matriz base = ComoMatriz(c);
+    if (n <= 1)
+        return base;
+    std::optional<Matriz> r;
+    for (long e = n;;) {
+        if (e & 1)
+            r = r ? Multiplicar(*r, base, t) : base;
+        e >>= 1;
+        if (e == 0)
+            break;
+        base = Multiplicar(base, base, t);
+    }
+    return *r;
+}
+
+std::vector<Funcion> FilaPotenciaP(const CadenaP& c, int i, long n, Trabajo& t)
+{
+    const Matriz P = ComoMatriz(c);
+    if (n <= 1)
+        return P[i];
+    // Step by step costs n·m² products; squaring about 2·m³·log₂ n.
+    const double m = c.m;
+    if (static_cast<double>(n) * m * m > 2 * m * m * m * std::log2(static_cast<double>(n)))
+        return PotenciaP(c, n, t)[i];
+    std::vector<Funcion> x = P[i];
+    for (long k = 1; k < n; ++k)
+        x = PorMatriz(x, P, t);
+    return x;
+}
+
+Funcion PrimeraPasadaP(const CadenaP& c, int i, int j, long n, Trabajo& t)
+{
+    const Variables& v = *c.variables;
+    Matriz P = ComoMatriz(c);
+    // Walks that reach j stop there: its column is kept apart.
+    std::vector<Funcion> haciaJ;
+    for (int k = 0; k < c.m; ++k) {
+        haciaJ.push_back(P[k][j]);
+        P[k][j] = Funcion(v);
+    }
+    std::vector<Funcion> x(static_cast<std::size_t>(c.m), Funcion(v));
+    x[i] = Funcion(v, 1);
+    for (long paso = 1;; ++paso) {
+        Funcion llegar(v);
+        for (int k = 0; k < c.m; ++k)
+            if (!x[k].EsCero() && !haciaJ[k].EsCero())
+                Acumular(llegar, Funcion::Producto(x[k], haciaJ[k], t), t);
+        if (paso >= n)
+            return llegar;
+        x = PorMatriz(x, P, t);
+    }
+}
+
+} // namespace quenfor::parametrico

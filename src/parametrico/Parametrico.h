@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#pragma once
+
+#include "problem/Hoja.h"
+
+#include <gmpxx.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quenfor {
+
+// Chains whose cells hold parameters: "p", "1-p", "(1-p)*q", "1/3*a". Their
+// answers are rational functions of the parameters, worked out exactly
+// (numerator and denominator with no common factor), for the values of the
+// parameters where every cell that is not identically 0 is positive, so that
+// the chain's graph is the same for all of them; by default every parameter
+// lies in (0, 1). The answers are the chain's: the graph is read from the
+// cells that are not 0 as formulas.
+
+// What the report says when the work budget refuses the formulas.
+inline constexpr char kNotaDemasiadoLargo[] =
+    "Las fórmulas no se dan: crecerían demasiado y tardarían más de un segundo en calcularse";
+
+// The work the formulas of one analysis may take: about a second, in
+// Trabajo's units (2e9 of them took 1 to 1.4 s of wall time on a loaded
+// two-core machine, docs/performance.md).
+inline constexpr double kTrabajoParametrico = 2e9;
+
+struct OpcionesParametricas {
+    char separador = '.';
+    // Values of the parameters, "p=2/5,q=1/3", to evaluate every answer at;
+    // empty gives the formulas.
+    std::string valores;
+    const std::atomic<bool>* cancelar = nullptr;
+    double limite = kTrabajoParametrico;
+    // Whether the lines begin with the assumption the formulas rest on (or
+    // the values they are given); a run of several commands says it once.
+    bool supuesto = true;
+};
+
+// Whether the analysis of that command word (the table of analyses') has
+// an answer in formulas.
+bool TieneFormaParametrica(const std::string& palabra);
+
+// Whether some data cell of the sheet holds a letter (and so is read as a
+// formula, never as a number).
+bool HojaConParametros(const Hoja& hoja);
+
+struct RespuestaParametrica {
+    std::vector<std::string> lineas;
+    // With values that change the chain's graph (a cell that becomes 0):
+    // the chain with the values put in, its cells as fractions, to analyse
+    // as an ordinary chain; `lineas` then hold the note that says so.
+    std::optional<Hoja> sustituida;
+};
+
+// The analysis of `palabra` over the sheet with its parameters, its
+// parameters' texts (`valores`) as the table of analyses asks them. Bad
+// cells, rows that do not sum to 1, bad values raise EEntradaNoValida with
+// the message; an answer beyond the budget is a note among the lines.
+RespuestaParametrica AnalizarConParametros(const Hoja& hoja, const std::string& palabra,
+                                           const std::vector<std::string>& valores,
+                                           const OpcionesParametricas& opciones);
+
+// One answer as a function of the parameters, to evaluate or draw.
+class Formula {
+public:
+    struct Datos;
+    explicit Formula(std::shared_ptr<const Datos> d) : d_(std::move(d)) {}
+
+    // The parameters, in the order Valor takes their values.
+    const std::vector<std::string>& Parametros() const;
+    // In plain notation, as the report writes it.
+    std::string Texto() const;
+    // The value at a point, one per parameter; nothing where a denominator
+    // vanishes.
+    std::optional<mpq_class> Valor(const std::vector<mpq_class>& punto) const;
+
+private:
+    std::shared_ptr<const Datos> d_;
+};
+
+struct FormulaRotulada {
+    std::string rotulo; // what it answers, as the report's line names it
+    Formula formula;
+};
+
+// The answers of `palabra` as formulas, as AnalizarConParametros writes them
+// (without values); raises as it does, and ENoExacto with the note beyond the
+// budget.
+std::vector<FormulaRotulada> FormulasParametricas(const Hoja& hoja, const std::string& palabra,
+                                                  const std::vector<std::string>& valores,
+                                                  const OpcionesParametricas& opciones);
+
+} // namespace quenfor
