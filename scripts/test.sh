@@ -56,7 +56,7 @@ cmake --build build-fuzz -j2 --target quenfor_fuzz >/dev/null || {
   cmake --build build-fuzz -j1 --target quenfor_fuzz 2>&1 | tail -n 40 >&2
   fail "the fuzz targets (build-fuzz/) do not compile"
 }
-for objetivo in problema conversion validacion formato cli distribucion tabla; do
+for objetivo in problema conversion validacion formato cli distribucion tabla observaciones parametrico; do
   # The fuzzer adds the inputs it finds to the corpus it is given, so it
   # works on a copy outside the repository.
   carpeta=$(mktemp -d "${TMPDIR:-/tmp}/quenfor-fuzz-$objetivo.XXXXXX")
