@@ -194,8 +194,10 @@ template <typename T>
 std::vector<T> CuadradosFilas(const Traspuesta& Pt, int j, const std::vector<T>& media)
 {
     const int m = Pt.m;
-    std::vector<T> peso(m, T(0)), suma(m, T(0)), primero(m, T(0)), cuadrados(m, T(0));
-    std::vector<unsigned char> alguno(m, 0), iguales(m, 1);
+    // A row's values are all equal when the least and the greatest of them
+    // are; MezclaDe then gives a spread of exactly 0.
+    std::vector<T> peso(m, T(0)), suma(m, T(0)), cuadrados(m, T(0));
+    std::vector<T> menor(m, std::numeric_limits<T>::infinity()), mayor(m, -std::numeric_limits<T>::infinity());
     for (int k = 0; k < m; ++k) {
         const T v = k == j ? T(0) : media[k];
         const double* columna = Pt.Columna(k);
@@ -204,11 +206,13 @@ std::vector<T> CuadradosFilas(const Traspuesta& Pt, int j, const std::vector<T>&
             const bool positivo = p > 0;
             peso[i] += positivo ? p : T(0);
             suma[i] += positivo ? p * v : T(0);
-            iguales[i] &= static_cast<unsigned char>(!positivo || !alguno[i] || v == primero[i]);
-            primero[i] = positivo && !alguno[i] ? v : primero[i];
-            alguno[i] |= static_cast<unsigned char>(positivo);
+            menor[i] = positivo && v < menor[i] ? v : menor[i];
+            mayor[i] = positivo && v > mayor[i] ? v : mayor[i];
         }
     }
+    std::vector<char> iguales(m);
+    for (int i = 0; i < m; ++i)
+        iguales[i] = !(menor[i] < mayor[i]);
     std::vector<T> media_(m);
     for (int i = 0; i < m; ++i)
         media_[i] = iguales[i] ? T(0) : suma[i] / peso[i];
