@@ -218,7 +218,7 @@ double Analisis::ProbPrimeraPasada(int m, int i, int j, int n)
     std::vector<double> pij{0.0, m_->P[i - 1][j - 1]}, pjj{0.0, m_->P[j - 1][j - 1]};
     struct DosFilas {
         const Analisis& analisis;
-        DosFilasPorP& producto;
+        const DosFilasPorP& producto;
         int m, j;
         std::vector<double>&pij, &pjj;
         std::vector<double> filaI, filaJ, anteriorI, anteriorJ, marcaI, marcaJ;
@@ -239,25 +239,20 @@ double Analisis::ProbPrimeraPasada(int m, int i, int j, int n)
         }
         bool IgualMarca() const { return MismosBits(filaI, marcaI) && MismosBits(filaJ, marcaJ); }
     };
-    Repeticion r{};
-    {
-        // The second core takes half of each product until the rows are
-        // done; the sum below has it next.
-        DosFilasPorP producto(m_->P, m, &m_->ayudante);
-        DosFilas filas{*this,
-                       producto,
-                       m,
-                       j,
-                       pij,
-                       pjj,
-                       std::vector<double>(m_->P[i - 1].begin(), m_->P[i - 1].begin() + m),
-                       std::vector<double>(m_->P[j - 1].begin(), m_->P[j - 1].begin() + m),
-                       std::vector<double>(m),
-                       std::vector<double>(m),
-                       {},
-                       {}};
-        r = RecorrerHastaRepetir(filas, n);
-    }
+    const DosFilasPorP producto(m_->P, m);
+    DosFilas filas{*this,
+                   producto,
+                   m,
+                   j,
+                   pij,
+                   pjj,
+                   std::vector<double>(m_->P[i - 1].begin(), m_->P[i - 1].begin() + m),
+                   std::vector<double>(m_->P[j - 1].begin(), m_->P[j - 1].begin() + m),
+                   std::vector<double>(m),
+                   std::vector<double>(m),
+                   {},
+                   {}};
+    const Repeticion r = RecorrerHastaRepetir(filas, n);
     if (r.periodo > 0)
         for (long t = r.paso + 1; t <= n; ++t) {
             pij.push_back(pij[t - r.periodo]);

@@ -50,16 +50,15 @@ void Bloque4(const double* f0, const double* f1, const double* f2, const double*
     }
 }
 
-// Columns [desde, hasta) of the two rows' products.
 void Bloque2(const double* f0, const double* f1, const Matriz100& B, double* __restrict s0, double* __restrict s1,
-             int m, int desde, int hasta)
+             int m)
 {
-    std::fill(s0 + desde, s0 + hasta, 0.0);
-    std::fill(s1 + desde, s1 + hasta, 0.0);
+    std::fill(s0, s0 + m, 0.0);
+    std::fill(s1, s1 + m, 0.0);
     for (int k = 0; k < m; ++k) {
         const Extendido a0 = f0[k], a1 = f1[k];
         const double* __restrict b = B[k].data();
-        for (int j = desde; j < hasta; ++j) {
+        for (int j = 0; j < m; ++j) {
             const Extendido bj = b[j];
             s0[j] = static_cast<double>(s0[j] + a0 * bj);
             s1[j] = static_cast<double>(s1[j] + a1 * bj);
@@ -119,12 +118,12 @@ void ProductoFila(const double* fila, const Matriz100& B, double* salida, int m)
 void ProductoDosFilas(const double* fila0, const double* fila1, const Matriz100& B, double* salida0, double* salida1,
                       int m)
 {
-    Bloque2(fila0, fila1, B, salida0, salida1, m, 0, m);
+    Bloque2(fila0, fila1, B, salida0, salida1, m);
     if (!FilaFinita(salida0, m) || !FilaFinita(salida1, m))
         throw EOverflow();
 }
 
-DosFilasPorP::DosFilasPorP(const Matriz100& B, int m, Ayudante* ayudante) : B_(B), m_(m)
+DosFilasPorP::DosFilasPorP(const Matriz100& B, int m) : B_(B), m_(m)
 {
     // A sparse B is kept as its rows' non-zero entries. Leaving out a term
     // a·0 leaves every sum as it was: a is finite (the rows are checked after
@@ -134,85 +133,42 @@ DosFilasPorP::DosFilasPorP(const Matriz100& B, int m, Ayudante* ayudante) : B_(B
     for (int k = 0; k < m; ++k)
         for (int j = 0; j < m; ++j)
             noNulos += B[k][j] != 0;
-    if (noNulos <= m * m / 4) {
-        inicio_.reserve(m + 1);
-        columnas_.reserve(noNulos);
-        valores_.reserve(noNulos);
-        for (int k = 0; k < m; ++k) {
-            inicio_.push_back(static_cast<int>(columnas_.size()));
-            for (int j = 0; j < m; ++j)
-                if (B[k][j] != 0) {
-                    columnas_.push_back(j);
-                    valores_.push_back(B[k][j]);
-                }
-        }
+    if (noNulos > m * m / 4)
+        return;
+    inicio_.reserve(m + 1);
+    columnas_.reserve(noNulos);
+    valores_.reserve(noNulos);
+    for (int k = 0; k < m; ++k) {
         inicio_.push_back(static_cast<int>(columnas_.size()));
-        return; // a few terms a row: one core is quicker than a handover
-    }
-    static const unsigned nucleos = std::thread::hardware_concurrency();
-    if (!ayudante || m < kMinimoParaDosHilos || nucleos < 2)
-        return;
-    ayudante_ = ayudante;
-    mitad_ = m / 2;
-    // One task for the whole run: a handover per product would cost about
-    // what half a product of two rows saves.
-    ayudante_->Encargar([this] {
-        unsigned visto = 0;
-        for (;;) {
-            unsigned orden;
-            while ((orden = orden_.load(std::memory_order_acquire)) == visto)
-                std::this_thread::yield();
-            if (orden == kParar)
-                return true;
-            visto = orden;
-            Bloque2(f0_, f1_, B_, s0_, s1_, m_, mitad_, m_);
-            hecho_.store(visto, std::memory_order_release);
-        }
-    });
-}
-
-DosFilasPorP::~DosFilasPorP()
-{
-    if (ayudante_) {
-        orden_.store(kParar, std::memory_order_release);
-        ayudante_->Esperar();
-    }
-}
-
-void DosFilasPorP::Multiplicar(const double* fila0, const double* fila1, double* salida0, double* salida1)
-{
-    if (!inicio_.empty()) {
-        std::fill(salida0, salida0 + m_, 0.0);
-        std::fill(salida1, salida1 + m_, 0.0);
-        for (int k = 0; k < m_; ++k) {
-            // Both factors 0: the terms are zeros too (see the constructor).
-            if (fila0[k] == 0 && fila1[k] == 0)
-                continue;
-            const Extendido a0 = fila0[k], a1 = fila1[k];
-            for (int e = inicio_[k]; e < inicio_[k + 1]; ++e) {
-                const int j = columnas_[e];
-                const Extendido b = valores_[e];
-                salida0[j] = static_cast<double>(salida0[j] + a0 * b);
-                salida1[j] = static_cast<double>(salida1[j] + a1 * b);
+        for (int j = 0; j < m; ++j)
+            if (B[k][j] != 0) {
+                columnas_.push_back(j);
+                valores_.push_back(B[k][j]);
             }
-        }
-        if (!FilaFinita(salida0, m_) || !FilaFinita(salida1, m_))
-            throw EOverflow();
-        return;
     }
-    if (!ayudante_) {
+    inicio_.push_back(static_cast<int>(columnas_.size()));
+}
+
+void DosFilasPorP::Multiplicar(const double* fila0, const double* fila1, double* salida0, double* salida1) const
+{
+    if (inicio_.empty()) {
         ProductoDosFilas(fila0, fila1, B_, salida0, salida1, m_);
         return;
     }
-    f0_ = fila0;
-    f1_ = fila1;
-    s0_ = salida0;
-    s1_ = salida1;
-    const unsigned orden = ++pedidos_;
-    orden_.store(orden, std::memory_order_release);
-    Bloque2(fila0, fila1, B_, salida0, salida1, m_, 0, mitad_);
-    while (hecho_.load(std::memory_order_acquire) != orden)
-        std::this_thread::yield();
+    std::fill(salida0, salida0 + m_, 0.0);
+    std::fill(salida1, salida1 + m_, 0.0);
+    for (int k = 0; k < m_; ++k) {
+        // Both factors 0: the terms are zeros too (see the constructor).
+        if (fila0[k] == 0 && fila1[k] == 0)
+            continue;
+        const Extendido a0 = fila0[k], a1 = fila1[k];
+        for (int e = inicio_[k]; e < inicio_[k + 1]; ++e) {
+            const int j = columnas_[e];
+            const Extendido b = valores_[e];
+            salida0[j] = static_cast<double>(salida0[j] + a0 * b);
+            salida1[j] = static_cast<double>(salida1[j] + a1 * b);
+        }
+    }
     if (!FilaFinita(salida0, m_) || !FilaFinita(salida1, m_))
         throw EOverflow();
 }

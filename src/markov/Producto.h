@@ -62,34 +62,22 @@ void ProductoFila(const double* fila, const Matriz100& B, double* salida, int m)
 void ProductoDosFilas(const double* fila0, const double* fila1, const Matriz100& B, double* salida0, double* salida1,
                       int m);
 
-// ProductoDosFilas, again and again by the same B, with an Ayudante's core
-// taking the right half of the columns for as long as the object lives (its
-// task ends with it). Without an Ayudante, or for a small m, one core does
-// it all; a B with at most a quarter of its entries non-zero is walked by
-// those entries alone, on one core. The doubles are ProductoDosFilas's
-// every way.
+// ProductoDosFilas, again and again by the same B. A B with at most a
+// quarter of its entries non-zero is walked by those entries alone, which
+// gives the same doubles (see the .cpp) in a fraction of the time.
 class DosFilasPorP {
 public:
-    DosFilasPorP(const Matriz100& B, int m, Ayudante* ayudante);
-    DosFilasPorP(const DosFilasPorP&) = delete;
-    DosFilasPorP& operator=(const DosFilasPorP&) = delete;
-    ~DosFilasPorP();
+    DosFilasPorP(const Matriz100& B, int m);
 
-    void Multiplicar(const double* fila0, const double* fila1, double* salida0, double* salida1);
+    void Multiplicar(const double* fila0, const double* fila1, double* salida0, double* salida1) const;
 
 private:
-    static constexpr unsigned kParar = ~0u;
     const Matriz100& B_;
-    int m_, mitad_ = 0;
-    Ayudante* ayudante_ = nullptr;
-    // Set before each order is published; the helper reads them after it.
-    const double *f0_ = nullptr, *f1_ = nullptr;
-    double *s0_ = nullptr, *s1_ = nullptr;
-    unsigned pedidos_ = 0;
-    // A sparse B by rows: row k's entries are [inicio_[k], inicio_[k + 1]).
+    int m_;
+    // A sparse B by rows: row k's entries are [inicio_[k], inicio_[k + 1]);
+    // empty for a dense B.
     std::vector<int> inicio_, columnas_;
     std::vector<double> valores_;
-    std::atomic<unsigned> orden_{0}, hecho_{0};
 };
 
 } // namespace quenfor

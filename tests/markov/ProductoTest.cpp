@@ -57,8 +57,8 @@ TEST(ProductoTest, MismosBitsQueElBucleLiteralEnCadaTamano)
 }
 
 // Rows advanced again and again by one B, as the first-passage sum advances
-// rows i and j: split over two cores, or walked by B's non-zero entries when
-// B is sparse, each product gives ProductoDosFilas's doubles. Zeros in the
+// rows i and j: walked by B's non-zero entries when B is sparse, each
+// product gives ProductoDosFilas's doubles. Zeros in the
 // rows (and negative entries, where a skipped term could be a -0) included.
 TEST(ProductoTest, DosFilasPorPMismosBitsQueProductoDosFilas)
 {
@@ -77,32 +77,30 @@ TEST(ProductoTest, DosFilasPorPMismosBitsQueProductoDosFilas)
     };
     std::mt19937_64 g(20261217);
     static Matriz100 b;
-    Ayudante ayudante;
     for (const auto& [nombre, valor] : tipos)
-        for (int m : {1, 2, 7, 47, 48, 49, 64, 99, 100})
-            for (Ayudante* conAyudante : {static_cast<Ayudante*>(nullptr), &ayudante}) {
-                for (int i = 0; i < m; ++i)
-                    for (int j = 0; j < m; ++j)
-                        b[i][j] = valor(g);
-                std::vector<double> f0(m), f1(m), e0(m), e1(m), s0(m), s1(m);
-                for (int j = 0; j < m; ++j) {
-                    f0[j] = valor(g);
-                    f1[j] = j % 3 == 0 ? 0.0 : valor(g);
-                }
-                DosFilasPorP producto(b, m, conAyudante);
-                for (int paso = 0; paso < 6; ++paso) {
-                    ProductoDosFilas(f0.data(), f1.data(), b, e0.data(), e1.data(), m);
-                    producto.Multiplicar(f0.data(), f1.data(), s0.data(), s1.data());
-                    for (int j = 0; j < m; ++j) {
-                        ASSERT_TRUE(std::signbit(s0[j]) == std::signbit(e0[j]) && (s0[j] == e0[j] || s0[j] != s0[j]))
-                            << nombre << " m=" << m << " paso " << paso;
-                        ASSERT_TRUE(std::signbit(s1[j]) == std::signbit(e1[j]) && (s1[j] == e1[j] || s1[j] != s1[j]))
-                            << nombre << " m=" << m << " paso " << paso;
-                    }
-                    f0.swap(s0);
-                    f1.swap(s1);
-                }
+        for (int m : {1, 2, 7, 47, 48, 49, 64, 99, 100}) {
+            for (int i = 0; i < m; ++i)
+                for (int j = 0; j < m; ++j)
+                    b[i][j] = valor(g);
+            std::vector<double> f0(m), f1(m), e0(m), e1(m), s0(m), s1(m);
+            for (int j = 0; j < m; ++j) {
+                f0[j] = valor(g);
+                f1[j] = j % 3 == 0 ? 0.0 : valor(g);
             }
+            const DosFilasPorP producto(b, m);
+            for (int paso = 0; paso < 6; ++paso) {
+                ProductoDosFilas(f0.data(), f1.data(), b, e0.data(), e1.data(), m);
+                producto.Multiplicar(f0.data(), f1.data(), s0.data(), s1.data());
+                for (int j = 0; j < m; ++j) {
+                    ASSERT_TRUE(std::signbit(s0[j]) == std::signbit(e0[j]) && (s0[j] == e0[j] || s0[j] != s0[j]))
+                        << nombre << " m=" << m << " paso " << paso;
+                    ASSERT_TRUE(std::signbit(s1[j]) == std::signbit(e1[j]) && (s1[j] == e1[j] || s1[j] != s1[j]))
+                        << nombre << " m=" << m << " paso " << paso;
+                }
+                f0.swap(s0);
+                f1.swap(s1);
+            }
+        }
 }
 
 TEST(ProductoTest, DesbordamientoEnCualquierFila)
@@ -117,11 +115,7 @@ TEST(ProductoTest, DesbordamientoEnCualquierFila)
         EXPECT_THROW(ProductoLiteral(a, b, c, m), EOverflow);
         EXPECT_THROW(Producto(a, b, c, m), EOverflow) << m;
         EXPECT_THROW(ProductoFila(a[m - 1].data(), b, c[0].data(), m), EOverflow);
-        Ayudante ayudante;
-        for (Ayudante* conAyudante : {static_cast<Ayudante*>(nullptr), &ayudante}) {
-            DosFilasPorP producto(b, m, conAyudante);
-            EXPECT_THROW(producto.Multiplicar(a[0].data(), a[m - 1].data(), c[0].data(), c[1].data()), EOverflow);
-        }
+        EXPECT_THROW(DosFilasPorP(b, m).Multiplicar(a[0].data(), a[m - 1].data(), c[0].data(), c[1].data()), EOverflow);
         a[m - 1][0] = b[0][m - 1] = 1;
     }
 }
