@@ -16,17 +16,18 @@ namespace {
 
 using Generador = std::function<double(std::mt19937_64&)>;
 
+double Aleatoria(std::mt19937_64& g) { return std::uniform_real_distribution<double>(0, 1)(g); }
+
+// One entry in ten non-zero.
+double Dispersa(std::mt19937_64& g) { return std::uniform_int_distribution<int>(0, 9)(g) == 0 ? Aleatoria(g) : 0.0; }
+
 // The fast product must give the plain loop's doubles, bit for bit, for
 // every size and for the kinds of entries a sheet can hold.
 TEST(ProductoTest, MismosBitsQueElBucleLiteralEnCadaTamano)
 {
     const std::pair<const char*, Generador> tipos[] = {
-        {"aleatoria", [](std::mt19937_64& g) { return std::uniform_real_distribution<double>(0, 1)(g); }},
-        {"dispersa",
-         [](std::mt19937_64& g) {
-             return std::uniform_int_distribution<int>(0, 9)(g) == 0 ? std::uniform_real_distribution<double>(0, 1)(g)
-                                                                     : 0.0;
-         }},
+        {"aleatoria", Aleatoria},
+        {"dispersa", Dispersa},
         {"negativa", [](std::mt19937_64& g) { return std::uniform_real_distribution<double>(-3, 3)(g); }},
         // Some entries so small that their products underflow into the
         // denormals (a few only: denormal arithmetic is slow on any kernel).
@@ -58,17 +59,13 @@ TEST(ProductoTest, MismosBitsQueElBucleLiteralEnCadaTamano)
 
 // Rows advanced again and again by one B, as the first-passage sum advances
 // rows i and j: walked by B's non-zero entries when B is sparse, each
-// product gives ProductoDosFilas's doubles. Zeros in the
-// rows (and negative entries, where a skipped term could be a -0) included.
+// product gives ProductoDosFilas's doubles. Zeros in the rows (and negative
+// entries, where a skipped term could be a -0) included.
 TEST(ProductoTest, DosFilasPorPMismosBitsQueProductoDosFilas)
 {
     const std::pair<const char*, Generador> tipos[] = {
-        {"densa", [](std::mt19937_64& g) { return std::uniform_real_distribution<double>(0, 1)(g); }},
-        {"dispersa",
-         [](std::mt19937_64& g) {
-             return std::uniform_int_distribution<int>(0, 9)(g) == 0 ? std::uniform_real_distribution<double>(0, 1)(g)
-                                                                     : 0.0;
-         }},
+        {"densa", Aleatoria},
+        {"dispersa", Dispersa},
         {"dispersa con signo",
          [](std::mt19937_64& g) {
              return std::uniform_int_distribution<int>(0, 5)(g) == 0 ? std::uniform_real_distribution<double>(-2, 2)(g)
