@@ -538,6 +538,9 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         analisis.setInformeCompleto(linea.formato == FormatoInforme::Csv);
         analisis.setAviso(nota);
         EstadoCadena cadena;
+        // The sheet does not change from command to command: its chain is
+        // read once.
+        CadenasDeHoja cadenas(hoja, separador);
         const bool conParametros = linea.parametros && HojaConParametros(hoja);
         bool supuestoDicho = false;
         if (!linea.valoresParametros.empty() && !conParametros)
@@ -554,10 +557,11 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
                 pendientes.push_back(orden.archivo->ejecutar(hoja, separador, orden.valores, linea.medidas));
                 continue;
             }
-            const Hoja* hojaOrden = &hoja;
             Analisis* analisisOrden = &analisis;
             EstadoCadena* cadenaOrden = &cadena;
+            CadenasDeHoja* cadenasOrden = &cadenas;
             std::optional<Hoja> sustituida;
+            std::optional<CadenasDeHoja> cadenasSustituida;
             std::optional<Analisis> exacta;
             EstadoCadena cadenaSustituida;
             if (conParametros) {
@@ -577,7 +581,8 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
                 exacta->setExacto(true, linea.completas);
                 exacta->setPlanteamiento(linea.planteamiento);
                 exacta->setAviso(nota);
-                hojaOrden = &*sustituida;
+                cadenasSustituida.emplace(*sustituida, separador);
+                cadenasOrden = &*cadenasSustituida;
                 analisisOrden = &*exacta;
                 cadenaOrden = &cadenaSustituida;
             }
@@ -588,13 +593,13 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
                 // has found the chain irreducible; without one on the command
                 // line, a quiet classification answers the same question.
                 Analisis prueba(separador);
-                s = EjecutarEntrada(*BuscarPorPalabra("classify"), prueba, *hojaOrden, {});
+                s = EjecutarEntrada(*BuscarPorPalabra("classify"), prueba, *cadenasOrden, {});
                 cadenaOrden->irreductible = s.irreductible;
             }
             if (s.estado != Salida::Estado::ValidacionFallida) {
                 if (!Cumple(requisito, *cadenaOrden))
                     throw EEntradaNoValida(MotivoRechazo(requisito));
-                s = EjecutarEntrada(*orden.entrada, *analisisOrden, *hojaOrden, orden.valores,
+                s = EjecutarEntrada(*orden.entrada, *analisisOrden, *cadenasOrden, orden.valores,
                                     cadenaOrden->irreductible);
             }
             if (s.estado == Salida::Estado::ValidacionFallida) {

@@ -343,10 +343,28 @@ const std::vector<EntradaAnalisis>& TablaAnalisis()
 Salida EjecutarEntrada(const EntradaAnalisis& entrada, Analisis& analisis, const Hoja& hoja,
                        const std::vector<std::string>& valores, std::optional<bool> irreductible)
 {
+    CadenasDeHoja cadenas(hoja, analisis.separador());
+    return EjecutarEntrada(entrada, analisis, cadenas, valores, irreductible);
+}
+
+Cadena* CadenasDeHoja::Leer(Validacion validacion, std::string& mensaje)
+{
+    Lectura& l = validacion == Validacion::Estocastica ? estocastica_ : sumaFilas_;
+    if (!l.hecha) {
+        l.cadena = Cadena::Leer(hoja_, separador_, validacion, l.mensaje);
+        l.hecha = true;
+    }
+    mensaje = l.mensaje;
+    return l.cadena ? &*l.cadena : nullptr;
+}
+
+Salida EjecutarEntrada(const EntradaAnalisis& entrada, Analisis& analisis, CadenasDeHoja& cadenas,
+                       const std::vector<std::string>& valores, std::optional<bool> irreductible)
+{
     if (entrada.sinRespuesta && entrada.sinRespuesta(valores))
         return {};
     Salida salida;
-    std::optional<Cadena> cadena = Cadena::Leer(hoja, analisis.separador(), entrada.validacion, salida.mensaje);
+    Cadena* cadena = cadenas.Leer(entrada.validacion, salida.mensaje);
     if (!cadena) {
         salida.estado = Salida::Estado::ValidacionFallida;
         return salida;

@@ -140,6 +140,34 @@ struct EntradaAnalisis {
 Salida EjecutarEntrada(const EntradaAnalisis& entrada, Analisis& analisis, const Hoja& hoja,
                        const std::vector<std::string>& valores, std::optional<bool> irreductible = std::nullopt);
 
+// A sheet's chain, read at most once for each check and handed to every
+// command after it, so that a run of several commands over one sheet that
+// does not change converts its cells once.
+class CadenasDeHoja {
+public:
+    // `hoja` must outlive the object and stay as it is.
+    CadenasDeHoja(const Hoja& hoja, char separador) : hoja_(hoja), separador_(separador) {}
+
+    // The chain checked with `validacion`, or null with the failing row's
+    // message; a cell that does not convert raises its error each time.
+    Cadena* Leer(Validacion validacion, std::string& mensaje);
+
+private:
+    struct Lectura {
+        bool hecha = false;
+        std::optional<Cadena> cadena;
+        std::string mensaje;
+    };
+    const Hoja& hoja_;
+    char separador_;
+    Lectura sumaFilas_, estocastica_;
+};
+
+// EjecutarEntrada on the chain `cadenas` reads, which must have been made
+// with `analisis`'s separator.
+Salida EjecutarEntrada(const EntradaAnalisis& entrada, Analisis& analisis, CadenasDeHoja& cadenas,
+                       const std::vector<std::string>& valores, std::optional<bool> irreductible = std::nullopt);
+
 // Every analysis, in menu order.
 const std::vector<EntradaAnalisis>& TablaAnalisis();
 

@@ -4,6 +4,7 @@
 
 #include "markov/ComandosCadena.h"
 
+#include "AyudasPrueba.h"
 #include "OrdenesPrueba.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,42 @@ TEST(TablaAnalisisTest, RequisitosSegunLaUltimaClasificacion)
         EXPECT_EQ(Cumple(c.requisito, {c.irreductible}), c.cumple)
             << static_cast<int>(c.requisito) << " " << c.irreductible.has_value();
     EXPECT_FALSE(MotivoRechazo(Requisito::CadenaIrreductible).empty());
+}
+
+// A run of commands reads the sheet once for each check: the same chain
+// comes back, with what it found kept (its structure), and a failing check
+// gives its message every time it is asked.
+TEST(TablaAnalisisTest, CadenasDeHojaLeeUnaVezPorComprobacion)
+{
+    const Hoja buena = HojaDeFilas({{"0.5", "0.5"}, {"1", "0"}});
+    CadenasDeHoja cadenas(buena, '.');
+    std::string mensaje;
+    Cadena* primera = cadenas.Leer(Validacion::SumaFilas, mensaje);
+    ASSERT_NE(primera, nullptr);
+    const Estructura* estructura = &primera->estructura();
+    EXPECT_EQ(cadenas.Leer(Validacion::SumaFilas, mensaje), primera);
+    EXPECT_EQ(&cadenas.Leer(Validacion::SumaFilas, mensaje)->estructura(), estructura);
+    EXPECT_NE(cadenas.Leer(Validacion::Estocastica, mensaje), nullptr);
+
+    const Hoja negativa = HojaDeFilas({{"1.5", "-0.5"}, {"1", "0"}});
+    CadenasDeHoja otra(negativa, '.');
+    EXPECT_NE(otra.Leer(Validacion::SumaFilas, mensaje), nullptr);
+    for (int vez = 0; vez < 2; ++vez) {
+        mensaje.clear();
+        EXPECT_EQ(otra.Leer(Validacion::Estocastica, mensaje), nullptr);
+        EXPECT_FALSE(mensaje.empty()) << vez;
+    }
+
+    // Several commands on one sheet through it give what each gives alone.
+    Analisis analisis('.');
+    const EntradaAnalisis& estable = *BuscarPorPalabra("steady");
+    const EntradaAnalisis& tiempos = *BuscarPorPalabra("mean-times");
+    const Hoja tres = HojaDeFilas({{"0.2", "0.8", "0"}, {"0.1", "0.3", "0.6"}, {"0.5", "0", "0.5"}});
+    CadenasDeHoja compartidas(tres, '.');
+    for (const EntradaAnalisis* e : {&estable, &tiempos, &estable})
+        EXPECT_EQ(EjecutarEntrada(*e, analisis, compartidas, {}, true).lineas,
+                  EjecutarEntrada(*e, analisis, tres, {}, true).lineas)
+            << e->palabra;
 }
 
 } // namespace
