@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 namespace quenfor {
 
@@ -12,5 +13,15 @@ using Matriz100 = std::array<std::array<double, 100>, 100>;
 
 // One right-hand side or solution vector of up to 100 entries.
 using Vector100 = std::array<double, 100>;
+
+// Whether the `cuantos` values from `desde` on are all finite: the fast
+// paths' check that nothing left the double range on the way.
+inline bool TodosFinitos(const double* desde, int cuantos)
+{
+    for (int k = 0; k < cuantos; ++k)
+        if (!std::isfinite(desde[k]))
+            return false;
+    return true;
+}
 
 } // namespace quenfor

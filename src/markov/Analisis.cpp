@@ -358,13 +358,7 @@ void Analisis::TiemposPrimeraPasada(int m)
         // finite: row 0 from the start, then after step k its multipliers
         // and row k + 1. A target's system holds those, and only its own
         // block needs the check; else the whole system is checked.
-        const auto finitas = [](const double* desde, int cuantas) {
-            bool r = true;
-            for (int c = 0; c < cuantas; ++c)
-                r = r && std::isfinite(desde[c]);
-            return r;
-        };
-        bool baseFinita = finitas((*base)[0].data(), m);
+        bool baseFinita = TodosFinitos((*base)[0].data(), m);
         int pasosHechos = 0;
         for (int t = primero; t <= m; t += salto) {
             try {
@@ -374,7 +368,7 @@ void Analisis::TiemposPrimeraPasada(int m)
                     PasoEliminacionSinComprobar(*base, m, k);
                     for (int r = k + 1; r < m; ++r)
                         baseFinita = baseFinita && std::isfinite((*base)[r][k]);
-                    baseFinita = baseFinita && finitas((*base)[k + 1].data() + k + 1, m - k - 1);
+                    baseFinita = baseFinita && TodosFinitos((*base)[k + 1].data() + k + 1, m - k - 1);
                 }
                 *a = *base;
                 for (int r = 0; r < m; ++r)
@@ -385,7 +379,7 @@ void Analisis::TiemposPrimeraPasada(int m)
                 b.fill(1);
                 bool finita = baseFinita;
                 for (int r = t; r < m && finita; ++r)
-                    finita = finitas((*a)[r].data() + t, m - t);
+                    finita = TodosFinitos((*a)[r].data() + t, m - t);
                 if (baseFinita ? finita : EliminacionFinita(*a, m)) {
                     SustituirLU(m, *a, b);
                 } else {

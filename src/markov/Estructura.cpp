@@ -3,6 +3,7 @@
 #include "markov/Estructura.h"
 
 #include "base/Errors.h"
+#include "base/Grafo.h"
 #include "problem/NombresEstados.h"
 #include "problem/Validacion.h"
 
@@ -29,101 +30,6 @@ bool ValidarEstocastica(const Hoja& hoja, Matriz100& MatrizP, char separador, st
 }
 
 namespace {
-
-// The positive entries of P as adjacency lists in one array: the successors
-// of state i are destinos[inicio[i] … inicio[i + 1] - 1].
-struct Grafo {
-    std::vector<int> inicio, destinos;
-    const int* begin(int i) const { return destinos.data() + inicio[i]; }
-    const int* end(int i) const { return destinos.data() + inicio[i + 1]; }
-    int Grado(int i) const { return inicio[i + 1] - inicio[i]; }
-    int Estados() const { return static_cast<int>(inicio.size()) - 1; }
-};
-
-struct Sucesores {
-    const Grafo& g;
-    int i;
-    const int* begin() const { return g.begin(i); }
-    const int* end() const { return g.end(i); }
-};
-
-// Tarjan's strongly connected components, iterative. Components come out
-// sinks first: every component reachable from another is finished before it.
-std::vector<std::vector<int>> Componentes(const Grafo& sucesores)
-{
-    const int m = sucesores.Estados();
-    std::vector<int> indice(m, -1), bajo(m, 0), pila, llamada, siguiente(m, 0);
-    std::vector<char> enPila(m, 0);
-    std::vector<std::vector<int>> componentes;
-    int contador = 0;
-    for (int raiz = 0; raiz < m; ++raiz) {
-        if (indice[raiz] >= 0)
-            continue;
-        llamada.push_back(raiz);
-        indice[raiz] = bajo[raiz] = contador++;
-        pila.push_back(raiz);
-        enPila[raiz] = 1;
-        while (!llamada.empty()) {
-            const int v = llamada.back();
-            if (siguiente[v] < sucesores.Grado(v)) {
-                const int w = sucesores.begin(v)[siguiente[v]++];
-                if (indice[w] < 0) {
-                    indice[w] = bajo[w] = contador++;
-                    pila.push_back(w);
-                    enPila[w] = 1;
-                    llamada.push_back(w);
-                } else if (enPila[w]) {
-                    bajo[v] = std::min(bajo[v], indice[w]);
-                }
-                continue;
-            }
-            llamada.pop_back();
-            if (!llamada.empty())
-                bajo[llamada.back()] = std::min(bajo[llamada.back()], bajo[v]);
-            if (bajo[v] == indice[v]) {
-                std::vector<int> componente;
-                int w;
-                do {
-                    w = pila.back();
-                    pila.pop_back();
-                    enPila[w] = 0;
-                    componente.push_back(w);
-                } while (w != v);
-                std::sort(componente.begin(), componente.end());
-                componentes.push_back(std::move(componente));
-            }
-        }
-    }
-    return componentes;
-}
-
-// Breadth-first levels from the class's first state along edges inside the
-// class: every edge u -> v inside it closes cycles whose lengths differ by
-// level(u) + 1 - level(v), and the gcd of those is the period.
-int Periodo(const std::vector<int>& estados, const Grafo& sucesores, const std::vector<int>& componenteDe, int propia,
-            std::vector<int>& nivel)
-{
-    std::vector<int> cola{estados.front()};
-    cola.reserve(estados.size());
-    nivel[estados.front()] = 0;
-    int g = 0;
-    for (std::size_t k = 0; k < cola.size() && g != 1; ++k) {
-        const int u = cola[k];
-        for (const int v : Sucesores{sucesores, u}) {
-            if (componenteDe[v] != propia)
-                continue;
-            if (nivel[v] < 0) {
-                nivel[v] = nivel[u] + 1;
-                cola.push_back(v);
-            } else if ((g = std::gcd(g, nivel[u] + 1 - nivel[v])) == 1) {
-                break;
-            }
-        }
-    }
-    for (const int s : cola)
-        nivel[s] = -1;
-    return g;
-}
 
 // A row of P^n whose phases differ by less than this share of the
 // probability of entering the class is taken as even. The phases are

@@ -163,9 +163,8 @@ void PasoEliminacionSinComprobar(Matriz100& a, int n, int k) { Paso<false>(a, n,
 bool EliminacionFinita(const Matriz100& a, int n)
 {
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            if (!std::isfinite(a[i][j]))
-                return false;
+        if (!TodosFinitos(a[i].data(), n))
+            return false;
     return true;
 }
 

@@ -17,14 +17,6 @@ namespace {
 
 // An entry that overflowed stays infinite (or becomes NaN) through the rest
 // of its sum, so one check at the end reports it.
-bool FilaFinita(const double* fila, int m)
-{
-    for (int j = 0; j < m; ++j)
-        if (!std::isfinite(fila[j]))
-            return false;
-    return true;
-}
-
 // Rows of C = A × B, four at a time. k runs outermost: the 4·m sums advance
 // together one term at a time, so the extended-precision additions of
 // different entries overlap in the pipeline while every entry still adds its
@@ -88,7 +80,7 @@ bool Filas(const Matriz100& A, const Matriz100& B, Matriz100& C, int m, int desd
         Bloque1(A[i].data(), B, C[i].data(), m);
     bool finita = true;
     for (i = desde; i < hasta; ++i)
-        finita = FilaFinita(C[i].data(), m) && finita;
+        finita = TodosFinitos(C[i].data(), m) && finita;
     return finita;
 }
 
@@ -111,7 +103,7 @@ void ProductoLiteral(const Matriz100& A, const Matriz100& B, Matriz100& C, int m
 void ProductoFila(const double* fila, const Matriz100& B, double* salida, int m)
 {
     Bloque1(fila, B, salida, m);
-    if (!FilaFinita(salida, m))
+    if (!TodosFinitos(salida, m))
         throw EOverflow();
 }
 
@@ -119,7 +111,7 @@ void ProductoDosFilas(const double* fila0, const double* fila1, const Matriz100&
                       int m)
 {
     Bloque2(fila0, fila1, B, salida0, salida1, m);
-    if (!FilaFinita(salida0, m) || !FilaFinita(salida1, m))
+    if (!TodosFinitos(salida0, m) || !TodosFinitos(salida1, m))
         throw EOverflow();
 }
 
@@ -169,7 +161,7 @@ void DosFilasPorP::Multiplicar(const double* fila0, const double* fila1, double*
             salida1[j] = static_cast<double>(salida1[j] + a1 * b);
         }
     }
-    if (!FilaFinita(salida0, m_) || !FilaFinita(salida1, m_))
+    if (!TodosFinitos(salida0, m_) || !TodosFinitos(salida1, m_))
         throw EOverflow();
 }
 

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#pragma once
+
+// The chain's graph (an edge i -> j where P(i, j) is not 0) and what both
+// the numeric and the parametric classification ask of it: its communicating
+// classes and their periods.
+
+#include <vector>
+
+namespace quenfor {
+
+// Adjacency lists in one array: the successors of state i are
+// destinos[inicio[i] … inicio[i + 1] - 1].
+struct Grafo {
+    std::vector<int> inicio, destinos;
+    const int* begin(int i) const { return destinos.data() + inicio[i]; }
+    const int* end(int i) const { return destinos.data() + inicio[i + 1]; }
+    int Grado(int i) const { return inicio[i + 1] - inicio[i]; }
+    int Estados() const { return static_cast<int>(inicio.size()) - 1; }
+};
+
+// The successors of one state, for a range-for.
+struct Sucesores {
+    const Grafo& g;
+    int i;
+    const int* begin() const { return g.begin(i); }
+    const int* end() const { return g.end(i); }
+};
+
+// The strongly connected components (the communicating classes), each
+// sorted, sinks first: every component reachable from another comes before
+// it. Iterative, so a long chain never runs out of stack.
+std::vector<std::vector<int>> Componentes(const Grafo& sucesores);
+
+// The period of the component `propia` (its states `estados`, the component
+// of every state in `componenteDe`): the gcd of its cycles' lengths, 0 for a
+// single state without a loop. `nivel` holds -1 for every state on entry
+// and on return; it is scratch space the caller keeps between calls.
+int Periodo(const std::vector<int>& estados, const Grafo& sucesores, const std::vector<int>& componenteDe, int propia,
+            std::vector<int>& nivel);
+
+} // namespace quenfor
