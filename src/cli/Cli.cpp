@@ -32,7 +32,8 @@ namespace {
 
 const char kCabeceraUso[] =
     "Uso: quenfor-cli [--separator C] [--exact[=full]] [--format F] [--size ANCHOxALTOcm]\n"
-    "                 [--font-size PUNTOS] [--parameters] [--set VALORES] [-o FICHERO]\n"
+    "                 [--font-size PUNTOS] [--parameters] [--set VALORES]\n"
+    "                 [--domain INTERVALOS] [-o FICHERO]\n"
     "                 PROBLEMA.pcm ORDEN...\n"
     "\n"
     "Resuelve el problema de cadena de Markov guardado en PROBLEMA.pcm y escribe\n"
@@ -82,9 +83,13 @@ const char kOpcionesUso[] =
     "  --parameters           celdas con parámetros (p, 1-p, (1-p)*q): las órdenes\n"
     "                         classify, structure, steady, stationary, absorption,\n"
     "                         mean-times, matrix, prob y first-passage responden con\n"
-    "                         fórmulas en los parámetros\n"
+    "                         fórmulas en los parámetros (con --format latex, escritas\n"
+    "                         como fórmulas de LaTeX)\n"
     "  --set VALORES          con --parameters, da los valores de las fórmulas en\n"
     "                         fracciones exactas: --set p=2/5,q=1/3\n"
+    "  --domain INTERVALOS    con --parameters, dónde están los parámetros si no es\n"
+    "                         entre 0 y 1: --domain a=0..10,b=1/2..1 (cada uno, un\n"
+    "                         intervalo abierto; los demás siguen entre 0 y 1)\n"
     "  --discount B           factor de descuento de costs, mayor que 0 y menor que 1\n"
     "                         (0,9 o 9/10): añade el coste total descontado esperado\n"
     "  --help                 muestra esta ayuda\n"
@@ -296,6 +301,7 @@ struct Linea {
     std::optional<std::string> descuento;
     bool parametros = false;
     std::string valoresParametros;
+    std::string dominioParametros;
     std::string problema;
     std::vector<Orden> ordenes;
 };
@@ -406,6 +412,13 @@ Linea LeerLinea(const std::vector<std::string>& args, const std::vector<OrdenArc
             l.parametros = true;
             continue;
         }
+        if (a == "--domain") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                throw ErrorDeUso(a + " necesita un valor");
+            l.dominioParametros = args[++i];
+            l.parametros = true;
+            continue;
+        }
         if (a == "--discount") {
             if (i + 1 >= args.size() || args[i + 1].empty())
                 throw ErrorDeUso(a + " necesita un valor");
@@ -498,6 +511,8 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
     const bool enTexto = linea.formato == FormatoInforme::Texto;
 
     std::string informe;
+    // The lines that end in a formula, for the LaTeX form.
+    FormulasInforme formulas;
     std::vector<ArchivoPendiente> pendientes;
     int estado = 0;
     const auto anadir = [&](const std::vector<std::string>& lineas) {
@@ -545,6 +560,9 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
         bool supuestoDicho = false;
         if (!linea.valoresParametros.empty() && !conParametros)
             throw EEntradaNoValida("--set da valores a los parámetros, pero las celdas del problema no tienen ninguno");
+        if (!linea.dominioParametros.empty() && !conParametros)
+            throw EEntradaNoValida(
+                "--domain da intervalos a los parámetros, pero las celdas del problema no tienen ninguno");
         for (const Orden& orden : ordenes) {
             if (orden.guardar) {
                 pendientes.push_back({orden.valores[0], SerializarProblema(hoja)});
@@ -568,10 +586,12 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
                 OpcionesParametricas opciones;
                 opciones.separador = separador;
                 opciones.valores = linea.valoresParametros;
+                opciones.dominio = linea.dominioParametros;
                 opciones.supuesto = !supuestoDicho;
                 supuestoDicho = true;
                 RespuestaParametrica r = AnalizarConParametros(hoja, orden.entrada->palabra, orden.valores, opciones);
                 anadir(r.lineas);
+                formulas.merge(r.formulas);
                 if (!r.sustituida)
                     continue;
                 // Values that change the chain's graph: the chain with them
@@ -620,7 +640,7 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
     // still given.
     if (!enTexto && !conSalida) {
         errno = 0;
-        out << ExportarInforme(informe, linea.formato, separador);
+        out << ExportarInforme(informe, linea.formato, separador, formulas);
         if (!SalidaEscrita(out, err))
             return 1;
     }
@@ -651,7 +671,7 @@ int EjecutarCli(const std::vector<std::string>& args, char separadorLocal, std::
                     PrepararSolucion(e.preparada, salidaSol, informe);
                 else
                     PrepararInformeExportado(e.preparada, salidaSol,
-                                             ExportarInforme(informe, linea.formato, separador));
+                                             ExportarInforme(informe, linea.formato, separador, formulas));
             }
             // What is written only now (into a pipe, a device) is what can
             // still fail: it goes first, and the files take their names last.

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "parametrico/CadenaParametrica.h"
 
+#include "base/Grafo.h"
 #include "parametrico/LecturaParametrica.h"
 #include "problem/NombresEstados.h"
 
@@ -18,7 +19,6 @@
 #include <numeric>
 #include <optional>
 #include <random>
-#include <set>
 
 namespace quenfor::parametrico {
 
@@ -107,70 +107,7 @@ Matriz ResolverTransitorio(Matriz Q, Matriz cols, std::size_t salidas, Trabajo& 
     return x;
 }
 
-// The communicating classes of the graph of cells that are not 0, by
-// Tarjan's algorithm; each class sorted, the classes by their first state.
-Clases ClasesDe(const std::vector<std::vector<int>>& ady)
-{
-    const int m = static_cast<int>(ady.size());
-    std::vector<int> indice(m, -1), bajo(m, 0), pila;
-    std::vector<bool> enPila(m, false);
-    Clases clases;
-    int contador = 0;
-    std::function<void(int)> visitar = [&](int u) {
-        indice[u] = bajo[u] = contador++;
-        pila.push_back(u);
-        enPila[u] = true;
-        for (const int w : ady[u]) {
-            if (indice[w] < 0) {
-                visitar(w);
-                bajo[u] = std::min(bajo[u], bajo[w]);
-            } else if (enPila[w]) {
-                bajo[u] = std::min(bajo[u], indice[w]);
-            }
-        }
-        if (bajo[u] == indice[u]) {
-            std::vector<int> clase;
-            int w;
-            do {
-                w = pila.back();
-                pila.pop_back();
-                enPila[w] = false;
-                clase.push_back(w);
-            } while (w != u);
-            std::sort(clase.begin(), clase.end());
-            clases.push_back(std::move(clase));
-        }
-    };
-    for (int u = 0; u < m; ++u)
-        if (indice[u] < 0)
-            visitar(u);
-    std::sort(clases.begin(), clases.end());
-    return clases;
-}
-
-// The gcd of the cycles' lengths through breadth-first levels.
-int PeriodoDe(const std::vector<int>& clase, const std::vector<std::vector<int>>& ady)
-{
-    std::map<int, int> nivel{{clase.front(), 0}};
-    std::vector<int> cola{clase.front()};
-    int d = 0;
-    const std::set<int> dentro(clase.begin(), clase.end());
-    for (std::size_t k = 0; k < cola.size(); ++k) {
-        const int u = cola[k];
-        for (const int w : ady[u]) {
-            if (!dentro.count(w))
-                continue;
-            const auto it = nivel.find(w);
-            if (it == nivel.end()) {
-                nivel[w] = nivel[u] + 1;
-                cola.push_back(w);
-            } else {
-                d = std::gcd(d, std::abs(nivel[u] + 1 - it->second));
-            }
-        }
-    }
-    return d == 0 ? 1 : d;
-}
+} // namespace
 
 std::string TextoPunto(const Variables& v, const std::vector<mpq_class>& punto)
 {
@@ -179,8 +116,6 @@ std::string TextoPunto(const Variables& v, const std::vector<mpq_class>& punto)
         s += (i ? ", " : "") + v.nombres()[i] + " = " + punto[i].get_str();
     return s;
 }
-
-} // namespace
 
 std::string NombreCelda(const std::vector<std::string>& nombres, int i, int j)
 {
@@ -198,6 +133,7 @@ CadenaP LeerCadenaP(const Hoja& hoja)
             textos.push_back(hoja.Celda(j + 1, i + 1));
     c.variables = std::make_shared<const Variables>(NombresParametros(textos));
     const Variables& v = *c.variables;
+    c.dominio.assign(static_cast<std::size_t>(v.cuantas()), {mpq_class(0), mpq_class(1)});
     for (int i = 0; i < c.m; ++i)
         for (int j = 0; j < c.m; ++j)
             c.celdas.push_back(
@@ -219,6 +155,30 @@ CadenaP LeerCadenaP(const Hoja& hoja)
     return c;
 }
 
+std::string TextoDominio(const CadenaP& c)
+{
+    const auto& nombres = c.variables->nombres();
+    std::string s;
+    for (std::size_t k = 0; k < nombres.size(); ++k)
+        s += (k == 0                    ? ""
+              : k + 1 == nombres.size() ? " y "
+                                        : ", ") +
+             c.dominio[k].first.get_str() + " < " + nombres[k] + " < " + c.dominio[k].second.get_str();
+    return s;
+}
+
+namespace {
+
+// Where the parameters were sought, for a message.
+std::string Entre(const CadenaP& c)
+{
+    const bool habitual =
+        std::all_of(c.dominio.begin(), c.dominio.end(), [](const auto& d) { return d.first == 0 && d.second == 1; });
+    return habitual ? "entre 0 y 1" : "con " + TextoDominio(c);
+}
+
+} // namespace
+
 EstructuraP EstructuraDe(const CadenaP& c)
 {
     const Variables& v = *c.variables;
@@ -231,6 +191,8 @@ EstructuraP EstructuraDe(const CadenaP& c)
             // Odd numerators over a power of two: no small fraction such as
             // 1/2, where a cell like 1 - 2*p would vanish, is ever tried.
             mpq_class q(static_cast<long>(2 * (azar() % 512) + 1), 1024);
+            const auto& [desde, hasta] = c.dominio[static_cast<std::size_t>(k)];
+            q = desde + (hasta - desde) * q;
             q.canonicalize();
             punto.push_back(q);
         }
@@ -253,27 +215,36 @@ EstructuraP EstructuraDe(const CadenaP& c)
             fallo = motivo;
     }
     if (e.punto.empty())
-        throw EEntradaNoValida(
-            "No se encontraron valores de los parámetros entre 0 y 1 en los que todas las "
-            "celdas que no son 0 sean positivas: por ejemplo, " +
-            std::string(1, static_cast<char>(std::tolower(fallo[0]))) + fallo.substr(1));
-    std::vector<std::vector<int>> ady(c.m);
-    for (int i = 0; i < c.m; ++i)
+        throw EEntradaNoValida("No se encontraron valores de los parámetros " + Entre(c) +
+                               " en los que todas las celdas que no son 0 sean positivas: por ejemplo, " +
+                               std::string(1, static_cast<char>(std::tolower(fallo[0]))) + fallo.substr(1));
+    Grafo sucesores;
+    for (int i = 0; i < c.m; ++i) {
+        sucesores.inicio.push_back(static_cast<int>(sucesores.destinos.size()));
         for (int j = 0; j < c.m; ++j)
             if (!c(i, j).EsCero())
-                ady[i].push_back(j);
-    e.clases = ClasesDe(ady);
+                sucesores.destinos.push_back(j);
+    }
+    sucesores.inicio.push_back(static_cast<int>(sucesores.destinos.size()));
+    e.clases = Componentes(sucesores);
+    // The report lists the classes by their first state.
+    std::sort(e.clases.begin(), e.clases.end());
+    std::vector<int> claseDe(c.m), nivel(c.m, -1);
+    for (std::size_t k = 0; k < e.clases.size(); ++k)
+        for (const int u : e.clases[k])
+            claseDe[u] = static_cast<int>(k);
     std::vector<bool> cerrado(c.m, false);
-    for (const auto& clase : e.clases) {
-        const std::set<int> dentro(clase.begin(), clase.end());
-        bool sale = false;
-        for (const int u : clase)
-            for (const int w : ady[u])
-                sale = sale || !dentro.count(w);
+    for (std::size_t k = 0; k < e.clases.size(); ++k) {
+        const auto& clase = e.clases[k];
+        const int propia = static_cast<int>(k);
+        const bool sale = std::any_of(clase.begin(), clase.end(), [&](int u) {
+            return std::any_of(sucesores.begin(u), sucesores.end(u), [&](int w) { return claseDe[w] != propia; });
+        });
         if (sale)
             continue;
         e.cerradas.push_back(clase);
-        e.periodos.push_back(PeriodoDe(clase, ady));
+        // A closed class always has a cycle: its period is at least 1.
+        e.periodos.push_back(Periodo(clase, sucesores, claseDe, propia, nivel));
         for (const int u : clase)
             cerrado[u] = true;
     }
@@ -293,8 +264,8 @@ struct Raiz {
     bool operator<(const Raiz& o) const { return valor < o.valor || (valor == o.valor && texto < o.texto); }
 };
 
-// The zeros in [0, 1] of a polynomial in one variable.
-std::vector<Raiz> RaicesEnIntervalo(const fmpz_poly_t p)
+// The zeros in [desde, hasta] of a polynomial in one variable.
+std::vector<Raiz> RaicesEnIntervalo(const fmpz_poly_t p, const mpq_class& desde, const mpq_class& hasta)
 {
     std::vector<Raiz> raices;
     fmpz_poly_factor_t f;
@@ -309,7 +280,7 @@ std::vector<Raiz> RaicesEnIntervalo(const fmpz_poly_t p)
             fmpz_get_mpz(a.get_mpz_t(), fmpz_poly_get_coeff_ptr(g, 1));
             mpq_class r(-b, a);
             r.canonicalize();
-            if (r >= 0 && r <= 1)
+            if (r >= desde && r <= hasta)
                 raices.push_back({r.get_d(), r.get_str()});
         } else if (grado > 1) {
             acb_ptr rs = _acb_vec_init(grado);
@@ -318,7 +289,7 @@ std::vector<Raiz> RaicesEnIntervalo(const fmpz_poly_t p)
                 if (!arb_is_zero(acb_imagref(rs + r)))
                     continue;
                 const double x = arf_get_d(arb_midref(acb_realref(rs + r)), ARF_RND_NEAR);
-                if (x > 0 && x < 1) {
+                if (x > desde.get_d() && x < hasta.get_d()) {
                     char texto[40];
                     std::snprintf(texto, sizeof texto, "%.6f (aproximadamente)", x);
                     raices.push_back({x, texto});
@@ -345,14 +316,17 @@ std::vector<int> Usadas(const fmpz_mpoly_struct* p, const Variables& v)
 
 // Whether a polynomial in several parameters changes sign inside the
 // domain, seen on a grid of points (fixed, so the report repeats).
-bool CambiaDeSigno(const fmpz_mpoly_struct* p, const Variables& v)
+bool CambiaDeSigno(const fmpz_mpoly_struct* p, const CadenaP& c)
 {
+    const Variables& v = *c.variables;
     std::mt19937_64 azar(7);
     int signos = 0;
     for (int k = 0; k < 400; ++k) {
         std::vector<mpq_class> punto;
         for (int i = 0; i < v.cuantas(); ++i) {
             mpq_class q(static_cast<long>(1 + azar() % 63), 64);
+            const auto& [desde, hasta] = c.dominio[static_cast<std::size_t>(i)];
+            q = desde + (hasta - desde) * q;
             q.canonicalize();
             punto.push_back(q);
         }
@@ -396,7 +370,8 @@ std::vector<std::string> DondeDejaDeValer(const CadenaP& c)
                     fmpz_poly_t u;
                     fmpz_poly_init(u);
                     fmpz_mpoly_get_fmpz_poly(u, p, usadas[0], v.ctx());
-                    for (const Raiz& r : RaicesEnIntervalo(u))
+                    const auto& [desde, hasta] = c.dominio[static_cast<std::size_t>(usadas[0])];
+                    for (const Raiz& r : RaicesEnIntervalo(u, desde, hasta))
                         raices[{usadas[0], r}].push_back(que);
                     fmpz_poly_clear(u);
                     continue;
@@ -404,7 +379,7 @@ std::vector<std::string> DondeDejaDeValer(const CadenaP& c)
                 std::string frase = que + " (" + TextoPolinomio(p, v) + ")";
                 if (CoeficientesDeUnSigno(p))
                     continue;
-                if (CambiaDeSigno(p, v))
+                if (CambiaDeSigno(p, c))
                     varias.push_back("se anula " + frase + " en algunos valores dentro del dominio");
                 else
                     varias.push_back("puede anularse " + frase + " dentro del dominio o en su borde");

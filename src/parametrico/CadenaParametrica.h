@@ -23,9 +23,17 @@ struct CadenaP {
     int m = 0;
     std::vector<Funcion> celdas;
     std::vector<std::string> nombres;
+    // Each parameter's open interval, (0, 1) unless the user gives another.
+    std::vector<std::pair<mpq_class, mpq_class>> dominio;
 
     const Funcion& operator()(int i, int j) const { return celdas[static_cast<std::size_t>(i) * m + j]; }
 };
+
+// A point in words: "p = 2/5, q = 1/3".
+std::string TextoPunto(const Variables& v, const std::vector<mpq_class>& punto);
+
+// The domain in words: "0 < p < 1 y 0 < q < 1".
+std::string TextoDominio(const CadenaP& c);
 
 // "La celda de e1 a e2", for the messages.
 std::string NombreCelda(const std::vector<std::string>& nombres, int i, int j);
@@ -44,13 +52,13 @@ struct EstructuraP {
     std::vector<mpq_class> punto;  // one value per parameter
 };
 
-// Tries a few points of (0, 1) for every parameter, drawn with a fixed seed;
+// Tries a few points of the domain, drawn with a fixed seed;
 // EEntradaNoValida when at none of them every cell that is not 0 is
 // positive (and every denominator non-zero), naming a cell that fails.
 EstructuraP EstructuraDe(const CadenaP& c);
 
 // Where the formulas stop holding: for each cell's numerator and
-// denominator, its zeros in [0, 1] for one parameter (exactly when rational,
+// denominator, its zeros in the closed domain for one parameter (exactly when rational,
 // else to six decimals), or for several a note on whether it can vanish
 // inside the domain. One line each, in plain words.
 std::vector<std::string> DondeDejaDeValer(const CadenaP& c);

@@ -132,7 +132,11 @@ mpq_class Funcion::Constante() const
     return q;
 }
 
-std::string TextoPolinomio(const fmpz_mpoly_struct* p, const Variables& v)
+namespace {
+
+// A polynomial's terms by falling total degree, in plain notation ("2*p*q^2")
+// or in LaTeX ("2 p q^{2}", a name of several letters in italics as one word).
+std::string Polinomio(const fmpz_mpoly_struct* p, const Variables& v, bool latex)
 {
     if (p->length == 0)
         return "0";
@@ -157,21 +161,28 @@ std::string TextoPolinomio(const fmpz_mpoly_struct* p, const Variables& v)
             if (exp[i] == 0)
                 continue;
             if (!monomio.empty())
-                monomio += "*";
-            monomio += v.nombres()[i];
+                monomio += latex ? " " : "*";
+            const std::string& nombre = v.nombres()[i];
+            monomio += latex && nombre.size() > 1 ? "\\mathit{" + nombre + "}" : nombre;
             if (exp[i] > 1)
-                monomio += "^" + std::to_string(exp[i]);
+                monomio += latex ? "^{" + std::to_string(exp[i]) + "}" : "^" + std::to_string(exp[i]);
         }
         if (monomio.empty())
             s += coef.get_str();
         else if (coef == 1)
             s += monomio;
         else
-            s += coef.get_str() + "*" + monomio;
+            s += coef.get_str() + (latex ? " " : "*") + monomio;
     }
     fmpz_clear(c);
     return s;
 }
+
+} // namespace
+
+std::string TextoPolinomio(const fmpz_mpoly_struct* p, const Variables& v) { return Polinomio(p, v, false); }
+
+std::string LatexPolinomio(const fmpz_mpoly_struct* p, const Variables& v) { return Polinomio(p, v, true); }
 
 namespace {
 
@@ -198,6 +209,22 @@ std::string Funcion::Texto() const
         return TextoPolinomio(arriba, *v_);
     // A leading minus reads best outside: -p/(1 - p) rather than (-p)/(…).
     return Parte(arriba, *v_, false) + "/" + Parte(abajo, *v_, true);
+}
+
+std::string Funcion::Latex() const
+{
+    const fmpz_mpoly_struct* arriba = fmpz_mpoly_q_numref(f_);
+    const fmpz_mpoly_struct* abajo = fmpz_mpoly_q_denref(f_);
+    std::string s = LatexPolinomio(arriba, *v_);
+    if (fmpz_mpoly_is_one(abajo, ctx()))
+        return s;
+    // A lone negative term keeps its minus before the bar: -\frac{p}{1 - p}.
+    std::string signo;
+    if (arriba->length == 1 && s[0] == '-') {
+        signo = "-";
+        s.erase(0, 1);
+    }
+    return signo + "\\frac{" + s + "}{" + LatexPolinomio(abajo, *v_) + "}";
 }
 
 Funcion Funcion::Suma(const Funcion& a, const Funcion& b, Trabajo& t)

@@ -93,6 +93,8 @@ public:
 
     // In plain notation with the parameters' names: "(p^2 - p + 1)/(2*p + 1)".
     std::string Texto() const;
+    // As LaTeX math: "\frac{p^{2} - p + 1}{2 p + 1}".
+    std::string Latex() const;
 
     // The arithmetic, each charging its estimated work to `t` first.
     static Funcion Suma(const Funcion& a, const Funcion& b, Trabajo& t);
@@ -108,6 +110,9 @@ private:
 // A polynomial in plain notation: terms by falling total degree, " + " and
 // " - " between them, "2*p*q^2".
 std::string TextoPolinomio(const fmpz_mpoly_struct* p, const Variables& v);
+
+// A polynomial in LaTeX math, in the same order: "2 p q^{2} - 1".
+std::string LatexPolinomio(const fmpz_mpoly_struct* p, const Variables& v);
 
 // A polynomial's value at a rational point.
 mpq_class EvaluarPolinomio(const fmpz_mpoly_struct* p, const Variables& v, const std::vector<mpq_class>& punto);

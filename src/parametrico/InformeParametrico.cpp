@@ -23,6 +23,8 @@ const std::vector<std::string>& Formula::Parametros() const { return d_->variabl
 
 std::string Formula::Texto() const { return d_->funcion.Texto(); }
 
+std::string Formula::Latex() const { return d_->funcion.Latex(); }
+
 std::optional<mpq_class> Formula::Valor(const std::vector<mpq_class>& punto) const
 {
     mpq_class q;
@@ -243,21 +245,11 @@ std::string ListaParametros(const Variables& v)
     return s;
 }
 
-std::string TextoPunto(const Variables& v, const std::vector<mpq_class>& punto)
-{
-    std::string s;
-    for (int k = 0; k < v.cuantas(); ++k)
-        s += (k ? ", " : "") + v.nombres()[k] + " = " + punto[k].get_str();
-    return s;
-}
-
 // The assumption the formulas rest on, in words.
 std::vector<std::string> Supuesto(const CadenaP& c, const EstructuraP& e)
 {
     const Variables& v = *c.variables;
-    std::string dominio;
-    for (int k = 0; k < v.cuantas(); ++k)
-        dominio += (k == 0 ? "" : k + 1 == v.cuantas() ? " y " : ", ") + ("0 < " + v.nombres()[k] + " < 1");
+    const std::string dominio = TextoDominio(c);
     std::vector<std::string> l{
         "Cadena con parámetros " + ListaParametros(v) + ": las respuestas son fórmulas en ellos.",
         "Se supone " + dominio +
@@ -275,10 +267,12 @@ std::vector<std::string> Supuesto(const CadenaP& c, const EstructuraP& e)
     return l;
 }
 
-// "p=2/5,q=1/3": a value for every parameter, each a number or a fraction.
-std::vector<mpq_class> LeerValores(const std::string& texto, const Variables& v)
+// "p=2/5,q=1/3" split into each parameter's text; `forma` says how they are
+// written, for the messages. A parameter the chain does not have, or one given twice,
+// raises EEntradaNoValida.
+std::map<std::string, std::string> TextosPorParametro(const std::string& texto, const Variables& v,
+                                                      const std::string& forma)
 {
-    const Variables sinParametros({});
     // Split at ',' and ';', a piece without '=' being the decimals of the one
     // before ("p=0,4").
     std::vector<std::string> trozos;
@@ -293,11 +287,11 @@ std::vector<mpq_class> LeerValores(const std::string& texto, const Variables& v)
             break;
         i = fin + 1;
     }
-    std::map<std::string, mpq_class> dados;
+    std::map<std::string, std::string> dados;
     for (const std::string& trozo : trozos) {
         const std::size_t igual = trozo.find('=');
         if (igual == std::string::npos)
-            throw EEntradaNoValida("Los valores se escriben como p=2/5,q=1/3: falta '=' en '" + Citar(trozo) + "'");
+            throw EEntradaNoValida(forma + ": falta '=' en '" + Citar(trozo) + "'");
         std::string nombre = trozo.substr(0, igual);
         nombre.erase(0, nombre.find_first_not_of(' '));
         nombre.erase(nombre.find_last_not_of(' ') + 1);
@@ -307,17 +301,53 @@ std::vector<mpq_class> LeerValores(const std::string& texto, const Variables& v)
                                    "' no es un parámetro de la cadena (los suyos: " + ListaParametros(v) + ")");
         if (dados.count(nombre))
             throw EEntradaNoValida("El parámetro " + nombre + " tiene dos valores");
-        const Funcion f = LeerExpresion(trozo.substr(igual + 1), sinParametros, "El valor de " + nombre);
-        dados[nombre] = f.Constante();
+        dados[nombre] = trozo.substr(igual + 1);
     }
+    return dados;
+}
+
+// A number or a fraction, for `donde` ("El valor de p").
+mpq_class Constante(const std::string& texto, const std::string& donde)
+{
+    const Variables sinParametros({});
+    return LeerExpresion(texto, sinParametros, donde).Constante();
+}
+
+// "p=2/5,q=1/3": a value for every parameter, each a number or a fraction.
+std::vector<mpq_class> LeerValores(const std::string& texto, const Variables& v)
+{
+    std::map<std::string, std::string> dados = TextosPorParametro(texto, v, "Los valores se escriben como p=2/5,q=1/3");
     std::vector<mpq_class> punto;
     for (const std::string& nombre : v.nombres()) {
         if (!dados.count(nombre))
             throw EEntradaNoValida("Falta el valor del parámetro " + nombre + " (los valores se escriben como " +
                                    nombre + "=2/5)");
-        punto.push_back(dados[nombre]);
+        punto.push_back(Constante(dados[nombre], "El valor de " + nombre));
     }
     return punto;
+}
+
+// "a=0..10,b=1/2..1": the open intervals of the parameters named; the others
+// keep (0, 1).
+void PonerDominio(CadenaP& c, const std::string& texto)
+{
+    if (texto.empty())
+        return;
+    const Variables& v = *c.variables;
+    for (const auto& [nombre, intervalo] : TextosPorParametro(texto, v, "Los intervalos se escriben como a=0..10")) {
+        const std::size_t puntos = intervalo.find("..");
+        if (puntos == std::string::npos)
+            throw EEntradaNoValida("El intervalo de " + nombre + " se escribe como " + nombre +
+                                   "=0..10 (de 0 a 10): falta '..' en '" + Citar(intervalo) + "'");
+        const mpq_class desde = Constante(intervalo.substr(0, puntos), "El principio del intervalo de " + nombre);
+        const mpq_class hasta = Constante(intervalo.substr(puntos + 2), "El final del intervalo de " + nombre);
+        if (!(desde < hasta))
+            throw EEntradaNoValida("El intervalo de " + nombre + " debe ir de un número a otro mayor, como " + nombre +
+                                   "=0..10");
+        const auto k =
+            static_cast<std::size_t>(std::find(v.nombres().begin(), v.nombres().end(), nombre) - v.nombres().begin());
+        c.dominio[k] = {desde, hasta};
+    }
 }
 
 // A cell's fraction as the sheet's text, "2/5": each side a 32-bit integer.
@@ -335,9 +365,10 @@ struct Analizado {
     EstructuraP estructura;
 };
 
-Analizado Leer(const Hoja& hoja)
+Analizado Leer(const Hoja& hoja, const OpcionesParametricas& opciones)
 {
     Analizado a{LeerCadenaP(hoja), {}};
+    PonerDominio(a.cadena, opciones.dominio);
     a.estructura = EstructuraDe(a.cadena);
     return a;
 }
@@ -363,7 +394,7 @@ RespuestaParametrica AnalizarConParametros(const Hoja& hoja, const std::string& 
                                            const OpcionesParametricas& opciones)
 {
     const Orden& orden = Buscar(palabra);
-    const Analizado a = Leer(hoja);
+    const Analizado a = Leer(hoja, opciones);
     const CadenaP& c = a.cadena;
     const Variables& v = *c.variables;
     RespuestaParametrica r;
@@ -413,6 +444,7 @@ RespuestaParametrica AnalizarConParametros(const Hoja& hoja, const std::string& 
             r.lineas.push_back(p.texto);
         } else if (punto.empty()) {
             r.lineas.push_back(p.texto + " = " + p.valor->Texto());
+            r.formulas[r.lineas.back()] = {p.texto.size() + 3, p.valor->Latex()};
         } else {
             mpq_class x;
             if (!p.valor->Evaluar(punto, x))
@@ -430,7 +462,7 @@ std::vector<FormulaRotulada> FormulasParametricas(const Hoja& hoja, const std::s
                                                   const OpcionesParametricas& opciones)
 {
     const Orden& orden = Buscar(palabra);
-    const Analizado a = Leer(hoja);
+    const Analizado a = Leer(hoja, opciones);
     Trabajo t(opciones.limite, opciones.cancelar);
     std::vector<FormulaRotulada> formulas;
     for (Pieza& p : orden.ejecutar(a.cadena, a.estructura, valores, t))

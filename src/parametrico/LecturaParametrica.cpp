@@ -3,6 +3,7 @@
 #include "parametrico/LecturaParametrica.h"
 
 #include "base/Errors.h"
+#include "exacto/Racional.h"
 
 #include <algorithm>
 #include <set>
@@ -197,46 +198,35 @@ private:
         Fallo("no se esperaba " + Trozo());
     }
 
-    // Digits with at most one decimal point or comma, as an exact fraction.
+    // Digits with at most one decimal point or comma and an exponent, read
+    // as the cells of numbers are read, into the exact fraction they stand for.
     Funcion Numero()
     {
-        std::string digitos;
-        long decimales = 0;
+        const std::size_t inicio = i_;
         bool separador = false;
         while (i_ < s_.size() && (EsDigito(s_[i_]) || s_[i_] == '.' || s_[i_] == ',')) {
             if (!EsDigito(s_[i_])) {
                 if (separador)
                     Fallo("un número tiene dos separadores decimales");
                 separador = true;
-            } else {
-                digitos += s_[i_];
-                decimales += separador ? 1 : 0;
             }
             ++i_;
-            if (digitos.size() > 200)
+            if (i_ - inicio > 200)
                 Fallo("un número tiene demasiadas cifras");
         }
-        if (digitos.empty())
+        if (i_ - inicio == 1 && separador)
             Fallo("un separador decimal sin cifras");
         // "1e-3" as the cells of numbers take it.
-        long exponente = 0;
-        if (const std::size_t largo = LargoExponente(s_, i_)) {
-            const bool negativo = s_[i_ + 1] == '-';
-            for (std::size_t k = i_ + 1; k < i_ + largo; ++k)
-                if (EsDigito(s_[k]))
-                    exponente = std::min<long>(exponente * 10 + (s_[k] - '0'), 100000);
-            if (exponente > 300)
-                Fallo("el exponente de un número es demasiado grande");
-            exponente = negativo ? -exponente : exponente;
-            i_ += largo;
+        i_ += LargoExponente(s_, i_);
+        std::string numero = s_.substr(inicio, i_ - inicio);
+        std::replace(numero.begin(), numero.end(), ',', '.');
+        try {
+            return Funcion(v_, LeerCeldaExacta(numero, '.'));
+        } catch (const Error&) {
+            // Only the exponent can be out of range here: the text is a
+            // well-formed decimal.
+            Fallo("el número " + numero + " es demasiado grande o demasiado pequeño");
         }
-        const long escala = exponente - decimales;
-        mpz_class potencia;
-        mpz_ui_pow_ui(potencia.get_mpz_t(), 10, static_cast<unsigned long>(escala < 0 ? -escala : escala));
-        mpq_class q =
-            escala < 0 ? mpq_class(mpz_class(digitos, 10), potencia) : mpq_class(mpz_class(digitos, 10) * potencia);
-        q.canonicalize();
-        return Funcion(v_, q);
     }
 
     const std::string& s_;

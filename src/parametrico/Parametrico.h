@@ -3,6 +3,7 @@
 #pragma once
 
 #include "problem/Hoja.h"
+#include "report/Exportar.h"
 
 #include <gmpxx.h>
 
@@ -36,6 +37,8 @@ struct OpcionesParametricas {
     // Values of the parameters, "p=2/5,q=1/3", to evaluate every answer at;
     // empty gives the formulas.
     std::string valores;
+    // Each parameter's open interval where it is not (0, 1): "a=0..10".
+    std::string dominio;
     const std::atomic<bool>* cancelar = nullptr;
     double limite = kTrabajoParametrico;
     // Whether the lines begin with the assumption the formulas rest on (or
@@ -57,6 +60,9 @@ struct RespuestaParametrica {
     // the chain with the values put in, its cells as fractions, to analyse
     // as an ordinary chain; `lineas` then hold the note that says so.
     std::optional<Hoja> sustituida;
+    // The lines that end in a formula, with it in LaTeX, for the report's
+    // LaTeX form (values are plain numbers and have none).
+    FormulasInforme formulas;
 };
 
 // The analysis of `palabra` over the sheet with its parameters, its
@@ -77,6 +83,8 @@ public:
     const std::vector<std::string>& Parametros() const;
     // In plain notation, as the report writes it.
     std::string Texto() const;
+    // As LaTeX math, as the report's LaTeX form writes it.
+    std::string Latex() const;
     // The value at a point, one per parameter; nothing where a denominator
     // vanishes.
     std::optional<mpq_class> Valor(const std::vector<mpq_class>& punto) const;

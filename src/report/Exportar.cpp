@@ -183,7 +183,7 @@ void FilaLatex(std::string& s, const std::vector<std::string>& celdas)
     s += " \\\\\n";
 }
 
-std::string Latex(const std::vector<PiezaInforme>& piezas)
+std::string Latex(const std::vector<PiezaInforme>& piezas, const FormulasInforme& formulas)
 {
     std::string s =
         "\\documentclass{article}\n"
@@ -197,7 +197,16 @@ std::string Latex(const std::vector<PiezaInforme>& piezas)
     for (const PiezaInforme& p : piezas) {
         s += '\n';
         if (!p.esTabla) {
-            s += TextoLatex(p.texto) + "\n";
+            const auto formula = formulas.find(p.texto);
+            if (formula == formulas.end() || formula->second.inicio > p.texto.size()) {
+                s += TextoLatex(p.texto) + "\n";
+                continue;
+            }
+            // A formula reads best displayed on a line of its own, after its
+            // words ("p(e1) =").
+            std::string palabras = p.texto.substr(0, formula->second.inicio);
+            palabras.erase(palabras.find_last_not_of(' ') + 1);
+            s += TextoLatex(palabras) + "\n\\[ " + formula->second.latex + " \\]\n";
             continue;
         }
         // Labels to the left, numbers to the right.
@@ -370,7 +379,8 @@ std::vector<PiezaInforme> LeerPiezas(const std::string& texto)
     return piezas;
 }
 
-std::string ExportarInforme(const std::string& texto, FormatoInforme formato, char separadorDecimal)
+std::string ExportarInforme(const std::string& texto, FormatoInforme formato, char separadorDecimal,
+                            const FormulasInforme& formulas)
 {
     switch (formato) {
     case FormatoInforme::Texto:
@@ -378,7 +388,7 @@ std::string ExportarInforme(const std::string& texto, FormatoInforme formato, ch
     case FormatoInforme::Csv:
         return Csv(LeerPiezas(texto), separadorDecimal);
     case FormatoInforme::Latex:
-        return Latex(LeerPiezas(texto));
+        return Latex(LeerPiezas(texto), formulas);
     case FormatoInforme::Markdown:
         return Markdown(LeerPiezas(texto));
     }
@@ -386,10 +396,10 @@ std::string ExportarInforme(const std::string& texto, FormatoInforme formato, ch
 }
 
 void GrabarInformeExportado(const std::string& nombre, const std::string& texto, FormatoInforme formato,
-                            char separadorDecimal)
+                            char separadorDecimal, const FormulasInforme& formulas)
 {
     EscrituraPreparada escritura;
-    PrepararInformeExportado(escritura, nombre, ExportarInforme(texto, formato, separadorDecimal));
+    PrepararInformeExportado(escritura, nombre, ExportarInforme(texto, formato, separadorDecimal, formulas));
     ConfirmarInformeExportado(escritura, nombre);
 }
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,10 +43,22 @@ std::vector<PiezaInforme> LeerPiezas(const std::string& texto);
 // The cells of a table line (it ends in a tab): the texts between the tabs.
 std::vector<std::string> CeldasDeLinea(std::string_view linea);
 
+// A report line that ends in a formula, as the analyses with parameters
+// write them ("p(e1) = (1 - p)/(2 - p)"): the text before `inicio` is words,
+// the rest the formula, which LaTeX writes as `latex`, in math.
+struct FormulaDeLinea {
+    std::size_t inicio = 0;
+    std::string latex;
+};
+// The report's lines that hold formulas, by their text.
+using FormulasInforme = std::map<std::string, FormulaDeLinea>;
+
 // The report `texto` in `formato`. The decimal separator picks the CSV field
 // separator: ";" when the numbers use ",", else ",". CSV lines end in CR LF
-// (as RFC 4180 has them), the other forms in "\n".
-std::string ExportarInforme(const std::string& texto, FormatoInforme formato, char separadorDecimal);
+// (as RFC 4180 has them), the other forms in "\n". In LaTeX, each line of
+// `formulas` has its formula displayed as math after its words.
+std::string ExportarInforme(const std::string& texto, FormatoInforme formato, char separadorDecimal,
+                            const FormulasInforme& formulas = {});
 
 // The field separator of the CSV form.
 inline char SeparadorCsv(char separadorDecimal) { return separadorDecimal == ',' ? ';' : ','; }
@@ -54,7 +67,7 @@ inline char SeparadorCsv(char separadorDecimal) { return separadorDecimal == ','
 // earlier file of that name; a failure throws EInOutError with a Spanish
 // message naming the file, and writes nothing.
 void GrabarInformeExportado(const std::string& nombre, const std::string& texto, FormatoInforme formato,
-                            char separadorDecimal);
+                            char separadorDecimal, const FormulasInforme& formulas = {});
 
 // The same write in the two steps of EscrituraPreparada, for a run that
 // writes other files with the report; both throw as GrabarInformeExportado.

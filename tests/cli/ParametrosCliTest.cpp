@@ -57,6 +57,24 @@ TEST(ParametrosCliTest, FormulasValoresYCadenaSustituida)
         << uno.out;
 }
 
+TEST(ParametrosCliTest, LatexEscribeLasFormulasComoMatematicas)
+{
+    const Resultado f = Ejecutar({"--parameters", "--format", "latex", kRuinaP, "absorption"});
+    ASSERT_EQ(f.estado, 0) << f.err;
+    // The words as text, the formula displayed as math.
+    EXPECT_TRUE(Contiene(f.out,
+                         "Desde e5, acabar en \\{e6\\} =\n\\[ \\frac{2 p^{3} - 2 p^{2} + p}{p^{4} - 2 "
+                         "p^{3} + 4 p^{2} - 3 p + 1} \\]\n"))
+        << f.out;
+    EXPECT_FALSE(Contiene(f.out, "p^3")) << f.out;
+    // Values are numbers: they stay text, and so does a report without
+    // formulas.
+    const Resultado v = Ejecutar({"--set", "p=2/5", "--format", "latex", kRuinaP, "absorption"});
+    ASSERT_EQ(v.estado, 0) << v.err;
+    EXPECT_FALSE(Contiene(v.out, "\\[")) << v.out;
+    EXPECT_TRUE(Contiene(v.out, "Desde e2, acabar en \\{e1\\} = 0.924171 (195/211)\n")) << v.out;
+}
+
 TEST(ParametrosCliTest, MensajesClaros)
 {
     const Resultado eigen = Ejecutar({"--parameters", kRuinaP, "eigen"});
@@ -67,6 +85,8 @@ TEST(ParametrosCliTest, MensajesClaros)
     const Resultado sin = Ejecutar({"--set", "p=1/2", std::string(QUENFOR_EXAMPLES) + "/ruina.pcm", "absorption"});
     EXPECT_EQ(sin.estado, 1);
     EXPECT_EQ(sin.err, "--set da valores a los parámetros, pero las celdas del problema no tienen ninguno.\n");
+    EXPECT_EQ(Ejecutar({"--domain", "p=0..2", std::string(QUENFOR_EXAMPLES) + "/ruina.pcm", "absorption"}).err,
+              "--domain da intervalos a los parámetros, pero las celdas del problema no tienen ninguno.\n");
     const Resultado uso = Ejecutar({"--set"});
     EXPECT_EQ(uso.estado, 2);
     EXPECT_EQ(uso.err.rfind("quenfor-cli: --set necesita un valor\n", 0), 0u);

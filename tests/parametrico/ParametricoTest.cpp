@@ -14,12 +14,13 @@
 namespace quenfor {
 namespace {
 
-// The canonical text of a formula typed in a cell: a two-state sheet whose
-// first cell holds it (its row completed to 1), read back as P's entry.
-std::string Canonica(const std::string& formula)
+// A formula typed in a cell as the program writes it back: a two-state
+// sheet whose first cell holds it (its row completed to 1), read back as P's
+// entry.
+Formula Canonica(const std::string& formula)
 {
     const Hoja hoja = HojaDe({{formula, "1-(" + formula + ")"}, {"1/2", "1/2"}});
-    return FormulasParametricas(hoja, "matrix", {"1"}, {}).at(0).formula.Texto();
+    return FormulasParametricas(hoja, "matrix", {"1"}, {}).at(0).formula;
 }
 
 std::string Mensaje(const Hoja& hoja, const std::string& palabra = "matrix",
@@ -35,28 +36,35 @@ std::string Mensaje(const Hoja& hoja, const std::string& palabra = "matrix",
     return "(sin error)";
 }
 
-TEST(LecturaParametricaTest, TextosBuenosEnNotacionLlana)
+TEST(LecturaParametricaTest, TextosBuenosEnNotacionLlanaYEnLatex)
 {
     const struct {
         const char* texto;
         const char* formula;
+        const char* latex;
     } casos[] = {
-        {"p", "p"},
-        {"p/2", "p/2"},
-        {"1/3*a", "a/3"},
-        {" 1 - p ", "-p + 1"},
-        {"(1-p)*q", "-p*q + q"},
-        {"0,5*p", "p/2"},
-        {"0.25 + p^2/4", "(p^2 + 1)/4"},
-        {"p/(1+p)", "p/(p + 1)"},
-        {"2*p/(3*p+1)", "2*p/(3*p + 1)"},
-        {"-(-p)", "p"},
-        {"p^2*q^0", "p^2"},
-        {"p*(1-p)/(p^2-p+1)", "(-p^2 + p)/(p^2 - p + 1)"},
-        {"lambda2/4", "lambda2/4"},
+        {"p", "p", "p"},
+        {"p/2", "p/2", "\\frac{p}{2}"},
+        {"1/3*a", "a/3", "\\frac{a}{3}"},
+        {" 1 - p ", "-p + 1", "-p + 1"},
+        {"(1-p)*q", "-p*q + q", "-p q + q"},
+        {"0,5*p", "p/2", "\\frac{p}{2}"},
+        {"0.25 + p^2/4", "(p^2 + 1)/4", "\\frac{p^{2} + 1}{4}"},
+        {"p/(1+p)", "p/(p + 1)", "\\frac{p}{p + 1}"},
+        {"2*p/(3*p+1)", "2*p/(3*p + 1)", "\\frac{2 p}{3 p + 1}"},
+        {"-(-p)", "p", "p"},
+        {"p^2*q^0", "p^2", "p^{2}"},
+        {"p*(1-p)/(p^2-p+1)", "(-p^2 + p)/(p^2 - p + 1)", "\\frac{-p^{2} + p}{p^{2} - p + 1}"},
+        {"lambda2/4", "lambda2/4", "\\frac{\\mathit{lambda2}}{4}"},
+        {"1,5e-3*p", "3*p/2000", "\\frac{3 p}{2000}"},
+        {"1/2-p/(1+p)/2", "1/(2*p + 2)", "\\frac{1}{2 p + 2}"},
+        {"p/(4-2*p)", "-p/(2*p - 4)", "-\\frac{p}{2 p - 4}"},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(Canonica(c.texto), c.formula) << c.texto;
+    for (const auto& c : casos) {
+        const Formula f = Canonica(c.texto);
+        EXPECT_EQ(f.Texto(), c.formula) << c.texto;
+        EXPECT_EQ(f.Latex(), c.latex) << c.texto;
+    }
 }
 
 TEST(LecturaParametricaTest, TextosMalosConMensajeQueNombraLaCelda)
@@ -81,6 +89,8 @@ TEST(LecturaParametricaTest, TextosMalosConMensajeQueNombraLaCelda)
         {"0^0*p", "0^0 no tiene valor"},
         {std::string(50, '(') + "p" + std::string(50, ')'), "anidados"},
         {"p*,", "un separador decimal sin cifras"},
+        {"1e400*p", "el número 1e400 es demasiado grande o demasiado pequeño"},
+        {"1,5e-400*p", "el número 1.5e-400 es demasiado grande o demasiado pequeño"},
     };
     for (const auto& c : casos) {
         const Hoja hoja = HojaDe({{c.texto, "1/2"}, {"1/2", "1/2"}});
@@ -153,7 +163,7 @@ TEST(RuinaParametricaTest, LaFormulaDeLosLibrosYElValorExacto)
         for (int i = 1; i < n; ++i) {
             const Formula& ganar = f.at(static_cast<std::size_t>(2 * (i - 1) + 1)).formula;
             const std::string libro = "(1-((1-p)/p)^" + std::to_string(i) + ")/(1-((1-p)/p)^" + std::to_string(n) + ")";
-            EXPECT_EQ(ganar.Texto(), Canonica(libro)) << "n = " << n << ", i = " << i;
+            EXPECT_EQ(ganar.Texto(), Canonica(libro).Texto()) << "n = " << n << ", i = " << i;
         }
         // At p = 2/5, the exact core's answer on the chain with 2/5 typed in.
         MatrizQ P(n + 1, n + 1);
@@ -303,6 +313,53 @@ TEST(SustitucionParametricaTest, ValoresExactosOCadenaSustituida)
               "Falta el valor del parámetro q (los valores se escriben como q=2/5)");
 }
 
+TEST(DominioParametricoTest, OtroIntervaloCambiaElSupuestoYDondeDejanDeValer)
+{
+    // A rate a between 0 and 10: a cell a/10 vanishes at a = 0 and its
+    // complement at a = 10, which (0, 1) never reaches.
+    const Hoja hoja = HojaDe({{"a/10", "1-a/10"}, {"1/2", "1/2"}});
+    const auto supuesto = [&](const std::string& dominio) {
+        OpcionesParametricas o;
+        o.dominio = dominio;
+        return AnalizarConParametros(hoja, "classify", {}, o).lineas;
+    };
+    const std::vector<std::string> habitual = supuesto("");
+    EXPECT_EQ(habitual.at(1).rfind("Se supone 0 < a < 1, con cada celda", 0), 0u) << habitual.at(1);
+    EXPECT_EQ(habitual.at(3), "  a = 0: se anula la celda de e1 a e1");
+    EXPECT_EQ(habitual.size(), 4u + 1 + 2);
+
+    const std::vector<std::string> diez = supuesto("a=0..10");
+    EXPECT_EQ(diez.at(1).rfind("Se supone 0 < a < 10, con cada celda", 0), 0u) << diez.at(1);
+    EXPECT_EQ(diez.at(3), "  a = 0: se anula la celda de e1 a e1");
+    EXPECT_EQ(diez.at(4), "  a = 10: se anula la celda de e1 a e2");
+    // The point where the graph was checked lies inside the interval, and
+    // beyond 1 now.
+    const std::vector<std::string> mitad = supuesto("a = 5..10");
+    EXPECT_TRUE(mitad.at(1).find("comprobado en a = ") != std::string::npos);
+    EXPECT_EQ(mitad.at(3), "  a = 10: se anula la celda de e1 a e2");
+
+    EXPECT_EQ(Mensaje(hoja, "classify", {}, {}), "(sin error)");
+    const auto mensaje = [&](const std::string& dominio) {
+        OpcionesParametricas o;
+        o.dominio = dominio;
+        try {
+            AnalizarConParametros(hoja, "classify", {}, o);
+        } catch (const EEntradaNoValida& e) {
+            return std::string(e.what());
+        }
+        return std::string("(sin error)");
+    };
+    EXPECT_EQ(mensaje("a=10..0"), "El intervalo de a debe ir de un número a otro mayor, como a=0..10");
+    EXPECT_EQ(mensaje("a=0-10"), "El intervalo de a se escribe como a=0..10 (de 0 a 10): falta '..' en '0-10'");
+    EXPECT_EQ(mensaje("b=0..2").rfind("'b' no es un parámetro de la cadena", 0), 0u);
+    EXPECT_EQ(mensaje("a=x..2").rfind("El principio del intervalo de a ('x') no se entiende", 0), 0u)
+        << mensaje("a=x..2");
+    // Beyond 10 the cell a/10 is more than 1 and its complement negative.
+    EXPECT_EQ(mensaje("a=10..20").rfind("No se encontraron valores de los parámetros con 10 < a < 20 en los que", 0),
+              0u)
+        << mensaje("a=10..20");
+}
+
 TEST(PresupuestoParametricoTest, UnaRespuestaDemasiadoLargaEsUnaNota)
 {
     OpcionesParametricas o;
@@ -338,7 +395,7 @@ TEST(OrdenesParametricasTest, SoloLasQueTienenFormula)
     EXPECT_TRUE(HojaConParametros(Ruina(4)));
     // Exponents of numbers are no parameters, in a sheet of numbers or not.
     EXPECT_FALSE(HojaConParametros(HojaDe({{"1e-1", "0.9"}, {"1", "0"}})));
-    EXPECT_EQ(Canonica("5E-1*p + 1,5e-1"), "(10*p + 3)/20");
+    EXPECT_EQ(Canonica("5E-1*p + 1,5e-1").Texto(), "(10*p + 3)/20");
 }
 
 } // namespace
