@@ -58,6 +58,7 @@ const QString kFraccionesExactas = QStringLiteral("Analisis/FraccionesExactas");
 const QString kFraccionesCompletas = QStringLiteral("Analisis/FraccionesCompletas");
 const QString kNormalizarFilas = QStringLiteral("Analisis/NormalizarFilas");
 const QString kMostrarPlanteamiento = QStringLiteral("Analisis/MostrarPlanteamiento");
+const QString kFormulasParametros = QStringLiteral("Analisis/FormulasParametros");
 
 // The analyses are told the separator once; anything but a comma reads as a point.
 char SeparadorDecimal() { return QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.'; }
@@ -198,7 +199,18 @@ void TMainForm::CrearAcciones()
     MostrarPlanteamiento1->setCheckable(true);
     MostrarPlanteamiento1->setToolTip(QStringLiteral(
         "Antes de la respuesta, escribe las ecuaciones que resuelve (p = p·P) o los bloques Q, R e I - Q"));
+    FormulasParametros1 = NuevaAccion("FormulasParametros1", QStringLiteral("Fórmulas con parámetros"), nullptr);
+    FormulasParametros1->setCheckable(true);
+    FormulasParametros1->setToolTip(
+        QStringLiteral("Si las celdas llevan letras (p, 1-p), da las respuestas como fórmulas en ellas, "
+                       "válidas para cada valor entre 0 y 1"));
+    SustituirValores1 = NuevaAccion("SustituirValores1", QString(), &TMainForm::SustituirValores);
+    SustituirValores1->setToolTip(
+        QStringLiteral("Da un valor a cada parámetro (p=2/5) para que los análisis calculen con él; vacío, "
+                       "vuelven las fórmulas"));
+    PonerValoresParametros({});
     LeerOpcionesExactas();
+    connect(FormulasParametros1, &QAction::toggled, this, &TMainForm::PonerOpcionesExactas);
     connect(MostrarPlanteamiento1, &QAction::toggled, this, &TMainForm::PonerOpcionesExactas);
     connect(NormalizarFilas1, &QAction::toggled, this, &TMainForm::PonerOpcionesExactas);
     connect(FraccionesExactas1, &QAction::toggled, this, &TMainForm::PonerOpcionesExactas);
@@ -249,7 +261,8 @@ void TMainForm::CrearMenus()
         AnalisisMenu->setObjectName(QStringLiteral("AnalisisMenu"));
     }
     AnalisisMenu->addSeparator();
-    AnalisisMenu->addActions({FraccionesExactas1, FraccionesCompletas1, NormalizarFilas1, MostrarPlanteamiento1});
+    AnalisisMenu->addActions({FraccionesExactas1, FraccionesCompletas1, NormalizarFilas1, MostrarPlanteamiento1,
+                              FormulasParametros1, SustituirValores1});
     HabilitarResolver(false);
     Figuras = new DockFiguras(*this, hoja_, interaccion_, SeparadorDecimal());
     VerMenu = Figuras->CrearMenu(*menuBar());
@@ -436,6 +449,7 @@ void TMainForm::CargarProblema(const QString& nombre)
         HabilitarResolver(true);
     Memo1->clear();
     PonerEstadoCadena({});
+    PonerValoresParametros({});
     RecordarProblemaGuardado();
 }
 
@@ -453,6 +467,7 @@ void TMainForm::CargarTabla(const QString& nombre)
     for (const std::string& nota : tabla.notas)
         AnadirLineaMemo(nota);
     PonerEstadoCadena({});
+    PonerValoresParametros({});
     // Nothing to lose yet: the table is still in its file.
     RecordarProblemaGuardado();
 }
@@ -494,6 +509,7 @@ void TMainForm::NuevoProblema()
     FProblema->clear();
     NombreProblema.clear();
     PonerEstadoCadena({});
+    PonerValoresParametros({});
     RecordarProblemaGuardado();
 }
 
@@ -539,9 +555,16 @@ void TMainForm::FileSaveAs()
 // copy of the sheet, and shows what it ended with.
 void TMainForm::EjecutarAnalisis(const quenfor::EntradaAnalisis& entrada)
 {
+    const bool formulas = ConFormulas();
+    if (formulas)
+        ComprobarFormaParametrica(entrada);
     std::vector<std::string> valores;
     if (!PedirParametros(entrada, valores))
         return;
+    if (formulas) {
+        EjecutarConParametros(entrada, valores);
+        return;
+    }
     quenfor::Hoja copia = hoja_;
     std::vector<std::string> notas;
     if (NormalizarFilas1->isChecked()) {
@@ -635,6 +658,7 @@ void TMainForm::LeerOpcionesExactas()
     FraccionesCompletas1->setChecked(ajustes.value(kFraccionesCompletas, false).toBool());
     NormalizarFilas1->setChecked(ajustes.value(kNormalizarFilas, false).toBool());
     MostrarPlanteamiento1->setChecked(ajustes.value(kMostrarPlanteamiento, false).toBool());
+    FormulasParametros1->setChecked(ajustes.value(kFormulasParametros, false).toBool());
     AplicarOpcionesExactas();
 }
 
@@ -644,6 +668,8 @@ void TMainForm::AplicarOpcionesExactas()
     FraccionesCompletas1->setEnabled(exactas);
     analisis_.setExacto(exactas, FraccionesCompletas1->isChecked());
     analisis_.setPlanteamiento(MostrarPlanteamiento1->isChecked());
+    SustituirValores1->setEnabled(FormulasParametros1->isChecked());
+    HabilitarAnalisis();
 }
 
 void TMainForm::PonerOpcionesExactas()
@@ -654,6 +680,7 @@ void TMainForm::PonerOpcionesExactas()
     ajustes.setValue(kFraccionesCompletas, FraccionesCompletas1->isChecked());
     ajustes.setValue(kNormalizarFilas, NormalizarFilas1->isChecked());
     ajustes.setValue(kMostrarPlanteamiento, MostrarPlanteamiento1->isChecked());
+    ajustes.setValue(kFormulasParametros, FormulasParametros1->isChecked());
     if (const QString fallo = GuardarAjustes(ajustes); !fallo.isEmpty())
         AvisarAjustes(fallo);
 }
@@ -758,8 +785,7 @@ void TMainForm::HabilitarResolver(bool habilitar)
 void TMainForm::PonerEstadoCadena(const quenfor::EstadoCadena& estado)
 {
     cadena_ = estado;
-    for (const auto& [entrada, accion] : accionesAnalisis_)
-        accion->setEnabled(quenfor::Cumple(entrada->requisito, cadena_));
+    HabilitarAnalisis();
 }
 
 void TMainForm::MatrizDrawCell()
@@ -767,6 +793,9 @@ void TMainForm::MatrizDrawCell()
     const bool completa = hoja_.MatrizCompleta();
     TBGuardar->setEnabled(completa);
     HabilitarResolver(completa);
+    // Letters typed or removed change which analyses have formulas.
+    if (FormulasParametros1->isChecked())
+        HabilitarAnalisis();
     Figuras->HojaCambiada();
 }
 

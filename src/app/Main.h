@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +90,10 @@ public:
     // Analyses: every item of the table runs through EjecutarAnalisis; the
     // routines below run the six of the "Resolver" menu by name.
     void EjecutarAnalisis(const quenfor::EntradaAnalisis& entrada);
+    // Chains with parameters ("p", "1-p" in the cells), with "Fórmulas con
+    // parámetros" on: the values the next analyses are given, asked and
+    // checked; empty, the answers are formulas.
+    void SustituirValores();
     void Matriz1Click();
     void Probabilidaddeirdeiajennpasos1Click();
     void Probabilidaddequeeltiempodeprimerapasadadeiajsean1Click();
@@ -144,6 +149,18 @@ private:
     void PonerEstadoCadena(const quenfor::EstadoCadena& estado);
     bool PedirParametros(const quenfor::EntradaAnalisis& entrada, std::vector<std::string>& valores);
     void EjecutarAnalisisLlamado(const char* objeto);
+    // With "Fórmulas con parámetros" on and letters in the sheet's cells, the
+    // analyses that have formulas run through the parametric core.
+    bool ConFormulas() const;
+    void ComprobarFormaParametrica(const quenfor::EntradaAnalisis& entrada) const;
+    void EjecutarConParametros(const quenfor::EntradaAnalisis& entrada, const std::vector<std::string>& valores);
+    // The assumption the formulas rest on is said once for a sheet and its
+    // values, again after the report was cleared.
+    bool SupuestoPorDecir() const;
+    void PonerValoresParametros(const std::string& valores);
+    // Enables each analysis whose requirement the last classification meets,
+    // and, with formulas on, each that has formulas.
+    void HabilitarAnalisis();
     void AnadirLineaMemo(const std::string& linea);
     void MostrarSalida(const quenfor::Salida& salida);
     // The fraction options from the saved settings; a toggle applies them
@@ -237,6 +254,15 @@ private:
     // rows near 1 divided by their sums, and say which.
     QAction* NormalizarFilas1 = nullptr;
     QAction* MostrarPlanteamiento1 = nullptr;
+    // Checkable and remembered: a sheet with letters in its cells is answered
+    // with formulas, or at the values "Sustituir valores..." keeps.
+    QAction* FormulasParametros1 = nullptr;
+    QAction* SustituirValores1 = nullptr;
+    // The values' text as typed ("p=2/5, q=1/3"); empty: the formulas.
+    std::string valoresParametros_;
+    // The sheet and values whose assumption the report said last.
+    std::optional<quenfor::Hoja> supuestoHoja_;
+    std::string supuestoValores_;
 
     QAction* HelpAboutItem = nullptr;
 

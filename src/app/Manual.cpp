@@ -138,6 +138,12 @@ constexpr Tema kTemas[] = {
      "respuesta lo que se resuelve: las ecuaciones p = p·P, o los bloques Q, R e I - Q de la matriz."},
     {"FraccionesCompletas1", "Fracciones.html#largas",
      "Si está marcada, las fracciones largas se escriben enteras en vez de resumirse en su número de cifras."},
+    {"FormulasParametros1", "Parametros.html",
+     "Si está marcada y las celdas de la hoja llevan letras (p, 1-p), los análisis que lo admiten dan sus respuestas "
+     "como fórmulas en esas letras, válidas para cualquier valor entre 0 y 1."},
+    {"SustituirValores1", "Parametros.html#SustituirValores1",
+     "Da un valor a cada parámetro, como p=2/5, y los análisis siguientes calculan con él; con el texto vacío vuelven "
+     "las fórmulas."},
 
     {"VerDiagrama", "Figuras.html#VerDiagrama",
      "Muestra la cadena como un dibujo: cada estado es un círculo y cada flecha lleva la probabilidad de ese paso."},
@@ -193,6 +199,7 @@ QList<QPair<QString, QString>> Contenido()
         paginas.append({Titulo(entrada.texto), QString::fromLatin1(entrada.objeto) + QStringLiteral(".html")});
     paginas.append({QStringLiteral("Fracciones exactas"), QStringLiteral("Fracciones.html")});
     paginas.append({QStringLiteral("Mostrar el planteamiento"), QStringLiteral("Planteamiento.html")});
+    paginas.append({QStringLiteral("Fórmulas con parámetros"), QStringLiteral("Parametros.html")});
     paginas.append({QStringLiteral("Dibujos (menú Ver)"), QStringLiteral("Figuras.html")});
     paginas.append({QStringLiteral("Glosario"), QStringLiteral("Glosario.html")});
     return paginas;

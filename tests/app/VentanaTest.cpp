@@ -195,7 +195,9 @@ private slots:
                          << "FraccionesExactas1 Fracciones exactas"
                          << "FraccionesCompletas1 Fracciones largas completas"
                          << "NormalizarFilas1 Normalizar filas"
-                         << "MostrarPlanteamiento1 Mostrar el planteamiento";
+                         << "MostrarPlanteamiento1 Mostrar el planteamiento"
+                         << "FormulasParametros1 Fórmulas con parámetros"
+                         << "SustituirValores1 Sustituir valores...";
         QCOMPARE(lista(De<QMenu>("AnalisisMenu")), analisisEsperado);
         // "&Ver" holds the table's pictures, in table order.
         QStringList verEsperado{QStringLiteral("&Ver")};
@@ -208,10 +210,11 @@ private slots:
                               "HelpAboutItem &Acerca de..."}));
         // The options that apply to every analysis close the "&Análisis" menu.
         const QStringList analisis = lista(De<QMenu>("AnalisisMenu"));
-        QCOMPARE(analisis.mid(analisis.size() - 5),
-                 QStringList({"|", "FraccionesExactas1 Fracciones exactas",
-                              "FraccionesCompletas1 Fracciones largas completas", "NormalizarFilas1 Normalizar filas",
-                              "MostrarPlanteamiento1 Mostrar el planteamiento"}));
+        QCOMPARE(analisis.mid(analisis.size() - 7),
+                 QStringList(
+                     {"|", "FraccionesExactas1 Fracciones exactas", "FraccionesCompletas1 Fracciones largas completas",
+                      "NormalizarFilas1 Normalizar filas", "MostrarPlanteamiento1 Mostrar el planteamiento",
+                      "FormulasParametros1 Fórmulas con parámetros", "SustituirValores1 Sustituir valores..."}));
         QStringList barra;
         for (QAction* a : ventana->menuBar()->actions())
             barra << a->text();

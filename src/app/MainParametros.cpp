@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+// The main window's chains with parameters: letters in the cells ("p",
+// "1-p") answered with formulas by the parametric core, or at the values the
+// user gives them.
+#include "Main.h"
+
+#include "base/Errors.h"
+#include "parametrico/Parametrico.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+
+namespace {
+
+const char kPalabraClasificar[] = "classify";
+
+} // namespace
+
+bool TMainForm::ConFormulas() const
+{
+    return FormulasParametros1 && FormulasParametros1->isChecked() && quenfor::HojaConParametros(hoja_);
+}
+
+void TMainForm::HabilitarAnalisis()
+{
+    const bool formulas = ConFormulas();
+    // The parametric core finds the classes itself and says when an analysis
+    // does not apply, so it needs no classification first.
+    for (const auto& [entrada, accion] : accionesAnalisis_)
+        accion->setEnabled(quenfor::Cumple(entrada->requisito, cadena_) ||
+                           (formulas && quenfor::TieneFormaParametrica(entrada->palabra)));
+}
+
+// Said before any dialog: this analysis has no answer while a cell holds a
+// letter.
+void TMainForm::ComprobarFormaParametrica(const quenfor::EntradaAnalisis& entrada) const
+{
+    if (quenfor::TieneFormaParametrica(entrada.palabra))
+        return;
+    QString titulo = QString::fromUtf8(entrada.texto).remove(QLatin1Char('&'));
+    while (titulo.endsWith(QLatin1Char('.')) || titulo.endsWith(QLatin1Char(' ')))
+        titulo.chop(1);
+    throw quenfor::EEntradaNoValida(
+        "\"" + titulo.toStdString() +
+        "\" no da sus respuestas como fórmulas: necesita un número en cada celda. Escriba números en lugar de las "
+        "letras o elija otro análisis");
+}
+
+bool TMainForm::SupuestoPorDecir() const
+{
+    return Memo1->document()->isEmpty() || !supuestoHoja_ || !quenfor::MismosDatos(*supuestoHoja_, hoja_) ||
+           supuestoValores_ != valoresParametros_;
+}
+
+// The formulas, or their values, over a copy of the sheet. Values that turn
+// a cell to 0 change the chain's graph: the core hands back the chain with
+// them put in, answered as an ordinary chain with its fractions.
+void TMainForm::EjecutarConParametros(const quenfor::EntradaAnalisis& entrada, const std::vector<std::string>& valores)
+{
+    if (entrada.sinRespuesta && entrada.sinRespuesta(valores))
+        return;
+    const quenfor::Hoja copia = hoja_;
+    quenfor::OpcionesParametricas opciones;
+    opciones.separador = analisis_.separador();
+    opciones.valores = valoresParametros_;
+    opciones.supuesto = SupuestoPorDecir();
+    std::optional<quenfor::Hoja> sustituida;
+    quenfor::Salida salida = ejecutor_.Ejecutar(analisis_, [&] {
+        // The executor's Cancel flag, which it has just given the analysis.
+        opciones.cancelar = analisis_.opcionExacta().cancelar;
+        quenfor::RespuestaParametrica r = quenfor::AnalizarConParametros(copia, entrada.palabra, valores, opciones);
+        sustituida = std::move(r.sustituida);
+        quenfor::Salida s;
+        s.estado = quenfor::Salida::Estado::Hecho;
+        s.lineas = std::move(r.lineas);
+        return s;
+    });
+    if (salida.estado == quenfor::Salida::Estado::Nada)
+        return;
+    if (sustituida) {
+        quenfor::Analisis exacta(analisis_.separador());
+        exacta.setExacto(true, FraccionesCompletas1->isChecked());
+        exacta.setPlanteamiento(MostrarPlanteamiento1->isChecked());
+        const quenfor::Salida respuesta = ejecutor_.Ejecutar(exacta, [&] {
+            quenfor::CadenasDeHoja cadenas(*sustituida, exacta.separador());
+            std::optional<bool> irreductible;
+            if (entrada.requisito == quenfor::Requisito::CadenaIrreductible) {
+                // The substituted chain has had no classification: a quiet
+                // one answers whether the analysis applies.
+                const quenfor::Salida clases =
+                    quenfor::EjecutarEntrada(*quenfor::BuscarPorPalabra(kPalabraClasificar), exacta, cadenas, {});
+                if (clases.estado == quenfor::Salida::Estado::ValidacionFallida)
+                    return clases;
+                if (!quenfor::Cumple(entrada.requisito, {clases.irreductible}))
+                    throw quenfor::EEntradaNoValida(quenfor::MotivoRechazo(entrada.requisito));
+                irreductible = clases.irreductible;
+            }
+            return quenfor::EjecutarEntrada(entrada, exacta, cadenas, valores, irreductible);
+        });
+        if (respuesta.estado != quenfor::Salida::Estado::Hecho) {
+            MostrarSalida(respuesta);
+            return;
+        }
+        // Its lines only: a classification it found is the substituted
+        // chain's, not the sheet's, and enables nothing.
+        salida.lineas.insert(salida.lineas.end(), respuesta.lineas.begin(), respuesta.lineas.end());
+        MostrarSalida(salida);
+        return;
+    }
+    MostrarSalida(salida);
+    if (opciones.supuesto) {
+        supuestoHoja_ = copia;
+        supuestoValores_ = opciones.valores;
+    }
+}
+
+void TMainForm::PonerValoresParametros(const std::string& valores)
+{
+    valoresParametros_ = valores;
+    SustituirValores1->setText(valores.empty()
+                                   ? QStringLiteral("Sustituir valores...")
+                                   : QStringLiteral("Sustituir valores (%1)...").arg(QString::fromStdString(valores)));
+}
+
+// Values the core refuses (a name that is no parameter, a cell that would be
+// negative) are told now, and the earlier values stay.
+void TMainForm::SustituirValores()
+{
+    const QString texto =
+        interaccion_.InputBox(this, QStringLiteral("Sustituir valores"),
+                              QStringLiteral("Valores de los parámetros, como p=2/5, q=1/3 (vacío: las fórmulas)"),
+                              QString::fromStdString(valoresParametros_));
+    const std::string valores = texto.trimmed().toStdString();
+    if (!valores.empty() && quenfor::HojaConParametros(hoja_)) {
+        quenfor::OpcionesParametricas opciones;
+        opciones.separador = analisis_.separador();
+        bool hojaLegible = true;
+        try {
+            quenfor::AnalizarConParametros(hoja_, kPalabraClasificar, {}, opciones);
+        } catch (const quenfor::Error&) {
+            // The sheet's own fault (an empty cell, a row that does not sum
+            // to 1): the analyses tell it; the values cannot be judged yet.
+            hojaLegible = false;
+        }
+        if (hojaLegible) {
+            opciones.valores = valores;
+            quenfor::AnalizarConParametros(hoja_, kPalabraClasificar, {}, opciones);
+        }
+    }
+    PonerValoresParametros(valores);
+}
