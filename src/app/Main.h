@@ -17,6 +17,7 @@
 #include "markov/Analisis.h"
 #include "markov/TablaAnalisis.h"
 #include "problem/Hoja.h"
+#include "report/Exportar.h"
 
 #include <QMainWindow>
 #include <QPrinter>
@@ -263,6 +264,9 @@ private:
     // The sheet and values whose assumption the report said last.
     std::optional<quenfor::Hoja> supuestoHoja_;
     std::string supuestoValores_;
+    // The report's lines that end in a formula, with its LaTeX, for the
+    // LaTeX export; by their text, so a line cleared away matches nothing.
+    quenfor::FormulasInforme formulasInforme_;
 
     QAction* HelpAboutItem = nullptr;
 

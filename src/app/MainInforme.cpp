@@ -73,7 +73,7 @@ void TMainForm::ExportarInforme()
     if (nombre.isEmpty())
         return;
     quenfor::GrabarInformeExportado(RutaLocal(nombre), Memo1->toPlainText().toStdString(), FormatoDeNombre(nombre),
-                                    analisis_.separador());
+                                    analisis_.separador(), formulasInforme_);
 }
 
 void TMainForm::ImprimirSolucion()

@@ -66,11 +66,13 @@ void TMainForm::EjecutarConParametros(const quenfor::EntradaAnalisis& entrada, c
     opciones.valores = valoresParametros_;
     opciones.supuesto = SupuestoPorDecir();
     std::optional<quenfor::Hoja> sustituida;
+    quenfor::FormulasInforme formulas;
     quenfor::Salida salida = ejecutor_.Ejecutar(analisis_, [&] {
         // The executor's Cancel flag, which it has just given the analysis.
         opciones.cancelar = analisis_.opcionExacta().cancelar;
         quenfor::RespuestaParametrica r = quenfor::AnalizarConParametros(copia, entrada.palabra, valores, opciones);
         sustituida = std::move(r.sustituida);
+        formulas = std::move(r.formulas);
         quenfor::Salida s;
         s.estado = quenfor::Salida::Estado::Hecho;
         s.lineas = std::move(r.lineas);
@@ -78,6 +80,7 @@ void TMainForm::EjecutarConParametros(const quenfor::EntradaAnalisis& entrada, c
     });
     if (salida.estado == quenfor::Salida::Estado::Nada)
         return;
+    formulasInforme_.merge(formulas);
     if (sustituida) {
         quenfor::Analisis exacta(analisis_.separador());
         exacta.setExacto(true, FraccionesCompletas1->isChecked());

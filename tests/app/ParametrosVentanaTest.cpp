@@ -8,7 +8,9 @@
 
 #include "parametrico/Parametrico.h"
 
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 
 using Filas = QList<QStringList>;
 Q_DECLARE_METATYPE(Filas)
@@ -146,6 +148,26 @@ private slots:
         De("TBBorrar")->trigger();
         Absorcion();
         QCOMPARE(Memo()->toPlainText(), esperado);
+    }
+
+    // Exported as LaTeX, each formula is displayed as math after its words.
+    void latexConFormulas()
+    {
+        LlenarHoja(kRuina);
+        Formulas()->trigger();
+        Absorcion();
+        QTemporaryDir dir;
+        const QString tex = dir.filePath(QStringLiteral("ruina.tex"));
+        guion->guardar = QStringList{tex};
+        De("Exportarinforme1")->trigger();
+        QVERIFY(guion->mensajes.isEmpty());
+        QFile f(tex);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray latex = f.readAll();
+        QVERIFY2(
+            latex.contains("Desde e2, acabar en \\{e6\\} =\n\\[ \\frac{p^{4}}{p^{4} - 2 p^{3} + 4 p^{2} - 3 p + 1} "
+                           "\\]\n"),
+            latex.constData());
     }
 
     // The items with formulas need no classification on a sheet with
