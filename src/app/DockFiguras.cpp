@@ -7,10 +7,12 @@
 #include "base/Errors.h"
 #include "figuras/FigurasCadena.h"
 #include "graficos/VistaFigura.h"
+#include "markov/TablaAnalisis.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -196,6 +198,33 @@ std::shared_ptr<const quenfor::Figura> Trazada(quenfor::DatosGrafica datos)
     return std::make_shared<quenfor::Grafica>(std::move(datos));
 }
 
+// A choice whose items follow the sheet: refilled only when they change,
+// keeping the item chosen when it is still there, and quietly, so that the
+// refill does not ask for another drawing.
+void Rellenar(QComboBox* combo, const QStringList& items)
+{
+    QStringList actuales;
+    for (int k = 0; k < combo->count(); ++k)
+        actuales << combo->itemText(k);
+    if (actuales == items)
+        return;
+    const QSignalBlocker quieto(combo);
+    const QString elegido = combo->currentText();
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(std::max(0, static_cast<int>(items.indexOf(elegido))));
+}
+
+QComboBox* Eleccion(const QString& nombre, int letras)
+{
+    auto* combo = new QComboBox;
+    combo->setObjectName(nombre);
+    // Long answers' labels must not widen the dock: the list shows them whole.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(letras);
+    return combo;
+}
+
 // Where a plot over i → j keeps its i, j, n: p_ij(n) first, then f_ij(n).
 int Trayecto(quenfor::TipoFigura tipo) { return tipo == quenfor::TipoFigura::PrimeraPasada ? 1 : 0; }
 
@@ -365,6 +394,48 @@ DockFigura* DockFiguras::Crear(std::size_t k)
             return std::shared_ptr<const Figura>(std::make_shared<Disco>(DiscoAutovaloresDeHoja(hoja_, separador_)));
         };
         break;
+    case TipoFigura::Parametro: {
+        QComboBox* analisis = Eleccion(QStringLiteral("Analisis") + nombre, 12);
+        for (const std::string& palabra : AnalisisConFormulas())
+            analisis->addItem(QString::fromUtf8(BuscarPorPalabra(palabra)->texto).remove(QLatin1Char('&')),
+                              QString::fromStdString(palabra));
+        // Chains with parameters are most often absorbing walks.
+        analisis->setCurrentIndex(std::max(0, analisis->findData(QStringLiteral("absorption"))));
+        QComboBox* respuesta = Eleccion(QStringLiteral("Respuesta") + nombre, 16);
+        QComboBox* eje = Eleccion(QStringLiteral("Eje") + nombre, 3);
+        QLineEdit* otros = Campo(QStringLiteral("Otros") + nombre, QString(), 120, nullptr);
+        otros->setToolTip(QStringLiteral("Los valores de los demás parámetros, como q=1/3 o q=1/3, r=1/2"));
+        otros->setPlaceholderText(QStringLiteral("q=1/3"));
+        controles = Fila({{QStringLiteral("Análisis"), analisis},
+                          {QStringLiteral("respuesta"), respuesta},
+                          {QStringLiteral("según"), eje},
+                          {QStringLiteral("con"), otros}});
+        dibujo = [this, analisis, respuesta, eje, otros] {
+            std::vector<FormulaRotulada> formulas;
+            try {
+                formulas = FormulasDeHoja(hoja_, analisis->currentData().toString().toStdString());
+            } catch (...) {
+                Rellenar(respuesta, {});
+                Rellenar(eje, {});
+                throw;
+            }
+            QStringList rotulos, parametros;
+            for (const FormulaRotulada& f : formulas)
+                rotulos << QString::fromStdString(f.rotulo);
+            for (const std::string& p : formulas.front().formula.Parametros())
+                parametros << QString::fromStdString(p);
+            Rellenar(respuesta, rotulos);
+            Rellenar(eje, parametros);
+            return Trazada(GraficaParametro(formulas, std::to_string(respuesta->currentIndex() + 1),
+                                            eje->currentText().toStdString(), otros->text().toStdString(), separador_));
+        };
+        campos = {otros};
+        enlazar = [analisis, respuesta, eje](DockFigura* dock) {
+            for (QComboBox* combo : {analisis, respuesta, eje})
+                connect(combo, &QComboBox::currentIndexChanged, dock, &DockFigura::Programar);
+        };
+        break;
+    }
     }
     auto* dock = new DockFigura(titulo, nombre, controles, dibujo, interaccion_, &ventana_);
     // A diagram opens at its own size, its texts as large as the window's,

@@ -156,6 +156,9 @@ constexpr Tema kTemas[] = {
     {"VerAutovalores", "Figuras.html#VerAutovalores",
      "Dibuja los autovalores de P en el disco de radio 1, con un círculo en el segundo mayor módulo: cuanto más "
      "pequeño, antes se olvida el punto de partida."},
+    {"VerParametro", "Figuras.html#VerParametro",
+     "En una cadena con letras en las celdas (p, 1-p), dibuja una respuesta, como la probabilidad de acabar "
+     "arruinado, según el valor de un parámetro entre 0 y 1."},
 
     {"ManualItem", "index.html#ayuda",
      "Abre este manual. Con un menú abierto, F1 lo abre en la página de la orden señalada."},

@@ -409,6 +409,7 @@ Linea LeerLinea(const std::vector<std::string>& args, const std::vector<OrdenArc
             if (i + 1 >= args.size() || args[i + 1].empty())
                 throw ErrorDeUso(a + " necesita un valor");
             l.valoresParametros = args[++i];
+            l.medidas.valoresParametros = l.valoresParametros;
             l.parametros = true;
             continue;
         }

@@ -20,10 +20,12 @@ struct ArchivoPendiente {
 
 // What the pictures' files are asked to measure: their size in centimetres
 // (--size) and the size of their letters in points (--font-size); zero keeps
-// the picture's own.
+// the picture's own. The values of --set go with them, for the plot of an
+// answer over one parameter, which holds the others at them.
 struct MedidasFigura {
     double anchoCm = 0, altoCm = 0;
     double puntosLetra = 0;
+    std::string valoresParametros = {};
 };
 
 // What a command that writes a file runs: it gets one text per marker,

@@ -212,6 +212,14 @@ DibujoArchivo DibujoDe(TipoFigura tipo)
             AsegurarAplicacion();
             return Dibujo(Disco(Medidos(DiscoAutovaloresDeHoja(h, s), t)), v[0], "Autovalores en el disco unidad", t);
         };
+    case TipoFigura::Parametro:
+        // Its sheet's cells hold letters: it reads them as formulas whether
+        // or not --parameters was given.
+        return [](const Hoja& h, char s, const V& v, const MedidasFigura& t) {
+            AsegurarAplicacion();
+            return Dibujo(Grafica(Medidos(GraficaParametroDeHoja(h, s, v[0], v[1], v[2], t.valoresParametros), t)),
+                          v[3], "Respuesta según un parámetro", t);
+        };
     }
     return nullptr;
 }

@@ -3,15 +3,19 @@
 #include "figuras/FigurasCadena.h"
 
 #include "base/Errors.h"
+#include "exacto/Racional.h"
 #include "markov/Analisis.h"
 #include "markov/Autovalores.h"
 #include "markov/Cadena.h"
 #include "markov/Estacionaria.h"
 #include "markov/Evolucion.h"
+#include "markov/TablaAnalisis.h"
 #include "problem/Conversion.h"
 #include "problem/NombresEstados.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace quenfor {
 
@@ -176,6 +180,172 @@ DatosDisco DiscoAutovaloresDeHoja(const Hoja& hoja, char separador)
     DatosDisco datos = DiscoAutovalores(a.valores, a.segundo);
     datos.separador = separador;
     return datos;
+}
+
+namespace {
+
+std::string Recortado(std::string texto)
+{
+    texto.erase(0, texto.find_first_not_of(' '));
+    texto.erase(texto.find_last_not_of(' ') + 1);
+    return texto;
+}
+
+std::string ListaPalabras(const std::vector<std::string>& palabras)
+{
+    std::string lista;
+    for (std::size_t k = 0; k < palabras.size(); ++k)
+        lista += (k == 0 ? "" : k + 1 == palabras.size() ? " y " : ", ") + palabras[k];
+    return lista;
+}
+
+// "q=1/3,r=1/2" (or with ';'): each value a number or a fraction strictly
+// between 0 and 1, where the formulas hold. A piece without '=' after a
+// comma is the decimals of the value before it ("q=0,5").
+std::map<std::string, mpq_class> LeerOtrosValores(const std::string& texto, const std::vector<std::string>& nombres)
+{
+    std::vector<std::string> trozos;
+    for (std::size_t i = 0; i <= texto.size();) {
+        const std::size_t fin = std::min(texto.find(',', i), texto.find(';', i));
+        const std::string trozo = texto.substr(i, fin == std::string::npos ? std::string::npos : fin - i);
+        // An empty piece ("q=1/3,") has nothing to read.
+        const bool vacio = Recortado(trozo).empty();
+        if (!vacio && !trozos.empty() && trozo.find('=') == std::string::npos && texto[i - 1] == ',')
+            trozos.back() += "," + trozo;
+        else if (!vacio)
+            trozos.push_back(trozo);
+        if (fin == std::string::npos)
+            break;
+        i = fin + 1;
+    }
+    std::map<std::string, mpq_class> valores;
+    for (const std::string& trozo : trozos) {
+        const std::size_t igual = trozo.find('=');
+        if (igual == std::string::npos)
+            throw EEntradaNoValida("Los valores se escriben como q=1/3: falta '=' en '" + Citar(trozo) + "'");
+        const std::string nombre = Recortado(trozo.substr(0, igual));
+        if (std::find(nombres.begin(), nombres.end(), nombre) == nombres.end())
+            throw EEntradaNoValida("'" + Citar(nombre) +
+                                   "' no es un parámetro de la cadena (los suyos: " + ListaPalabras(nombres) + ")");
+        if (valores.count(nombre))
+            throw EEntradaNoValida("El parámetro " + nombre + " tiene dos valores");
+        std::string numero = Recortado(trozo.substr(igual + 1));
+        std::replace(numero.begin(), numero.end(), ',', '.');
+        mpq_class valor;
+        try {
+            valor = LeerCeldaExacta(numero, '.');
+        } catch (const Error&) {
+            throw EEntradaNoValida("El valor de " + nombre + ", '" + Citar(numero) +
+                                   "', no es un número ni una fracción como 1/3");
+        }
+        if (valor <= 0 || valor >= 1)
+            throw EEntradaNoValida("El valor de " + nombre +
+                                   " debe estar entre 0 y 1, sin ser ninguno de los dos (como " + nombre + "=1/3)");
+        valores[nombre] = valor;
+    }
+    return valores;
+}
+
+// The answer by its number from 1, or by its label.
+const FormulaRotulada& ElegirRespuesta(const std::vector<FormulaRotulada>& formulas, const std::string& texto)
+{
+    const std::string respuesta = Recortado(texto);
+    const int cuantas = static_cast<int>(formulas.size());
+    if (!respuesta.empty() && respuesta.find_first_not_of("0123456789") == std::string::npos) {
+        const int k = respuesta.size() > 9 ? 0 : std::stoi(respuesta);
+        if (k < 1 || k > cuantas)
+            throw EEntradaNoValida("La respuesta " + respuesta + " no existe: el análisis da " +
+                                   std::to_string(cuantas) + (cuantas == 1 ? " respuesta" : " respuestas") +
+                                   ", numeradas de 1 a " + std::to_string(cuantas));
+        return formulas[static_cast<std::size_t>(k - 1)];
+    }
+    for (const FormulaRotulada& f : formulas)
+        if (f.rotulo == respuesta)
+            return f;
+    throw EEntradaNoValida("El análisis no da ninguna respuesta llamada '" + Citar(respuesta) +
+                           "': elíjala por su número, de 1 a " + std::to_string(cuantas));
+}
+
+} // namespace
+
+std::vector<std::string> AnalisisConFormulas()
+{
+    std::vector<std::string> palabras;
+    for (const EntradaAnalisis& entrada : TablaAnalisis())
+        if (TieneFormaParametrica(entrada.palabra) && entrada.parametros.empty() &&
+            entrada.exacta == FormaExacta::Fracciones)
+            palabras.push_back(entrada.palabra);
+    return palabras;
+}
+
+std::vector<FormulaRotulada> FormulasDeHoja(const Hoja& hoja, const std::string& palabra, double limite)
+{
+    if (!hoja.MatrizCompleta())
+        throw EEntradaNoValida("Hay celdas vacías: rellénelas todas para ver el dibujo");
+    if (!HojaConParametros(hoja))
+        throw EEntradaNoValida(
+            "Las celdas no tienen parámetros: este dibujo es para cadenas con letras en las celdas, como p y 1-p");
+    const std::vector<std::string> validas = AnalisisConFormulas();
+    if (std::find(validas.begin(), validas.end(), palabra) == validas.end())
+        throw EEntradaNoValida("La orden '" + Citar(palabra) + "' no da respuestas en fórmulas que dibujar: valen " +
+                               ListaPalabras(validas));
+    OpcionesParametricas opciones;
+    opciones.limite = limite;
+    std::vector<FormulaRotulada> formulas = FormulasParametricas(hoja, palabra, {}, opciones);
+    if (formulas.empty())
+        throw EEntradaNoValida("La orden " + palabra + " no da ninguna fórmula para esta cadena");
+    return formulas;
+}
+
+DatosGrafica GraficaParametro(const std::vector<FormulaRotulada>& formulas, const std::string& respuesta,
+                              const std::string& parametro, const std::string& otros, char separador)
+{
+    if (formulas.empty())
+        throw EEntradaNoValida("No hay ninguna fórmula que dibujar");
+    const FormulaRotulada& elegida = ElegirRespuesta(formulas, respuesta);
+    const std::vector<std::string>& nombres = elegida.formula.Parametros();
+    const std::string x = Recortado(parametro);
+    const auto eje = std::find(nombres.begin(), nombres.end(), x);
+    if (eje == nombres.end())
+        throw EEntradaNoValida("'" + Citar(x) +
+                               "' no es un parámetro de la cadena (los suyos: " + ListaPalabras(nombres) + ")");
+    const std::size_t k = static_cast<std::size_t>(eje - nombres.begin());
+    const std::map<std::string, mpq_class> dados = LeerOtrosValores(otros, nombres);
+    std::vector<mpq_class> punto(nombres.size());
+    std::string con;
+    for (std::size_t i = 0; i < nombres.size(); ++i) {
+        if (i == k)
+            continue;
+        const auto valor = dados.find(nombres[i]);
+        if (valor == dados.end())
+            throw EEntradaNoValida("Falta el valor del parámetro " + nombres[i] + " (los valores se escriben como " +
+                                   nombres[i] + "=1/3)");
+        punto[i] = valor->second;
+        con += (con.empty() ? ", con " : ", ") + nombres[i] + " = " + valor->second.get_str();
+    }
+
+    DatosGrafica datos;
+    datos.titulo = QString::fromStdString(elegida.rotulo + con);
+    datos.ejeX = QString::fromStdString(x);
+    datos.ejeY = QStringLiteral("Valor");
+    datos.separador = separador;
+    SerieGrafica serie;
+    for (int m = 1; m <= kMuestrasParametro; ++m) {
+        punto[k] = mpq_class(m, kMuestrasParametro + 1);
+        punto[k].canonicalize();
+        const std::optional<mpq_class> valor = elegida.formula.Valor(punto);
+        datos.abscisas.push_back(punto[k].get_d());
+        serie.valores.push_back(valor ? valor->get_d() : std::nan(""));
+    }
+    datos.series.push_back(std::move(serie));
+    return datos;
+}
+
+DatosGrafica GraficaParametroDeHoja(const Hoja& hoja, char separador, const std::string& palabra,
+                                    const std::string& respuesta, const std::string& parametro,
+                                    const std::string& otros)
+{
+    return GraficaParametro(FormulasDeHoja(hoja, palabra), respuesta, parametro, otros, separador);
 }
 
 } // namespace quenfor

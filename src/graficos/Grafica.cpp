@@ -50,7 +50,7 @@ int Decimales(double paso)
 // The points of a series as lines broken where a value is not finite, a
 // long stretch reduced to the first, lowest, highest and last value of each
 // column it spans: the same line on the page, drawn far faster.
-std::vector<QPolygonF> Tramos(const Grafica& g, int primerN, const std::vector<double>& v, double columnasPorPunto)
+std::vector<QPolygonF> Tramos(const Grafica& g, const std::vector<double>& v, double columnasPorPunto)
 {
     std::vector<QPolygonF> tramos;
     const int cuenta = static_cast<int>(v.size());
@@ -67,7 +67,7 @@ std::vector<QPolygonF> Tramos(const Grafica& g, int primerN, const std::vector<d
         const int columnas = std::max(1, static_cast<int>(std::ceil(largo * columnasPorPunto)));
         if (largo <= 2 * columnas) {
             for (; k < fin; ++k)
-                linea.append(g.Punto(primerN + k, v[k]));
+                linea.append(g.Punto(g.X(static_cast<std::size_t>(k)), v[k]));
         } else {
             const int desde = k;
             for (int c = 0; c < columnas && k < fin; ++c) {
@@ -81,7 +81,7 @@ std::vector<QPolygonF> Tramos(const Grafica& g, int primerN, const std::vector<d
                         mayor = k;
                 }
                 for (int i : {inicio, std::min(menor, mayor), std::max(menor, mayor), hasta - 1})
-                    linea.append(g.Punto(primerN + i, v[i]));
+                    linea.append(g.Punto(g.X(static_cast<std::size_t>(i)), v[i]));
             }
         }
         tramos.push_back(std::move(linea));
@@ -132,10 +132,15 @@ Grafica::Grafica(DatosGrafica datos) : datos_(std::move(datos))
     // Probabilities near 1 get the whole unit interval, the usual picture.
     if (menor >= 0 && mayor > 0.8 && mayor <= 1)
         mayor = 1;
-    const int ultimoN = datos_.primerN + std::max<int>(1, static_cast<int>(largo) - 1);
-    x_ = EscalaRedonda(datos_.primerN, ultimoN, 8, true);
-    x_.desde = datos_.primerN;
-    x_.hasta = ultimoN;
+    if (datos_.abscisas.empty()) {
+        const int ultimoN = datos_.primerN + std::max<int>(1, static_cast<int>(largo) - 1);
+        x_ = EscalaRedonda(datos_.primerN, ultimoN, 8, true);
+        x_.desde = datos_.primerN;
+        x_.hasta = ultimoN;
+    } else {
+        const auto [primera, ultima] = std::minmax_element(datos_.abscisas.begin(), datos_.abscisas.end());
+        x_ = EscalaRedonda(*primera, *ultima, 8, false);
+    }
     y_ = EscalaRedonda(menor, mayor, 5, false);
 
     // The legend: every named series, or the strongest few by their last value.
@@ -196,7 +201,18 @@ Grafica::Grafica(DatosGrafica datos) : datos_(std::move(datos))
                           (leyenda_.size() + (todas ? 0 : 1) + (discontinuas_ ? 1 : 0)) * m.height());
 }
 
-bool Grafica::ConPuntos() const { return area_.width() / std::max(1.0, x_.hasta - x_.desde) >= kSeparacionPuntos; }
+bool Grafica::ConPuntos() const
+{
+    // A curve's points are only samples of it: no dots.
+    return datos_.abscisas.empty() && area_.width() / std::max(1.0, x_.hasta - x_.desde) >= kSeparacionPuntos;
+}
+
+double Grafica::X(std::size_t k) const
+{
+    if (datos_.abscisas.empty())
+        return datos_.primerN + static_cast<double>(k);
+    return datos_.abscisas[std::min(k, datos_.abscisas.size() - 1)];
+}
 
 QPointF Grafica::Punto(double n, double valor) const
 {
@@ -253,7 +269,8 @@ void Grafica::Dibujar(QPainter& painter) const
     }
     painter.setPen(tinta);
     painter.drawText(QRectF(area_.left(), area_.bottom() + 6 + m.height(), area_.width(), m.height()),
-                     Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("n (pasos)"));
+                     Qt::AlignHCenter | Qt::AlignVCenter,
+                     datos_.ejeX.isEmpty() ? QStringLiteral("n (pasos)") : datos_.ejeX);
     if (!datos_.ejeY.isEmpty()) {
         painter.save();
         painter.translate(kMargen + m.ascent(), area_.center().y());
@@ -266,7 +283,9 @@ void Grafica::Dibujar(QPainter& painter) const
     // The grey series first, so the named ones stay on top.
     painter.save();
     painter.setClipRect(area_.adjusted(-2, -2, 2, 2));
-    const double columnasPorPunto = area_.width() / std::max(1.0, x_.hasta - x_.desde);
+    const double columnasPorPunto =
+        datos_.abscisas.empty() ? area_.width() / std::max(1.0, x_.hasta - x_.desde)
+                                : area_.width() / std::max<double>(1, static_cast<double>(datos_.abscisas.size()) - 1);
     std::vector<int> orden(datos_.series.size());
     std::iota(orden.begin(), orden.end(), 0);
     std::stable_partition(orden.begin(), orden.end(), [&](int k) { return color_[k] < 0; });
@@ -282,15 +301,14 @@ void Grafica::Dibujar(QPainter& painter) const
         // only guides the eye; when the steps crowd, the line alone.
         const bool puntos = ConPuntos() && color_[k] >= 0;
         painter.setPen(QPen(color, color_[k] < 0 ? 0.8 : (puntos ? 0.9 : 1.5)));
-        for (const QPolygonF& tramo : Tramos(*this, datos_.primerN, s.valores, columnasPorPunto))
+        for (const QPolygonF& tramo : Tramos(*this, s.valores, columnasPorPunto))
             painter.drawPolyline(tramo);
         if (puntos) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(color);
             for (std::size_t t = 0; t < s.valores.size(); ++t)
                 if (std::isfinite(s.valores[t]))
-                    painter.drawEllipse(Punto(datos_.primerN + static_cast<double>(t), s.valores[t]), kRadioPunto,
-                                        kRadioPunto);
+                    painter.drawEllipse(Punto(X(t), s.valores[t]), kRadioPunto, kRadioPunto);
             painter.setBrush(Qt::NoBrush);
         }
     }

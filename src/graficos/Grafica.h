@@ -27,6 +27,11 @@ struct DatosGrafica {
     QString titulo;
     QString ejeY;
     int primerN = 0;
+    // A curve over a real x in place of the steps: value k of every series
+    // is at abscisas[k] (one per value), joined by a plain line, and `ejeX`
+    // names the axis. Empty, the x axis is n (pasos).
+    std::vector<double> abscisas;
+    QString ejeX;
     std::vector<SerieGrafica> series;
     // With more series than this, the legend names only this many, those with
     // the largest last value; the rest are drawn in grey.
@@ -77,6 +82,8 @@ public:
     QRectF AreaDatos() const { return area_; }
     const DatosGrafica& Datos() const { return datos_; }
     QPointF Punto(double n, double valor) const;
+    // Where value k of a series lies on the x axis: its step, or its abscissa.
+    double X(std::size_t k) const;
     const Escala& EscalaX() const { return x_; }
     const Escala& EscalaY() const { return y_; }
     // The series the legend names, strongest first.

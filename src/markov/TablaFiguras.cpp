@@ -59,6 +59,19 @@ const std::vector<EntradaFigura>& TablaFiguras()
             .marcadores = {"FICHERO"},
             .ayuda = "Autovalores de P en el disco unidad, en FICHERO",
         },
+        {
+            .tipo = TipoFigura::Parametro,
+            .objeto = "VerParametro",
+            .texto = "Respuesta según un pa&rámetro",
+            .titulo = "Respuesta según un parámetro",
+            .nombre = "Parametro",
+            .palabra = "plot-parameter",
+            .marcadores = {"ORDEN", "RESPUESTA", "PARAMETRO", "FICHERO"},
+            .ayuda = "Respuesta número RESPUESTA (1, 2…) de ORDEN (steady,\n"
+                     "                         stationary, absorption o mean-times) según el\n"
+                     "                         parámetro PARAMETRO, de 0 a 1, en FICHERO; los demás\n"
+                     "                         parámetros, en --set q=1/3; no hace falta --parameters",
+        },
     };
     return figuras;
 }

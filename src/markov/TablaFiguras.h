@@ -19,6 +19,7 @@ enum class TipoFigura {
     PasoN,         // p_ij(n) over n
     PrimeraPasada, // f_ij(n) over n
     Autovalores,   // the eigenvalues of P in the unit disc
+    Parametro,     // one answer in formulas over one parameter in (0, 1)
 };
 
 struct EntradaFigura {

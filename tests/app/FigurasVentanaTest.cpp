@@ -8,6 +8,7 @@
 #include "DockFiguras.h"
 #include "Fixture.h"
 #include "graficos/Diagrama.h"
+#include "graficos/Grafica.h"
 #include "graficos/VistaFigura.h"
 #include "markov/TablaFiguras.h"
 
@@ -278,6 +279,45 @@ private slots:
 
     // The p_ij(n) plot starts from the i, j, n last given to "Probabilidad
     // de ir de i a j en n pasos", and follows its own fields afterwards.
+    // A sheet without letters gets a note; one with two parameters draws
+    // the chosen answer once the other parameter has its value, and the
+    // choices follow the analysis and the sheet.
+    void respuestaSegunUnParametro()
+    {
+        Mostrar();
+        LlenarHoja({{"1/2", "1/2"}, {"1", "0"}});
+        De("VerParametro")->trigger();
+        QTRY_VERIFY(Vista("VistaParametro")->Aviso().startsWith(QStringLiteral("Las celdas no tienen parámetros")));
+        auto* analisis = De<QComboBox>("AnalisisParametro");
+        QCOMPARE(analisis->currentData().toString(), QStringLiteral("absorption"));
+        QCOMPARE(De<QComboBox>("RespuestaParametro")->count(), 0);
+
+        LlenarHoja({{"1", "0", "0"}, {"p*q", "1-p", "p*(1-q)"}, {"0", "0", "1"}});
+        QTRY_VERIFY(Vista("VistaParametro")->Aviso().startsWith(QStringLiteral("Falta el valor del parámetro q")));
+        auto* respuesta = De<QComboBox>("RespuestaParametro");
+        auto* eje = De<QComboBox>("EjeParametro");
+        QCOMPARE(respuesta->itemText(0), QStringLiteral("Desde e2, acabar en {e1}"));
+        QCOMPARE(eje->count(), 2);
+        QCOMPARE(eje->currentText(), QStringLiteral("p"));
+        De<QLineEdit>("OtrosParametro")->setText(QStringLiteral("q=1/3"));
+        const auto grafica = [this] {
+            return dynamic_cast<const quenfor::Grafica*>(Vista("VistaParametro")->FiguraActual());
+        };
+        QTRY_VERIFY(grafica());
+        QCOMPARE(grafica()->Datos().titulo, QStringLiteral("Desde e2, acabar en {e1}, con q = 1/3"));
+        QCOMPARE(grafica()->Datos().series.at(0).valores.at(0), 1.0 / 3);
+        QVERIFY(De("GuardarParametro")->isEnabled());
+
+        respuesta->setCurrentIndex(1);
+        QTRY_VERIFY(grafica() && grafica()->Datos().titulo.startsWith(QStringLiteral("Desde e2, acabar en {e3}")));
+        // The steady state needs an irreducible chain: the reason is shown,
+        // and the answers' list is emptied.
+        analisis->setCurrentIndex(analisis->findData(QStringLiteral("steady")));
+        QTRY_VERIFY(!Vista("VistaParametro")->FiguraActual() && !Vista("VistaParametro")->Aviso().isEmpty());
+        QCOMPARE(respuesta->count(), 0);
+        QVERIFY(guion->mensajes.isEmpty());
+    }
+
     void trayectoDelComando()
     {
         Mostrar();

@@ -411,5 +411,51 @@ TEST_F(FigurasCliTest, LosNombresEnLasFiguras)
     EXPECT_NE(Leer(Ruta("e.svg")).find(largo), std::string::npos);
 }
 
+// A chain with letters in its cells: one answer as a parameter runs over
+// (0, 1), with or without --parameters, the other parameters from --set.
+TEST_F(FigurasCliTest, RespuestaSegunUnParametro)
+{
+    const std::string ruina = Problema(
+        "6\r\n1\t0\t0\t0\t0\t0\r\n1-p\t0\tp\t0\t0\t0\r\n0\t1-p\t0\tp\t0\t0\r\n"
+        "0\t0\t1-p\t0\tp\t0\r\n0\t0\t0\t1-p\t0\tp\r\n0\t0\t0\t0\t0\t1\r\n",
+        "ruina-p.pcm");
+    const std::string dos = Problema("3\r\n1\t0\t0\r\np*q\t1-p\tp*(1-q)\r\n0\t0\t1\r\n", "dos.pcm");
+    const Resultado r = ConFiguras({ruina, "plot-parameter", "absorption", "1", "p", Ruta("ruina.svg")});
+    ASSERT_EQ(r.estado, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    const std::string svg = Leer(Ruta("ruina.svg"));
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("Desde e2, acabar en {e1}"), std::string::npos);
+
+    // With the analyses of a run that evaluates them at --set's values.
+    const Resultado conSet = ConFiguras(
+        {"--set", "p=1/2,q=1/3", dos, "absorption", "plot-parameter", "absorption", "1", "p", Ruta("dos.png")});
+    ASSERT_EQ(conSet.estado, 0) << conSet.err;
+    EXPECT_NE(conSet.out.find("Desde e2, acabar en {e1} = 0.333333 (1/3)"), std::string::npos) << conSet.out;
+    EXPECT_EQ(Leer(Ruta("dos.png")).rfind("\x89PNG", 0), 0u);
+
+    struct Caso {
+        std::vector<std::string> args;
+        std::string err; // how the message starts
+    };
+    const std::vector<Caso> fallos = {
+        {{dos, "plot-parameter", "absorption", "1", "p", Ruta("x.svg")}, "Falta el valor del parámetro q"},
+        {{Problema(kCadena), "plot-parameter", "steady", "1", "p", Ruta("x.svg")}, "Las celdas no tienen parámetros"},
+        {{ruina, "plot-parameter", "absorption", "0", "p", Ruta("x.svg")}, "La respuesta 0 no existe"},
+        {{ruina, "plot-parameter", "eigen", "1", "p", Ruta("x.svg")}, "La orden 'eigen' no da respuestas"},
+    };
+    for (const Caso& c : fallos) {
+        const Resultado f = ConFiguras(c.args);
+        EXPECT_EQ(f.estado, 1) << c.err;
+        EXPECT_EQ(f.err.rfind(c.err, 0), 0u) << f.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Ruta("x.svg")));
+
+    EXPECT_NE(ConFiguras({"--help"})
+                  .out.find("  plot-parameter ORDEN RESPUESTA PARAMETRO FICHERO\n"
+                            "                         Respuesta número RESPUESTA (1, 2…) de ORDEN"),
+              std::string::npos);
+}
+
 } // namespace
 } // namespace quenfor

@@ -15,11 +15,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 using namespace quenfor;
 
@@ -184,6 +186,108 @@ private slots:
         QVERIFY(Motivo([] {
                     DiscoAutovaloresDeHoja(DeFilas({{"1/2", ""}, {"1", "0"}}), '.');
                 }).startsWith(QStringLiteral("Hay celdas vacías")));
+    }
+
+    // The gambler's ruin with p as the chance of winning a round: from e2,
+    // with 1 of 5, the ruin is (q p^4 - q^5) / (p^5 - q^5), q = 1 - p. The
+    // curve holds that value exactly (as a double) at the points it samples.
+    void RuinaSegunP()
+    {
+        const std::vector<FormulaRotulada> formulas = FormulasDeHoja(Ejemplo("parametros/ruina-p.pcm"), "absorption");
+        QCOMPARE(QString::fromStdString(formulas.front().rotulo), QStringLiteral("Desde e2, acabar en {e1}"));
+        for (const std::string& respuesta : {std::string("1"), formulas.front().rotulo}) {
+            const DatosGrafica d = GraficaParametro(formulas, respuesta, "p", "", ',');
+            QCOMPARE(d.titulo, QStringLiteral("Desde e2, acabar en {e1}"));
+            QCOMPARE(d.ejeX, QStringLiteral("p"));
+            QCOMPARE(d.separador, ',');
+            QCOMPARE(d.series.size(), std::size_t{1});
+            QCOMPARE(d.abscisas.size(), std::size_t{kMuestrasParametro});
+            QCOMPARE(d.series[0].valores.size(), std::size_t{kMuestrasParametro});
+            for (const int m : {1, 67, 100, 134, 200}) {
+                mpq_class p(m, kMuestrasParametro + 1);
+                p.canonicalize();
+                const mpq_class q = 1 - p;
+                const mpq_class p4 = p * p * p * p, q4 = q * q * q * q;
+                const mpq_class ruina = (q * p4 - q * q4) / (p * p4 - q * q4);
+                QCOMPARE(d.abscisas[static_cast<std::size_t>(m - 1)], p.get_d());
+                QCOMPARE(d.series[0].valores[static_cast<std::size_t>(m - 1)], ruina.get_d());
+            }
+        }
+        // By its label: the expected number of steps from e2.
+        const DatosGrafica pasos = GraficaParametroDeHoja(Ejemplo("parametros/ruina-p.pcm"), '.', "absorption",
+                                                          "Pasos esperados desde e2", "p", "");
+        QVERIFY(pasos.titulo.startsWith(QStringLiteral("Pasos esperados desde e2")));
+        QVERIFY(std::all_of(pasos.series[0].valores.begin(), pasos.series[0].valores.end(),
+                            [](double v) { return v >= 1 && std::isfinite(v); }));
+    }
+
+    // With two parameters, the one not on the axis takes its given value:
+    // from e2 the walk ends in e1 with probability q, whatever p.
+    void OtroParametroFijo()
+    {
+        const Hoja hoja = DeFilas({{"1", "0", "0"}, {"p*q", "1-p", "p*(1-q)"}, {"0", "0", "1"}});
+        const DatosGrafica segunP = GraficaParametroDeHoja(hoja, '.', "absorption", "1", "p", "q=1/3");
+        QCOMPARE(segunP.titulo, QStringLiteral("Desde e2, acabar en {e1}, con q = 1/3"));
+        for (double v : segunP.series[0].valores)
+            QCOMPARE(v, mpq_class(1, 3).get_d());
+        // A value for the axis' own parameter is not used; a decimal comma is read.
+        const DatosGrafica segunQ = GraficaParametroDeHoja(hoja, ',', "absorption", "1", " q ", "p=0,5; q=1/3,");
+        QCOMPARE(segunQ.ejeX, QStringLiteral("q"));
+        QCOMPARE(segunQ.titulo, QStringLiteral("Desde e2, acabar en {e1}, con p = 1/2"));
+        for (std::size_t k = 0; k < segunQ.abscisas.size(); ++k)
+            QCOMPARE(segunQ.series[0].valores[k], segunQ.abscisas[k]);
+    }
+
+    void SinCurva_data()
+    {
+        QTest::addColumn<int>("cual");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("hoja sin parámetros") << 0 << "Las celdas no tienen parámetros";
+        QTest::newRow("análisis sin fórmulas") << 1 << "La orden 'classify' no da respuestas en fórmulas";
+        QTest::newRow("análisis que pide datos") << 2 << "La orden 'prob' no da respuestas en fórmulas";
+        QTest::newRow("parámetro que no es de la cadena") << 3 << "'r' no es un parámetro de la cadena";
+        QTest::newRow("falta el otro valor") << 4 << "Falta el valor del parámetro q";
+        QTest::newRow("respuesta que no existe") << 5 << "La respuesta 99 no existe";
+        QTest::newRow("respuesta por un nombre que no es") << 6 << "El análisis no da ninguna respuesta llamada";
+        QTest::newRow("valor fuera de (0, 1)") << 7 << "El valor de q debe estar entre 0 y 1";
+        QTest::newRow("valor que no es un número") << 8 << "El valor de q, 'tres', no es un número";
+        QTest::newRow("valor sin '='") << 9 << "Los valores se escriben como q=1/3";
+        QTest::newRow("cadena no irreducible") << 10 << "";
+        QTest::newRow("fórmulas demasiado largas") << 11 << QString::fromUtf8(kNotaDemasiadoLargo);
+        QTest::newRow("celda vacía") << 12 << "Hay celdas vacías";
+        QTest::newRow("celda que no se lee") << 13 << "";
+    }
+    void SinCurva()
+    {
+        QFETCH(int, cual);
+        QFETCH(QString, motivo);
+        const Hoja ruina = Ejemplo("parametros/ruina-p.pcm");
+        const Hoja dos = DeFilas({{"1", "0", "0"}, {"p*q", "1-p", "p*(1-q)"}, {"0", "0", "1"}});
+        const std::vector<std::function<void()>> casos = {
+            [] {
+                GraficaParametroDeHoja(DeFilas({{"1/2", "1/2"}, {"1", "0"}}), '.', "absorption", "1", "p", "");
+            },
+            [&] { GraficaParametroDeHoja(ruina, '.', "classify", "1", "p", ""); },
+            [&] { GraficaParametroDeHoja(ruina, '.', "prob", "1", "p", ""); },
+            [&] { GraficaParametroDeHoja(ruina, '.', "absorption", "1", "r", ""); },
+            [&] { GraficaParametroDeHoja(dos, '.', "absorption", "1", "p", ""); },
+            [&] { GraficaParametroDeHoja(ruina, '.', "absorption", "99", "p", ""); },
+            [&] { GraficaParametroDeHoja(ruina, '.', "absorption", "Desde e9", "p", ""); },
+            [&] { GraficaParametroDeHoja(dos, '.', "absorption", "1", "p", "q=1"); },
+            [&] { GraficaParametroDeHoja(dos, '.', "absorption", "1", "p", "q=tres"); },
+            [&] { GraficaParametroDeHoja(dos, '.', "absorption", "1", "p", "q"); },
+            [&] { GraficaParametroDeHoja(ruina, '.', "steady", "1", "p", ""); },
+            [&] { FormulasDeHoja(ruina, "absorption", 1000); },
+            [] {
+                GraficaParametroDeHoja(DeFilas({{"1", ""}, {"p", "1-p"}}), '.', "absorption", "1", "p", "");
+            },
+            [] {
+                GraficaParametroDeHoja(DeFilas({{"1", "0"}, {"p+", "1-p"}}), '.', "absorption", "1", "p", "");
+            },
+        };
+        const QString dicho = Motivo(casos[cual]);
+        QVERIFY2(!dicho.isEmpty(), "drawn anyway");
+        QVERIFY2(dicho.startsWith(motivo), qPrintable(dicho));
     }
 
     void PuntasSobreLosCirculosEnCualquierIdioma();

@@ -221,6 +221,7 @@ private slots:
     void leyendaConMuchasSeries();
     void graficasDelPrograma();
     void valoresRaros();
+    void curvaSobreUnEjeReal();
     void escalaRedonda_data();
     void escalaRedonda();
     void guardarEnCadaFormato();
@@ -521,6 +522,35 @@ void GraficosTest::valoresRaros()
     QVERIFY(svg.lineas[0].size() <= 4 * (grafica.AreaDatos().width() + 1));
     QVERIFY(Cerca(svg.lineas[0].boundingRect().top(), grafica.Punto(54321, 0.9).y()));
     QVERIFY(Cerca(svg.lineas[0].boundingRect().bottom(), grafica.Punto(77777, 0.05).y()));
+}
+
+// A curve over a real x: the points at their abscissas, the axis named by
+// the caller with round ticks over the range, no dots, a gap where a value
+// is missing.
+void GraficosTest::curvaSobreUnEjeReal()
+{
+    DatosGrafica datos;
+    datos.titulo = "Desde e2, acabar en e1";
+    datos.ejeX = "p";
+    SerieGrafica curva;
+    for (int k = 1; k <= 99; ++k) {
+        datos.abscisas.push_back(k / 100.0);
+        curva.valores.push_back(k == 50 ? std::nan("") : 1 - k / 100.0);
+    }
+    datos.series.push_back(curva);
+    const Grafica grafica(datos);
+    QCOMPARE(grafica.EscalaX().desde, 0.0);
+    QCOMPARE(grafica.EscalaX().hasta, 1.0);
+    QVERIFY(!grafica.ConPuntos());
+    const Svg svg = LeerSvg(BytesSvg(grafica, ""));
+    for (const char* t : {"p", "0,0", "0,2", "0,8", "1,0", "Desde e2, acabar en e1"})
+        QVERIFY2(svg.textos.contains(t), t);
+    QVERIFY(!svg.textos.contains("n (pasos)"));
+    QVERIFY(svg.circulos.isEmpty());
+    QCOMPARE(svg.lineas.size(), 2);
+    QCOMPARE(svg.lineas[0].size(), 49);
+    QVERIFY(Cerca(svg.lineas[0].first(), grafica.Punto(0.01, 0.99)));
+    QVERIFY(Cerca(svg.lineas[1].last(), grafica.Punto(0.99, 0.01)));
 }
 
 void GraficosTest::escalaRedonda_data()

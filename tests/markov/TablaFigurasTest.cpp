@@ -54,6 +54,9 @@ TEST(TablaFigurasTest, ParametrosDeCadaTipoYAtajosDistintos)
         case TipoFigura::PrimeraPasada:
             EXPECT_EQ(marcadores, (std::vector<std::string>{"I", "J", "N", "FICHERO"})) << f.palabra;
             break;
+        case TipoFigura::Parametro:
+            EXPECT_EQ(marcadores, (std::vector<std::string>{"ORDEN", "RESPUESTA", "PARAMETRO", "FICHERO"}));
+            break;
         }
         const std::string texto = f.texto;
         const std::size_t amp = texto.find('&');
