@@ -417,6 +417,7 @@ Linea LeerLinea(const std::vector<std::string>& args, const std::vector<OrdenArc
             if (i + 1 >= args.size() || args[i + 1].empty())
                 throw ErrorDeUso(a + " necesita un valor");
             l.dominioParametros = args[++i];
+            l.medidas.dominioParametros = l.dominioParametros;
             l.parametros = true;
             continue;
         }

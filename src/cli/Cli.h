@@ -20,12 +20,14 @@ struct ArchivoPendiente {
 
 // What the pictures' files are asked to measure: their size in centimetres
 // (--size) and the size of their letters in points (--font-size); zero keeps
-// the picture's own. The values of --set go with them, for the plot of an
-// answer over one parameter, which holds the others at them.
+// the picture's own. The values of --set and the intervals of --domain go
+// with them, for the plot of an answer over one parameter, which holds the
+// others at those values and runs over its interval.
 struct MedidasFigura {
     double anchoCm = 0, altoCm = 0;
     double puntosLetra = 0;
     std::string valoresParametros = {};
+    std::string dominioParametros = {}; // --domain: the parameters' intervals
 };
 
 // What a command that writes a file runs: it gets one text per marker,

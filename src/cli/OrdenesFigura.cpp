@@ -217,8 +217,10 @@ DibujoArchivo DibujoDe(TipoFigura tipo)
         // or not --parameters was given.
         return [](const Hoja& h, char s, const V& v, const MedidasFigura& t) {
             AsegurarAplicacion();
-            return Dibujo(Grafica(Medidos(GraficaParametroDeHoja(h, s, v[0], v[1], v[2], t.valoresParametros), t)),
-                          v[3], "Respuesta según un parámetro", t);
+            return Dibujo(
+                Grafica(Medidos(
+                    GraficaParametroDeHoja(h, s, v[0], v[1], v[2], t.valoresParametros, t.dominioParametros), t)),
+                v[3], "Respuesta según un parámetro", t);
         };
     }
     return nullptr;

@@ -3,7 +3,6 @@
 #include "figuras/FigurasCadena.h"
 
 #include "base/Errors.h"
-#include "exacto/Racional.h"
 #include "markov/Analisis.h"
 #include "markov/Autovalores.h"
 #include "markov/Cadena.h"
@@ -199,53 +198,6 @@ std::string ListaPalabras(const std::vector<std::string>& palabras)
     return lista;
 }
 
-// "q=1/3,r=1/2" (or with ';'): each value a number or a fraction strictly
-// between 0 and 1, where the formulas hold. A piece without '=' after a
-// comma is the decimals of the value before it ("q=0,5").
-std::map<std::string, mpq_class> LeerOtrosValores(const std::string& texto, const std::vector<std::string>& nombres)
-{
-    std::vector<std::string> trozos;
-    for (std::size_t i = 0; i <= texto.size();) {
-        const std::size_t fin = std::min(texto.find(',', i), texto.find(';', i));
-        const std::string trozo = texto.substr(i, fin == std::string::npos ? std::string::npos : fin - i);
-        // An empty piece ("q=1/3,") has nothing to read.
-        const bool vacio = Recortado(trozo).empty();
-        if (!vacio && !trozos.empty() && trozo.find('=') == std::string::npos && texto[i - 1] == ',')
-            trozos.back() += "," + trozo;
-        else if (!vacio)
-            trozos.push_back(trozo);
-        if (fin == std::string::npos)
-            break;
-        i = fin + 1;
-    }
-    std::map<std::string, mpq_class> valores;
-    for (const std::string& trozo : trozos) {
-        const std::size_t igual = trozo.find('=');
-        if (igual == std::string::npos)
-            throw EEntradaNoValida("Los valores se escriben como q=1/3: falta '=' en '" + Citar(trozo) + "'");
-        const std::string nombre = Recortado(trozo.substr(0, igual));
-        if (std::find(nombres.begin(), nombres.end(), nombre) == nombres.end())
-            throw EEntradaNoValida("'" + Citar(nombre) +
-                                   "' no es un parámetro de la cadena (los suyos: " + ListaPalabras(nombres) + ")");
-        if (valores.count(nombre))
-            throw EEntradaNoValida("El parámetro " + nombre + " tiene dos valores");
-        std::string numero = Recortado(trozo.substr(igual + 1));
-        std::replace(numero.begin(), numero.end(), ',', '.');
-        mpq_class valor;
-        try {
-            valor = LeerCeldaExacta(numero, '.');
-        } catch (const Error&) {
-            throw EEntradaNoValida("El valor de " + nombre + ", '" + Citar(numero) +
-                                   "', no es un número ni una fracción como 1/3");
-        }
-        if (valor <= 0 || valor >= 1)
-            throw EEntradaNoValida("El valor de " + nombre +
-                                   " debe estar entre 0 y 1, sin ser ninguno de los dos (como " + nombre + "=1/3)");
-        valores[nombre] = valor;
-    }
-    return valores;
-}
-
 // The answer by its number from 1, or by its label.
 const FormulaRotulada& ElegirRespuesta(const std::vector<FormulaRotulada>& formulas, const std::string& texto)
 {
@@ -278,7 +230,8 @@ std::vector<std::string> AnalisisConFormulas()
     return palabras;
 }
 
-std::vector<FormulaRotulada> FormulasDeHoja(const Hoja& hoja, const std::string& palabra, double limite)
+std::vector<FormulaRotulada> FormulasDeHoja(const Hoja& hoja, const std::string& palabra, double limite,
+                                            const std::string& dominio)
 {
     if (!hoja.MatrizCompleta())
         throw EEntradaNoValida("Hay celdas vacías: rellénelas todas para ver el dibujo");
@@ -291,6 +244,7 @@ std::vector<FormulaRotulada> FormulasDeHoja(const Hoja& hoja, const std::string&
                                ListaPalabras(validas));
     OpcionesParametricas opciones;
     opciones.limite = limite;
+    opciones.dominio = dominio;
     std::vector<FormulaRotulada> formulas = FormulasParametricas(hoja, palabra, {}, opciones);
     if (formulas.empty())
         throw EEntradaNoValida("La orden " + palabra + " no da ninguna fórmula para esta cadena");
@@ -310,7 +264,7 @@ DatosGrafica GraficaParametro(const std::vector<FormulaRotulada>& formulas, cons
         throw EEntradaNoValida("'" + Citar(x) +
                                "' no es un parámetro de la cadena (los suyos: " + ListaPalabras(nombres) + ")");
     const std::size_t k = static_cast<std::size_t>(eje - nombres.begin());
-    const std::map<std::string, mpq_class> dados = LeerOtrosValores(otros, nombres);
+    const std::map<std::string, mpq_class> dados = LeerValoresDados(otros, nombres);
     std::vector<mpq_class> punto(nombres.size());
     std::string con;
     for (std::size_t i = 0; i < nombres.size(); ++i) {
@@ -320,6 +274,12 @@ DatosGrafica GraficaParametro(const std::vector<FormulaRotulada>& formulas, cons
         if (valor == dados.end())
             throw EEntradaNoValida("Falta el valor del parámetro " + nombres[i] + " (los valores se escriben como " +
                                    nombres[i] + "=1/3)");
+        // Where the formulas hold: inside the parameter's open interval.
+        const auto& [desde, hasta] = elegida.formula.Intervalo(i);
+        if (valor->second <= desde || valor->second >= hasta)
+            throw EEntradaNoValida("El valor de " + nombres[i] + " debe estar entre " + desde.get_str() + " y " +
+                                   hasta.get_str() + ", sin ser ninguno de los dos (como " + nombres[i] + "=" +
+                                   mpq_class((desde + hasta) / 2).get_str() + ")");
         punto[i] = valor->second;
         con += (con.empty() ? ", con " : ", ") + nombres[i] + " = " + valor->second.get_str();
     }
@@ -330,9 +290,11 @@ DatosGrafica GraficaParametro(const std::vector<FormulaRotulada>& formulas, cons
     datos.ejeY = QStringLiteral("Valor");
     datos.separador = separador;
     SerieGrafica serie;
+    const auto& [desde, hasta] = elegida.formula.Intervalo(k);
     for (int m = 1; m <= kMuestrasParametro; ++m) {
-        punto[k] = mpq_class(m, kMuestrasParametro + 1);
-        punto[k].canonicalize();
+        mpq_class paso(m, kMuestrasParametro + 1);
+        paso.canonicalize();
+        punto[k] = desde + (hasta - desde) * paso;
         const std::optional<mpq_class> valor = elegida.formula.Valor(punto);
         datos.abscisas.push_back(punto[k].get_d());
         serie.valores.push_back(valor ? valor->get_d() : std::nan(""));
@@ -343,9 +305,10 @@ DatosGrafica GraficaParametro(const std::vector<FormulaRotulada>& formulas, cons
 
 DatosGrafica GraficaParametroDeHoja(const Hoja& hoja, char separador, const std::string& palabra,
                                     const std::string& respuesta, const std::string& parametro,
-                                    const std::string& otros)
+                                    const std::string& otros, const std::string& dominio)
 {
-    return GraficaParametro(FormulasDeHoja(hoja, palabra), respuesta, parametro, otros, separador);
+    return GraficaParametro(FormulasDeHoja(hoja, palabra, kTrabajoParametrico, dominio), respuesta, parametro, otros,
+                            separador);
 }
 
 } // namespace quenfor

@@ -53,26 +53,29 @@ DatosGrafica GraficaPrimeraPasadaDeHoja(const Hoja& hoja, char separador, const 
 DatosDisco DiscoAutovaloresDeHoja(const Hoja& hoja, char separador);
 
 // One answer of a chain with parameters in its cells (p, 1-p) drawn as one
-// parameter runs over (0, 1), the others held at given values.
+// parameter runs over its interval ((0, 1) unless `dominio` gives another,
+// "a=0..10"), the others held at given values.
 // The analyses it may draw: those with formulas for their numbers that ask
 // nothing, as the table of analyses' command words, in its order.
 std::vector<std::string> AnalisisConFormulas();
 // The answers of `palabra` over the sheet, as the report gives them in
 // formulas; throws Error with a Spanish sentence for a sheet without
 // parameters, an analysis that gives none, a formula too long to work out.
-// `limite` is the work they may take (Parametrico.h).
+// `limite` is the work they may take, `dominio` the parameters' intervals
+// (Parametrico.h).
 std::vector<FormulaRotulada> FormulasDeHoja(const Hoja& hoja, const std::string& palabra,
-                                            double limite = kTrabajoParametrico);
-// The points of (0, 1) a curve is worked out at, exactly, 1/201 … 200/201.
+                                            double limite = kTrabajoParametrico, const std::string& dominio = {});
+// The points of a parameter's interval a curve is worked out at, exactly: of
+// (0, 1), 1/201 … 200/201.
 constexpr int kMuestrasParametro = 200;
 // The answer `respuesta` of `formulas` (its number from 1, or its label) as
-// `parametro` runs over (0, 1), every other parameter at its value in `otros`
-// ("q=1/3,r=1/2"; a value for `parametro` itself is not used), with a gap
-// where the formula has no value. Throws Error as FormulasDeHoja does.
+// `parametro` runs over its interval, every other parameter at its value in
+// `otros` ("q=1/3,r=1/2", inside its interval; a value for `parametro` itself
+// is not used), with a gap where the formula has no value. Throws Error as FormulasDeHoja does.
 DatosGrafica GraficaParametro(const std::vector<FormulaRotulada>& formulas, const std::string& respuesta,
                               const std::string& parametro, const std::string& otros, char separador);
 DatosGrafica GraficaParametroDeHoja(const Hoja& hoja, char separador, const std::string& palabra,
                                     const std::string& respuesta, const std::string& parametro,
-                                    const std::string& otros);
+                                    const std::string& otros, const std::string& dominio = {});
 
 } // namespace quenfor

@@ -17,7 +17,10 @@ namespace quenfor {
 struct Formula::Datos {
     std::shared_ptr<const parametrico::Variables> variables;
     parametrico::Funcion funcion;
+    std::vector<std::pair<mpq_class, mpq_class>> dominio;
 };
+
+const std::pair<mpq_class, mpq_class>& Formula::Intervalo(std::size_t k) const { return d_->dominio.at(k); }
 
 const std::vector<std::string>& Formula::Parametros() const { return d_->variables->nombres(); }
 
@@ -237,13 +240,15 @@ const Orden& Buscar(const std::string& palabra)
                            " no da respuestas con parámetros: quite los parámetros de las celdas o use otra orden");
 }
 
-std::string ListaParametros(const Variables& v)
+std::string ListaParametros(const std::vector<std::string>& nombres)
 {
     std::string s;
-    for (int k = 0; k < v.cuantas(); ++k)
-        s += (k == 0 ? "" : k + 1 == v.cuantas() ? " y " : ", ") + v.nombres()[k];
+    for (std::size_t k = 0; k < nombres.size(); ++k)
+        s += (k == 0 ? "" : k + 1 == nombres.size() ? " y " : ", ") + nombres[k];
     return s;
 }
+
+std::string ListaParametros(const Variables& v) { return ListaParametros(v.nombres()); }
 
 // The assumption the formulas rest on, in words.
 std::vector<std::string> Supuesto(const CadenaP& c, const EstructuraP& e)
@@ -270,7 +275,7 @@ std::vector<std::string> Supuesto(const CadenaP& c, const EstructuraP& e)
 // "p=2/5,q=1/3" split into each parameter's text; `forma` says how they are
 // written, for the messages. A parameter the chain does not have, or one given twice,
 // raises EEntradaNoValida.
-std::map<std::string, std::string> TextosPorParametro(const std::string& texto, const Variables& v,
+std::map<std::string, std::string> TextosPorParametro(const std::string& texto, const std::vector<std::string>& nombres,
                                                       const std::string& forma)
 {
     // Split at ',' and ';', a piece without '=' being the decimals of the one
@@ -279,9 +284,11 @@ std::map<std::string, std::string> TextosPorParametro(const std::string& texto, 
     for (std::size_t i = 0; i <= texto.size();) {
         const std::size_t fin = std::min(texto.find(',', i), texto.find(';', i));
         const std::string trozo = texto.substr(i, fin == std::string::npos ? std::string::npos : fin - i);
-        if (!trozos.empty() && trozo.find('=') == std::string::npos && texto[i - 1] == ',')
+        // Nothing between two separators, or after the last ("q=1/3,").
+        const bool vacio = trozo.find_first_not_of(' ') == std::string::npos;
+        if (!vacio && !trozos.empty() && trozo.find('=') == std::string::npos && texto[i - 1] == ',')
             trozos.back() += "," + trozo;
-        else
+        else if (!vacio)
             trozos.push_back(trozo);
         if (fin == std::string::npos)
             break;
@@ -295,10 +302,9 @@ std::map<std::string, std::string> TextosPorParametro(const std::string& texto, 
         std::string nombre = trozo.substr(0, igual);
         nombre.erase(0, nombre.find_first_not_of(' '));
         nombre.erase(nombre.find_last_not_of(' ') + 1);
-        const auto& nombres = v.nombres();
         if (std::find(nombres.begin(), nombres.end(), nombre) == nombres.end())
             throw EEntradaNoValida("'" + Citar(nombre) +
-                                   "' no es un parámetro de la cadena (los suyos: " + ListaParametros(v) + ")");
+                                   "' no es un parámetro de la cadena (los suyos: " + ListaParametros(nombres) + ")");
         if (dados.count(nombre))
             throw EEntradaNoValida("El parámetro " + nombre + " tiene dos valores");
         dados[nombre] = trozo.substr(igual + 1);
@@ -316,13 +322,13 @@ mpq_class Constante(const std::string& texto, const std::string& donde)
 // "p=2/5,q=1/3": a value for every parameter, each a number or a fraction.
 std::vector<mpq_class> LeerValores(const std::string& texto, const Variables& v)
 {
-    std::map<std::string, std::string> dados = TextosPorParametro(texto, v, "Los valores se escriben como p=2/5,q=1/3");
+    std::map<std::string, mpq_class> dados = LeerValoresDados(texto, v.nombres());
     std::vector<mpq_class> punto;
     for (const std::string& nombre : v.nombres()) {
         if (!dados.count(nombre))
             throw EEntradaNoValida("Falta el valor del parámetro " + nombre + " (los valores se escriben como " +
                                    nombre + "=2/5)");
-        punto.push_back(Constante(dados[nombre], "El valor de " + nombre));
+        punto.push_back(dados[nombre]);
     }
     return punto;
 }
@@ -334,7 +340,8 @@ void PonerDominio(CadenaP& c, const std::string& texto)
     if (texto.empty())
         return;
     const Variables& v = *c.variables;
-    for (const auto& [nombre, intervalo] : TextosPorParametro(texto, v, "Los intervalos se escriben como a=0..10")) {
+    for (const auto& [nombre, intervalo] :
+         TextosPorParametro(texto, v.nombres(), "Los intervalos se escriben como a=0..10")) {
         const std::size_t puntos = intervalo.find("..");
         if (puntos == std::string::npos)
             throw EEntradaNoValida("El intervalo de " + nombre + " se escribe como " + nombre +
@@ -374,6 +381,14 @@ Analizado Leer(const Hoja& hoja, const OpcionesParametricas& opciones)
 }
 
 } // namespace
+
+std::map<std::string, mpq_class> LeerValoresDados(const std::string& texto, const std::vector<std::string>& nombres)
+{
+    std::map<std::string, mpq_class> valores;
+    for (const auto& [nombre, valor] : TextosPorParametro(texto, nombres, "Los valores se escriben como p=2/5,q=1/3"))
+        valores[nombre] = Constante(valor, "El valor de " + nombre);
+    return valores;
+}
 
 bool TieneFormaParametrica(const std::string& palabra)
 {
@@ -467,8 +482,8 @@ std::vector<FormulaRotulada> FormulasParametricas(const Hoja& hoja, const std::s
     std::vector<FormulaRotulada> formulas;
     for (Pieza& p : orden.ejecutar(a.cadena, a.estructura, valores, t))
         if (p.valor)
-            formulas.push_back({p.texto, Formula(std::make_shared<const Formula::Datos>(
-                                             Formula::Datos{a.cadena.variables, std::move(*p.valor)}))});
+            formulas.push_back({p.texto, Formula(std::make_shared<const Formula::Datos>(Formula::Datos{
+                                             a.cadena.variables, std::move(*p.valor), a.cadena.dominio}))});
     return formulas;
 }
 

@@ -7,6 +7,8 @@
 
 #include <gmpxx.h>
 
+#include <map>
+
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -85,6 +87,9 @@ public:
     std::string Texto() const;
     // As LaTeX math, as the report's LaTeX form writes it.
     std::string Latex() const;
+    // The open interval of the parameter k where the formula holds: (0, 1),
+    // or the one OpcionesParametricas::dominio gave it.
+    const std::pair<mpq_class, mpq_class>& Intervalo(std::size_t k) const;
     // The value at a point, one per parameter; nothing where a denominator
     // vanishes.
     std::optional<mpq_class> Valor(const std::vector<mpq_class>& punto) const;
@@ -92,6 +97,12 @@ public:
 private:
     std::shared_ptr<const Datos> d_;
 };
+
+// The values of "q=1/3, r=0,5" (numbers or fractions, with a decimal point
+// or comma) for some of the parameters `nombres`. A name not among them, a
+// value given twice or one that is not a number raises EEntradaNoValida with
+// the message.
+std::map<std::string, mpq_class> LeerValoresDados(const std::string& texto, const std::vector<std::string>& nombres);
 
 struct FormulaRotulada {
     std::string rotulo; // what it answers, as the report's line names it

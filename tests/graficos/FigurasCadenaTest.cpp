@@ -238,6 +238,29 @@ private slots:
             QCOMPARE(segunQ.series[0].valores[k], segunQ.abscisas[k]);
     }
 
+    // With --domain, the axis runs over the parameter's interval and the
+    // other values must lie inside theirs.
+    void IntervaloDado()
+    {
+        const Hoja hoja = DeFilas({{"a/10", "1-a/10"}, {"1/2", "1/2"}});
+        const DatosGrafica d = GraficaParametroDeHoja(hoja, '.', "steady", "1", "a", "", "a=0..10");
+        QCOMPARE(d.abscisas.size(), std::size_t{kMuestrasParametro});
+        for (const int m : {1, 100, 200}) {
+            mpq_class a(10 * m, kMuestrasParametro + 1);
+            a.canonicalize();
+            QCOMPARE(d.abscisas[static_cast<std::size_t>(m - 1)], a.get_d());
+            // Balance: p(e1)·(1 - a/10) = p(e2)/2.
+            const mpq_class p1 = 5 / (15 - a);
+            QCOMPARE(d.series[0].valores[static_cast<std::size_t>(m - 1)], p1.get_d());
+        }
+        const Hoja dos = DeFilas({{"1", "0", "0"}, {"p*q/4", "1-p", "p*(1-q/4)"}, {"0", "0", "1"}});
+        QCOMPARE(GraficaParametroDeHoja(dos, '.', "absorption", "1", "p", "q=3", "q=0..4").titulo,
+                 QStringLiteral("Desde e2, acabar en {e1}, con q = 3"));
+        const QString fuera =
+            Motivo([&] { GraficaParametroDeHoja(dos, '.', "absorption", "1", "p", "q=5", "q=0..4"); });
+        QCOMPARE(fuera, QStringLiteral("El valor de q debe estar entre 0 y 4, sin ser ninguno de los dos (como q=2)"));
+    }
+
     void SinCurva_data()
     {
         QTest::addColumn<int>("cual");
@@ -250,8 +273,8 @@ private slots:
         QTest::newRow("respuesta que no existe") << 5 << "La respuesta 99 no existe";
         QTest::newRow("respuesta por un nombre que no es") << 6 << "El análisis no da ninguna respuesta llamada";
         QTest::newRow("valor fuera de (0, 1)") << 7 << "El valor de q debe estar entre 0 y 1";
-        QTest::newRow("valor que no es un número") << 8 << "El valor de q, 'tres', no es un número";
-        QTest::newRow("valor sin '='") << 9 << "Los valores se escriben como q=1/3";
+        QTest::newRow("valor que no es un número") << 8 << "El valor de q ('tres') no se entiende";
+        QTest::newRow("valor sin '='") << 9 << "Los valores se escriben como p=2/5,q=1/3: falta '='";
         QTest::newRow("cadena no irreducible") << 10 << "";
         QTest::newRow("fórmulas demasiado largas") << 11 << QString::fromUtf8(kNotaDemasiadoLargo);
         QTest::newRow("celda vacía") << 12 << "Hay celdas vacías";
