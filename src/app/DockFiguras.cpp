@@ -286,6 +286,14 @@ void DockFiguras::HojaCambiada()
             dock->Programar();
 }
 
+void DockFiguras::PonerDominio(const std::string& dominio)
+{
+    if (dominio == dominio_)
+        return;
+    dominio_ = dominio;
+    HojaCambiada();
+}
+
 void DockFiguras::PonerTrayecto(quenfor::TipoFigura tipo, const std::vector<std::string>& valores)
 {
     if (tipo != quenfor::TipoFigura::PasoN && tipo != quenfor::TipoFigura::PrimeraPasada)
@@ -413,7 +421,8 @@ DockFigura* DockFiguras::Crear(std::size_t k)
         dibujo = [this, analisis, respuesta, eje, otros] {
             std::vector<FormulaRotulada> formulas;
             try {
-                formulas = FormulasDeHoja(hoja_, analisis->currentData().toString().toStdString());
+                formulas = FormulasDeHoja(hoja_, analisis->currentData().toString().toStdString(), kTrabajoParametrico,
+                                          dominio_);
             } catch (...) {
                 Rellenar(respuesta, {});
                 Rellenar(eje, {});

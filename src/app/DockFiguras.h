@@ -83,6 +83,9 @@ public:
     // The i, j, n the user just gave one of the two i→j commands: the plot of
     // that kind, p_ij(n) (PasoN) or f_ij(n) (PrimeraPasada), takes them.
     void PonerTrayecto(quenfor::TipoFigura tipo, const std::vector<std::string>& valores);
+    // The parameters' intervals ("a=0..10"; empty, every one in (0, 1)) the
+    // plot of an answer over a parameter runs over.
+    void PonerDominio(const std::string& dominio);
 
 private:
     // k: the picture's place in TablaFiguras, and in the menu.
@@ -94,6 +97,7 @@ private:
     const quenfor::Hoja& hoja_;
     const Interaccion& interaccion_;
     char separador_;
+    std::string dominio_;
     std::vector<QAction*> acciones_;
     std::vector<DockFigura*> docks_;
     // i, j, n for p_ij(n) and f_ij(n), in that order, kept until their dock

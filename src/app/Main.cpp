@@ -208,7 +208,10 @@ void TMainForm::CrearAcciones()
     SustituirValores1->setToolTip(
         QStringLiteral("Da un valor a cada parámetro (p=2/5) para que los análisis calculen con él; vacío, "
                        "vuelven las fórmulas"));
-    PonerValoresParametros({});
+    IntervalosParametros1 = NuevaAccion("IntervalosParametros1", QString(), &TMainForm::IntervalosParametros);
+    IntervalosParametros1->setToolTip(
+        QStringLiteral("Para un parámetro que no va de 0 a 1, como una tasa: su intervalo, como a=0..10"));
+    OlvidarParametros();
     LeerOpcionesExactas();
     connect(FormulasParametros1, &QAction::toggled, this, &TMainForm::PonerOpcionesExactas);
     connect(MostrarPlanteamiento1, &QAction::toggled, this, &TMainForm::PonerOpcionesExactas);
@@ -262,7 +265,7 @@ void TMainForm::CrearMenus()
     }
     AnalisisMenu->addSeparator();
     AnalisisMenu->addActions({FraccionesExactas1, FraccionesCompletas1, NormalizarFilas1, MostrarPlanteamiento1,
-                              FormulasParametros1, SustituirValores1});
+                              FormulasParametros1, SustituirValores1, IntervalosParametros1});
     HabilitarResolver(false);
     Figuras = new DockFiguras(*this, hoja_, interaccion_, SeparadorDecimal());
     VerMenu = Figuras->CrearMenu(*menuBar());
@@ -449,7 +452,7 @@ void TMainForm::CargarProblema(const QString& nombre)
         HabilitarResolver(true);
     Memo1->clear();
     PonerEstadoCadena({});
-    PonerValoresParametros({});
+    OlvidarParametros();
     RecordarProblemaGuardado();
 }
 
@@ -467,7 +470,7 @@ void TMainForm::CargarTabla(const QString& nombre)
     for (const std::string& nota : tabla.notas)
         AnadirLineaMemo(nota);
     PonerEstadoCadena({});
-    PonerValoresParametros({});
+    OlvidarParametros();
     // Nothing to lose yet: the table is still in its file.
     RecordarProblemaGuardado();
 }
@@ -509,7 +512,7 @@ void TMainForm::NuevoProblema()
     FProblema->clear();
     NombreProblema.clear();
     PonerEstadoCadena({});
-    PonerValoresParametros({});
+    OlvidarParametros();
     RecordarProblemaGuardado();
 }
 
@@ -669,6 +672,7 @@ void TMainForm::AplicarOpcionesExactas()
     analisis_.setExacto(exactas, FraccionesCompletas1->isChecked());
     analisis_.setPlanteamiento(MostrarPlanteamiento1->isChecked());
     SustituirValores1->setEnabled(FormulasParametros1->isChecked());
+    IntervalosParametros1->setEnabled(FormulasParametros1->isChecked());
     HabilitarAnalisis();
 }
 

@@ -16,6 +16,7 @@
 #include "Interaccion.h"
 #include "markov/Analisis.h"
 #include "markov/TablaAnalisis.h"
+#include "parametrico/Parametrico.h"
 #include "problem/Hoja.h"
 #include "report/Exportar.h"
 
@@ -95,6 +96,9 @@ public:
     // parámetros" on: the values the next analyses are given, asked and
     // checked; empty, the answers are formulas.
     void SustituirValores();
+    // The same for the intervals of parameters that do not lie in (0, 1):
+    // "a=0..10"; empty, every parameter between 0 and 1.
+    void IntervalosParametros();
     void Matriz1Click();
     void Probabilidaddeirdeiajennpasos1Click();
     void Probabilidaddequeeltiempodeprimerapasadadeiajsean1Click();
@@ -159,6 +163,12 @@ private:
     // values, again after the report was cleared.
     bool SupuestoPorDecir() const;
     void PonerValoresParametros(const std::string& valores);
+    void PonerDominioParametros(const std::string& dominio);
+    // Raises the core's message when the chain, classified with `sin`,
+    // cannot be classified with `con`: the values or intervals just typed.
+    void ComprobarOpcionesParametricas(quenfor::OpcionesParametricas sin, quenfor::OpcionesParametricas con) const;
+    // A new problem forgets the values and the intervals of the last one.
+    void OlvidarParametros();
     // Enables each analysis whose requirement the last classification meets,
     // and, with formulas on, each that has formulas.
     void HabilitarAnalisis();
@@ -259,11 +269,15 @@ private:
     // with formulas, or at the values "Sustituir valores..." keeps.
     QAction* FormulasParametros1 = nullptr;
     QAction* SustituirValores1 = nullptr;
+    QAction* IntervalosParametros1 = nullptr;
     // The values' text as typed ("p=2/5, q=1/3"); empty: the formulas.
     std::string valoresParametros_;
+    // The intervals' text as typed ("a=0..10"); empty: (0, 1) for each.
+    std::string dominioParametros_;
     // The sheet and values whose assumption the report said last.
     std::optional<quenfor::Hoja> supuestoHoja_;
     std::string supuestoValores_;
+    std::string supuestoDominio_;
     // The report's lines that end in a formula, with its LaTeX, for the
     // LaTeX export; by their text, so a line cleared away matches nothing.
     quenfor::FormulasInforme formulasInforme_;

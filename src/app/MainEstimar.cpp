@@ -108,7 +108,7 @@ void TMainForm::EstimarDeObservaciones()
     FProblema->setText(nombre);
     HabilitarResolver(hoja_.MatrizCompleta());
     PonerEstadoCadena({});
-    PonerValoresParametros({});
+    OlvidarParametros();
     AnadirLineaMemo("Observaciones de " + nombre.toStdString());
     for (const std::string& nota : obs.notas)
         AnadirLineaMemo(nota);

@@ -5,6 +5,8 @@
 // user gives them.
 #include "Main.h"
 
+#include "DockFiguras.h"
+
 #include "base/Errors.h"
 #include "parametrico/Parametrico.h"
 
@@ -50,7 +52,7 @@ void TMainForm::ComprobarFormaParametrica(const quenfor::EntradaAnalisis& entrad
 bool TMainForm::SupuestoPorDecir() const
 {
     return Memo1->document()->isEmpty() || !supuestoHoja_ || !quenfor::MismosDatos(*supuestoHoja_, hoja_) ||
-           supuestoValores_ != valoresParametros_;
+           supuestoValores_ != valoresParametros_ || supuestoDominio_ != dominioParametros_;
 }
 
 // The formulas, or their values, over a copy of the sheet. Values that turn
@@ -64,6 +66,7 @@ void TMainForm::EjecutarConParametros(const quenfor::EntradaAnalisis& entrada, c
     quenfor::OpcionesParametricas opciones;
     opciones.separador = analisis_.separador();
     opciones.valores = valoresParametros_;
+    opciones.dominio = dominioParametros_;
     opciones.supuesto = SupuestoPorDecir();
     std::optional<quenfor::Hoja> sustituida;
     quenfor::FormulasInforme formulas;
@@ -115,6 +118,7 @@ void TMainForm::EjecutarConParametros(const quenfor::EntradaAnalisis& entrada, c
     if (opciones.supuesto) {
         supuestoHoja_ = copia;
         supuestoValores_ = opciones.valores;
+        supuestoDominio_ = opciones.dominio;
     }
 }
 
@@ -135,21 +139,61 @@ void TMainForm::SustituirValores()
                               QStringLiteral("Valores de los parámetros, como p=2/5, q=1/3 (vacío: las fórmulas)"),
                               QString::fromStdString(valoresParametros_));
     const std::string valores = texto.trimmed().toStdString();
-    if (!valores.empty() && quenfor::HojaConParametros(hoja_)) {
-        quenfor::OpcionesParametricas opciones;
-        opciones.separador = analisis_.separador();
-        bool hojaLegible = true;
-        try {
-            quenfor::AnalizarConParametros(hoja_, kPalabraClasificar, {}, opciones);
-        } catch (const quenfor::Error&) {
-            // The sheet's own fault (an empty cell, a row that does not sum
-            // to 1): the analyses tell it; the values cannot be judged yet.
-            hojaLegible = false;
-        }
-        if (hojaLegible) {
-            opciones.valores = valores;
-            quenfor::AnalizarConParametros(hoja_, kPalabraClasificar, {}, opciones);
-        }
+    if (!valores.empty()) {
+        quenfor::OpcionesParametricas sin;
+        sin.dominio = dominioParametros_;
+        quenfor::OpcionesParametricas con = sin;
+        con.valores = valores;
+        ComprobarOpcionesParametricas(sin, con);
     }
     PonerValoresParametros(valores);
+}
+
+// Values or intervals the core refuses are told when typed: the chain is
+// classified with them (`con`), once it classifies without them (`sin`).
+void TMainForm::ComprobarOpcionesParametricas(quenfor::OpcionesParametricas sin,
+                                              quenfor::OpcionesParametricas con) const
+{
+    if (!quenfor::HojaConParametros(hoja_))
+        return;
+    sin.separador = con.separador = analisis_.separador();
+    try {
+        quenfor::AnalizarConParametros(hoja_, kPalabraClasificar, {}, sin);
+    } catch (const quenfor::Error&) {
+        // The sheet's own fault (an empty cell, a row that does not sum to
+        // 1): the analyses tell it; what was typed cannot be judged yet.
+        return;
+    }
+    quenfor::AnalizarConParametros(hoja_, kPalabraClasificar, {}, con);
+}
+
+void TMainForm::PonerDominioParametros(const std::string& dominio)
+{
+    dominioParametros_ = dominio;
+    IntervalosParametros1->setText(
+        dominio.empty() ? QStringLiteral("Intervalos de los parámetros...")
+                        : QStringLiteral("Intervalos de los parámetros (%1)...").arg(QString::fromStdString(dominio)));
+    if (Figuras)
+        Figuras->PonerDominio(dominio);
+}
+
+void TMainForm::IntervalosParametros()
+{
+    const QString texto = interaccion_.InputBox(
+        this, QStringLiteral("Intervalos de los parámetros"),
+        QStringLiteral("Intervalo de cada parámetro que no va de 0 a 1, como a=0..10 (vacío: todos entre 0 y 1)"),
+        QString::fromStdString(dominioParametros_));
+    const std::string dominio = texto.trimmed().toStdString();
+    if (!dominio.empty()) {
+        quenfor::OpcionesParametricas con;
+        con.dominio = dominio;
+        ComprobarOpcionesParametricas({}, con);
+    }
+    PonerDominioParametros(dominio);
+}
+
+void TMainForm::OlvidarParametros()
+{
+    PonerValoresParametros({});
+    PonerDominioParametros({});
 }

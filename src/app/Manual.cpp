@@ -144,6 +144,9 @@ constexpr Tema kTemas[] = {
     {"SustituirValores1", "Parametros.html#SustituirValores1",
      "Da un valor a cada parámetro, como p=2/5, y los análisis siguientes calculan con él; con el texto vacío vuelven "
      "las fórmulas."},
+    {"IntervalosParametros1", "Parametros.html#IntervalosParametros1",
+     "Para un parámetro que no es una probabilidad y puede pasar de 1, como una tasa: su intervalo, como a=0..10. "
+     "Las fórmulas se comprueban ahí y el dibujo según un parámetro lo recorre."},
 
     {"VerDiagrama", "Figuras.html#VerDiagrama",
      "Muestra la cadena como un dibujo: cada estado es un círculo y cada flecha lleva la probabilidad de ese paso."},

@@ -525,13 +525,13 @@ private slots:
         QVERIFY(menu->menuAction()->isEnabled());
         // The table's analyses of this menu, then a separator, the two
         // fraction options (the second waits for the first), "Normalizar
-        // filas", "Mostrar el planteamiento", "Fórmulas con parámetros" and
-        // "Sustituir valores...".
+        // filas", "Mostrar el planteamiento", "Fórmulas con parámetros",
+        // "Sustituir valores..." and "Intervalos de los parámetros...".
         QList<const quenfor::EntradaAnalisis*> deEsteMenu;
         for (const quenfor::EntradaAnalisis& e : quenfor::TablaAnalisis())
             if (e.menu == quenfor::MenuAnalisis::Analisis)
                 deEsteMenu << &e;
-        QCOMPARE(menu->actions().size(), deEsteMenu.size() + 7);
+        QCOMPARE(menu->actions().size(), deEsteMenu.size() + 8);
         for (QAction* accion : menu->actions().mid(0, deEsteMenu.size()))
             QVERIFY2(accion->isEnabled(), qPrintable(accion->objectName()));
 

@@ -292,6 +292,36 @@ private slots:
         QCOMPARE(Sustituir()->text(), QStringLiteral("Sustituir valores..."));
         QCOMPARE(guion->mensajes.size(), 1);
     }
+
+    // A rate a between 0 and 10: the assumption and the values where a cell
+    // vanishes are sought in its interval; one where a cell would be
+    // negative is refused when typed, and a new problem forgets it.
+    void intervalos()
+    {
+        QAction* intervalos = De("IntervalosParametros1");
+        QVERIFY(!intervalos->isEnabled());
+        LlenarHoja({{"a/10", "1-a/10"}, {"1/2", "1/2"}});
+        Formulas()->trigger();
+        QVERIFY(intervalos->isEnabled());
+        guion->respuestas.append(QStringLiteral("a=0..10"));
+        intervalos->trigger();
+        QCOMPARE(intervalos->text(), QStringLiteral("Intervalos de los parámetros (a=0..10)..."));
+        De("Probabilidadesdetransicindeestadoestable1")->trigger();
+        QVERIFY(guion->mensajes.isEmpty());
+        const QString informe = Memo()->toPlainText();
+        QVERIFY2(informe.contains(QStringLiteral("Se supone 0 < a < 10, con cada celda")), qPrintable(informe));
+        QVERIFY2(informe.contains(QStringLiteral("\n  a = 10: se anula la celda de e1 a e2\n")), qPrintable(informe));
+
+        guion->respuestas.append(QStringLiteral("a=10..20"));
+        intervalos->trigger();
+        QCOMPARE(guion->mensajes.size(), 1);
+        QVERIFY2(guion->mensajes[0].texto.startsWith(
+                     QStringLiteral("No se encontraron valores de los parámetros con 10 < a < 20")),
+                 qPrintable(guion->mensajes[0].texto));
+        QCOMPARE(intervalos->text(), QStringLiteral("Intervalos de los parámetros (a=0..10)..."));
+        De("TBNuevo")->trigger();
+        QCOMPARE(intervalos->text(), QStringLiteral("Intervalos de los parámetros..."));
+    }
 };
 
 QTEST_MAIN(ParametrosVentanaTest)

@@ -197,7 +197,8 @@ private slots:
                          << "NormalizarFilas1 Normalizar filas"
                          << "MostrarPlanteamiento1 Mostrar el planteamiento"
                          << "FormulasParametros1 Fórmulas con parámetros"
-                         << "SustituirValores1 Sustituir valores...";
+                         << "SustituirValores1 Sustituir valores..."
+                         << "IntervalosParametros1 Intervalos de los parámetros...";
         QCOMPARE(lista(De<QMenu>("AnalisisMenu")), analisisEsperado);
         // "&Ver" holds the table's pictures, in table order.
         QStringList verEsperado{QStringLiteral("&Ver")};
@@ -210,11 +211,12 @@ private slots:
                               "HelpAboutItem &Acerca de..."}));
         // The options that apply to every analysis close the "&Análisis" menu.
         const QStringList analisis = lista(De<QMenu>("AnalisisMenu"));
-        QCOMPARE(analisis.mid(analisis.size() - 7),
-                 QStringList(
-                     {"|", "FraccionesExactas1 Fracciones exactas", "FraccionesCompletas1 Fracciones largas completas",
-                      "NormalizarFilas1 Normalizar filas", "MostrarPlanteamiento1 Mostrar el planteamiento",
-                      "FormulasParametros1 Fórmulas con parámetros", "SustituirValores1 Sustituir valores..."}));
+        QCOMPARE(analisis.mid(analisis.size() - 8),
+                 QStringList({"|", "FraccionesExactas1 Fracciones exactas",
+                              "FraccionesCompletas1 Fracciones largas completas", "NormalizarFilas1 Normalizar filas",
+                              "MostrarPlanteamiento1 Mostrar el planteamiento",
+                              "FormulasParametros1 Fórmulas con parámetros", "SustituirValores1 Sustituir valores...",
+                              "IntervalosParametros1 Intervalos de los parámetros..."}));
         QStringList barra;
         for (QAction* a : ventana->menuBar()->actions())
             barra << a->text();
