@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #include "base/CodePage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
@@ -17,6 +18,10 @@ bool EsHueco(unsigned char b) { return b == 0x81 || b == 0x8D || b == 0x8F || b 
 // UTF-8 character for a UTF-8 source).
 std::string Convertir(const char* hacia, const char* desde, const std::string& texto, bool desdeUtf8)
 {
+    // ASCII is the same bytes in both encodings, and most texts are only
+    // that: no converter to open.
+    if (std::all_of(texto.begin(), texto.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return texto;
     iconv_t cd = iconv_open(hacia, desde);
     if (cd == reinterpret_cast<iconv_t>(-1))
         throw std::runtime_error(std::string("iconv cannot convert from ") + desde + " to " + hacia);

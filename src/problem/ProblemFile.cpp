@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -46,22 +47,36 @@ public:
                     break;
                 }
             }
-            const char c = bloque_[pos_++];
-            if (++leidos > kMaxBytesLinea)
+            // The block's bytes up to the line's end, or the text's, taken
+            // whole: a 100-state sheet is hundreds of kilobytes.
+            const char* inicio = bloque_.data() + pos_;
+            const std::size_t resto = bloque_.size() - pos_;
+            const char* lf = static_cast<const char*>(std::memchr(inicio, '\n', resto));
+            const std::size_t hastaLf = lf ? static_cast<std::size_t>(lf - inicio) : resto;
+            const char* sub = static_cast<const char*>(std::memchr(inicio, '\x1A', hastaLf));
+            const std::size_t largo = sub ? static_cast<std::size_t>(sub - inicio) : hastaLf;
+            const bool termina = sub || lf;
+            // Every byte read counts, the one that ends the line too.
+            if (leidos + largo + (termina ? 1 : 0) > kMaxBytesLinea)
                 throw EEntradaNoValida("El archivo no es un problema de cadena de Markov: su línea " +
                                        std::to_string(numero_) + " pasa de " + std::to_string(kMaxBytesLinea >> 20) +
                                        " MB sin terminar");
-            if (c == '\n')
-                return linea;
-            if (c == '\x1A') {
+            leidos += largo;
+            // A CR is never part of a line: before LF it belongs to the line
+            // end, and a CR on its own is dropped.
+            for (const char* c = inicio; c < inicio + largo;) {
+                const char* cr = static_cast<const char*>(std::memchr(c, '\r', inicio + largo - c));
+                const char* hasta = cr ? cr : inicio + largo;
+                linea.append(c, hasta);
+                c = cr ? cr + 1 : hasta;
+            }
+            pos_ += largo + (termina ? 1 : 0);
+            if (sub) {
                 fin_ = true;
                 break;
             }
-            // A CR is never part of a line: before LF it belongs to the line
-            // end, and a CR on its own is dropped.
-            if (c == '\r')
-                continue;
-            linea += c;
+            if (lf)
+                return linea;
         }
         return linea;
     }

@@ -11,6 +11,21 @@
 
 namespace quenfor {
 
+namespace {
+
+// The text with its first comma made a point, or else its first point a
+// comma.
+std::string OtroSeparador(std::string s)
+{
+    if (const auto coma = s.find(','); coma != std::string::npos)
+        s[coma] = '.';
+    else if (const auto punto = s.find('.'); punto != std::string::npos)
+        s[punto] = ',';
+    return s;
+}
+
+} // namespace
+
 std::string NormalizarDecimal(const std::string& texto, char separador)
 {
     try {
@@ -18,12 +33,7 @@ std::string NormalizarDecimal(const std::string& texto, char separador)
         return texto;
     } catch (const EConvertError&) {
     }
-    std::string s = texto;
-    if (const auto coma = s.find(','); coma != std::string::npos)
-        s[coma] = '.';
-    else if (const auto punto = s.find('.'); punto != std::string::npos)
-        s[punto] = ',';
-    return s;
+    return OtroSeparador(texto);
 }
 
 double LeerCelda(const std::string& texto, char separador)
@@ -34,7 +44,13 @@ double LeerCelda(const std::string& texto, char separador)
         const Extendido b = StrToInt(texto.substr(barra + 1));
         return Dividir(a, b);
     }
-    return StrToFloat(NormalizarDecimal(texto, separador), separador);
+    // NormalizarDecimal's rule without converting twice: the text as typed,
+    // and only if it is not a number, the one with the other separator.
+    try {
+        return StrToFloat(texto, separador);
+    } catch (const EConvertError&) {
+    }
+    return StrToFloat(OtroSeparador(texto), separador);
 }
 
 void LeerMatriz(const Hoja& hoja, Matriz100& MatrizP, char separador)
