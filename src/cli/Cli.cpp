@@ -32,8 +32,8 @@ namespace {
 
 const char kCabeceraUso[] =
     "Uso: quenfor-cli [--separator C] [--exact[=full]] [--format F] [--size ANCHOxALTOcm]\n"
-    "                 [--font-size PUNTOS] [--parameters] [--set VALORES]\n"
-    "                 [--domain INTERVALOS] [-o FICHERO]\n"
+    "                 [--font-size PUNTOS] [--normalize] [--working] [--discount B]\n"
+    "                 [--parameters] [--set VALORES] [--domain INTERVALOS] [-o FICHERO]\n"
     "                 PROBLEMA.pcm ORDEN...\n"
     "\n"
     "Resuelve el problema de cadena de Markov guardado en PROBLEMA.pcm y escribe\n"
