@@ -22,11 +22,7 @@ constexpr double kBitsEvolucion = 1.28e8;
 // These analyses read P as a chain: a row that passed the validation's
 // tolerance without summing to exactly 1 gets the note instead of fractions
 // that would disagree with the decimals in their sixth digit.
-void ExigirCadena(const MatrizQ& P)
-{
-    if (std::string nota = NotaFilaQueNoSumaUno(P); !nota.empty())
-        throw ENoExacto(nota);
-}
+void ExigirCadena(const MatrizQ& P) { ExigirFilasQueSumanUno(P); }
 
 std::vector<VectorQ> Estacionarias(const MatrizQ& P, const Clases& cerradas, const std::atomic<bool>* cancelar,
                                    Presupuesto& presupuesto)

@@ -140,16 +140,30 @@ int FilaQueNoSumaUno(const MatrizQ& P)
     return -1;
 }
 
-std::string NotaFilaQueNoSumaUno(const MatrizQ& P)
+namespace {
+
+std::string NotaFila(const std::string& nombre, const std::string& suma)
+{
+    return "Las fracciones exactas no se dan: la fila de " + nombre + " suma " + suma + " y no exactamente 1";
+}
+
+} // namespace
+
+EFilaNoSumaUno::EFilaNoSumaUno(int fila, std::string suma)
+    : ENoExacto(NotaFila("e" + std::to_string(fila + 1), suma)), fila_(fila), suma_(std::move(suma))
+{}
+
+std::string EFilaNoSumaUno::Nota(const std::string& nombre) const { return NotaFila(nombre, suma_); }
+
+void ExigirFilasQueSumanUno(const MatrizQ& P)
 {
     const int fila = FilaQueNoSumaUno(P);
     if (fila < 0)
-        return {};
+        return;
     mpq_class suma = 0;
     for (int j = 0; j < P.columnas; ++j)
         suma += P(fila, j);
-    return "Las fracciones exactas no se dan: la fila de e" + std::to_string(fila + 1) + " suma " + suma.get_str() +
-           " y no exactamente 1";
+    throw EFilaNoSumaUno(fila, suma.get_str());
 }
 
 } // namespace quenfor

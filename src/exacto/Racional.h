@@ -23,6 +23,21 @@ public:
     using Error::Error;
 };
 
+// A row that passed the decimal check's tolerance without summing to exactly
+// 1: the note names it, by default as e1 … en, by its name when the caller
+// knows the states' names.
+class EFilaNoSumaUno : public ENoExacto {
+public:
+    EFilaNoSumaUno(int fila, std::string suma);
+    // The note with the row's state called `nombre`.
+    std::string Nota(const std::string& nombre) const;
+    int fila() const { return fila_; }
+
+private:
+    int fila_;
+    std::string suma_;
+};
+
 // A dense matrix of exact rationals, row-major, indexed from 0.
 struct MatrizQ {
     int filas = 0;
@@ -54,10 +69,10 @@ MatrizQ LeerMatrizExacta(const Hoja& hoja, char separador);
 // sheet of 0.333333 cells passes it but is not a chain in exact terms.
 int FilaQueNoSumaUno(const MatrizQ& P);
 
-// Empty when every row sums to exactly 1; otherwise the note that takes the
-// place of the fractions of an analysis that needs a chain in exact terms,
-// naming the first such row and its sum.
-std::string NotaFilaQueNoSumaUno(const MatrizQ& P);
+// Nothing when every row sums to exactly 1; otherwise raises EFilaNoSumaUno,
+// whose note takes the place of the fractions of an analysis that needs a
+// chain in exact terms, for the first such row and its sum.
+void ExigirFilasQueSumanUno(const MatrizQ& P);
 
 // Throws ECancelado once the flag (which may be null) is set.
 inline void ComprobarCancelarExacto(const std::atomic<bool>* cancelar)

@@ -182,8 +182,7 @@ VectorQ ResolverQ(const MatrizQ& P, const std::vector<int>& estados, const Vecto
 
 AlcanceQ AlcanceExacto(const MatrizQ& P, const Alcance& a, const std::atomic<bool>* cancelar)
 {
-    if (std::string nota = NotaFilaQueNoSumaUno(P); !nota.empty())
-        throw ENoExacto(nota);
+    ExigirFilasQueSumanUno(P);
     ComprobarCancelarExacto(cancelar);
     const int m = P.filas;
     AlcanceQ r{VectorQ(m), VectorQ(m)};

@@ -63,7 +63,7 @@ void ValorExacto(const Cadena& cadena, const OpcionExacta& opcion, Salida& salid
     if (!opcion.activa)
         return;
     mpq_class q;
-    const std::string nota = IntentarExacto([&] { q = calculo(cadena.Exacta()); });
+    const std::string nota = IntentarExacto([&] { q = calculo(cadena.Exacta()); }, cadena.Nombres());
     if (nota.empty())
         salida.lineas.back() = ConFraccion(salida.lineas.back(), TextoQ(q, opcion));
     else
@@ -81,7 +81,7 @@ void TablaConFracciones(const Cadena& cadena, const Contexto& x, const Matriz100
     if (!x.exacta.activa)
         return;
     MatrizQ q;
-    const std::string nota = IntentarExacto([&] { q = calculo(cadena.Exacta()); });
+    const std::string nota = IntentarExacto([&] { q = calculo(cadena.Exacta()); }, cadena.Nombres());
     if (!nota.empty()) {
         salida.lineas.push_back(nota);
         return;
@@ -531,7 +531,7 @@ Salida ComandoEstadoEstable(const Cadena& cadena, const Contexto& x)
         salida.lineas.push_back(ProbabilidadDe(cadena, static_cast<int>(i)) + " = " + FormatoValor(p[i], x.separador));
     if (x.exacta.activa) {
         VectorQ q;
-        const std::string nota = IntentarExacto([&] { q = EstadoEstableExacto(cadena.Exacta()); });
+        const std::string nota = IntentarExacto([&] { q = EstadoEstableExacto(cadena.Exacta()); }, cadena.Nombres());
         for (std::size_t i = 0; i < q.size() && i < p.size(); ++i)
             salida.lineas[primera + i] = ConFraccion(salida.lineas[primera + i], TextoQ(q[i], x.exacta));
         if (!nota.empty())

@@ -36,7 +36,7 @@ std::optional<FraccionesCadena> Fracciones(const Cadena& cadena, const OpcionExa
     if (!exacta.activa)
         return std::nullopt;
     FraccionesCadena q;
-    const std::string nota = IntentarExacto([&] { calculo(cadena.Exacta(), q); });
+    const std::string nota = IntentarExacto([&] { calculo(cadena.Exacta(), q); }, cadena.Nombres());
     if (!nota.empty()) {
         q = FraccionesCadena();
         q.nota = nota;

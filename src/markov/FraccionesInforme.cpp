@@ -97,10 +97,14 @@ std::vector<std::string> LineasTablaFracciones(const TablaInforme& decimales, co
     return lineas;
 }
 
-std::string IntentarExacto(const std::function<void()>& calculo)
+std::string IntentarExacto(const std::function<void()>& calculo, const std::vector<std::string>& nombres)
 {
     try {
         calculo();
+    } catch (const EFilaNoSumaUno& e) {
+        if (e.fila() < static_cast<int>(nombres.size()))
+            return e.Nota(nombres[static_cast<std::size_t>(e.fila())]);
+        return e.what();
     } catch (const ENoExacto& e) {
         return e.what();
     }

@@ -39,7 +39,8 @@ std::vector<std::string> LineasTablaFracciones(const TablaInforme& decimales, co
 
 // Runs the exact part of an analysis. A refusal (ENoExacto) gives its note,
 // which takes the place of the fractions; the decimal answer is kept. A
-// cancel and other errors pass through.
-std::string IntentarExacto(const std::function<void()>& calculo);
+// cancel and other errors pass through. A row that does not sum to exactly 1
+// is named by its state's name in `nombres`, when given.
+std::string IntentarExacto(const std::function<void()>& calculo, const std::vector<std::string>& nombres = {});
 
 } // namespace quenfor

@@ -174,7 +174,7 @@ TEST(VarianzaPasadaExactaTest, IgualAlSistemaDeCadaDestino)
     EXPECT_EQ(ErrorDe([&] { VarianzaPasadaExacta(casi); }), nota);
     EXPECT_EQ(ErrorDe([&] { EstacionariasExactas(casi, {{0, 1}}); }), nota);
     EXPECT_EQ(ErrorDe([&] { AbsorcionExacta(casi, {}, {0, 1}); }), nota);
-    EXPECT_EQ(NotaFilaQueNoSumaUno(Matriz({{"0.3", "0.7"}, {"1/3", "2/3"}})), "");
+    EXPECT_NO_THROW(ExigirFilasQueSumanUno(Matriz({{"0.3", "0.7"}, {"1/3", "2/3"}})));
 }
 
 TEST(EvolucionExactaTest, FilasDeLasPotenciasYPresupuesto)

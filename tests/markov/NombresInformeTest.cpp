@@ -145,6 +145,17 @@ TEST(NombresInformeTest, MensajesConNombres)
                   Analizar('.', "distribution", sol, {"Nieve", "2"});
               }),
               "Ningún estado se llama \"Nieve\": escriba su nombre o su número, de 1 a 2");
+
+    // With fractions, a row within the decimal tolerance of 1 but not exactly
+    // 1 is named by its state in the note that takes the fractions' place.
+    Analisis exacta('.');
+    exacta.setExacto(true);
+    const Hoja casi = Nombrada(HojaDe({{"1/3", "2/3"}, {"0.3333333", "0.6666666"}}), nombres);
+    const Salida estacionaria = Analizar(exacta, "stationary", casi, {});
+    ASSERT_EQ(estacionaria.estado, Salida::Estado::Hecho) << estacionaria.mensaje;
+    EXPECT_TRUE(Tiene(estacionaria.lineas,
+                      "Las fracciones exactas no se dan: la fila de Lluvia suma 9999999/10000000 y no exactamente 1"))
+        << estacionaria.lineas.size() << " líneas";
 }
 
 } // namespace
