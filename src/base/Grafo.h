@@ -20,6 +20,23 @@ struct Grafo {
     int Estados() const { return static_cast<int>(inicio.size()) - 1; }
 };
 
+// The graph of `m` states with an edge i -> j wherever `arista(i, j)`.
+template <class Arista>
+Grafo GrafoDe(int m, Arista arista)
+{
+    Grafo g;
+    g.inicio.reserve(static_cast<std::size_t>(m) + 1);
+    g.destinos.reserve(static_cast<std::size_t>(m) * static_cast<std::size_t>(m));
+    for (int i = 0; i < m; ++i) {
+        g.inicio.push_back(static_cast<int>(g.destinos.size()));
+        for (int j = 0; j < m; ++j)
+            if (arista(i, j))
+                g.destinos.push_back(j);
+    }
+    g.inicio.push_back(static_cast<int>(g.destinos.size()));
+    return g;
+}
+
 // The successors of one state, for a range-for.
 struct Sucesores {
     const Grafo& g;

@@ -257,16 +257,7 @@ void PeriodosDeFila(const Matriz100& P, const Grafo& sucesores, Estructura& e)
 
 Estructura AnalizarEstructura(const Matriz100& P, int m)
 {
-    Grafo sucesores;
-    sucesores.inicio.reserve(m + 1);
-    sucesores.destinos.reserve(static_cast<std::size_t>(m) * m);
-    for (int i = 0; i < m; ++i) {
-        sucesores.inicio.push_back(static_cast<int>(sucesores.destinos.size()));
-        for (int j = 0; j < m; ++j)
-            if (P[i][j] > 0)
-                sucesores.destinos.push_back(j);
-    }
-    sucesores.inicio.push_back(static_cast<int>(sucesores.destinos.size()));
+    const Grafo sucesores = GrafoDe(m, [&](int i, int j) { return P[i][j] > 0; });
 
     const std::vector<std::vector<int>> componentes = Componentes(sucesores);
     const int k = static_cast<int>(componentes.size());

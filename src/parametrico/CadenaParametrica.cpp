@@ -218,14 +218,7 @@ EstructuraP EstructuraDe(const CadenaP& c)
         throw EEntradaNoValida("No se encontraron valores de los parámetros " + Entre(c) +
                                " en los que todas las celdas que no son 0 sean positivas: por ejemplo, " +
                                std::string(1, static_cast<char>(std::tolower(fallo[0]))) + fallo.substr(1));
-    Grafo sucesores;
-    for (int i = 0; i < c.m; ++i) {
-        sucesores.inicio.push_back(static_cast<int>(sucesores.destinos.size()));
-        for (int j = 0; j < c.m; ++j)
-            if (!c(i, j).EsCero())
-                sucesores.destinos.push_back(j);
-    }
-    sucesores.inicio.push_back(static_cast<int>(sucesores.destinos.size()));
+    const Grafo sucesores = GrafoDe(c.m, [&](int i, int j) { return !c(i, j).EsCero(); });
     e.clases = Componentes(sucesores);
     // The report lists the classes by their first state.
     std::sort(e.clases.begin(), e.clases.end());
