@@ -65,6 +65,10 @@ void Analisis(benchmark::State& estado, const char* palabra, std::vector<std::st
         benchmark::DoNotOptimize(r.lineas.data());
         if (r.lineas.back().rfind("Las fórmulas no se dan", 0) == 0)
             estado.SkipWithError("refused by the budget");
+        double texto = 0;
+        for (const std::string& l : r.lineas)
+            texto += static_cast<double>(l.size());
+        estado.counters["report_bytes"] = texto;
     }
 }
 
@@ -96,6 +100,15 @@ void BM_ParametricoSteady40(benchmark::State& s) { Analisis(s, "steady", {}, fal
 BENCHMARK(BM_ParametricoSteady40)->Args({40, 2})->Unit(benchmark::kMillisecond);
 void BM_ParametricoSaltos40(benchmark::State& s) { Analisis(s, "steady", {}, false, true, 1e13); }
 BENCHMARK(BM_ParametricoSaltos40)->Args({40, 2})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Three parameters with the budget lifted: what the analyses cost where the
+// formulas are largest (a report of megabytes, `report_bytes`).
+void BM_ParametricoSteadyLibre(benchmark::State& s) { Analisis(s, "steady", {}, false, false, 1e15); }
+void BM_ParametricoMeanTimesLibre(benchmark::State& s) { Analisis(s, "mean-times", {}, false, false, 1e15); }
+void BM_ParametricoAbsorptionLibre(benchmark::State& s) { Analisis(s, "absorption", {}, true, false, 1e15); }
+BENCHMARK(BM_ParametricoSteadyLibre)->Args({30, 3})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ParametricoMeanTimesLibre)->Args({20, 3})->Args({30, 3})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ParametricoAbsorptionLibre)->Args({20, 3})->Args({30, 3})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace quenfor

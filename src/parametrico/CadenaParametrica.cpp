@@ -84,24 +84,34 @@ std::vector<Funcion> Eliminar(Matriz& A, Matriz& cols, std::size_t salidas, std:
     return pivote;
 }
 
-// x = Q·x + b for the transient states, for every column b of `cols`, where
-// each row of Q plus its first `salidas` columns of `cols` sums to 1 (the
-// mass that leaves the states of Q).
-Matriz ResolverTransitorio(Matriz Q, Matriz cols, std::size_t salidas, Trabajo& t)
+// Carries new columns through the elimination `Eliminar` did on A (whose
+// entries above the diagonal it left as they were when each state went),
+// so that a system solved once is solved again for other right-hand sides
+// without eliminating A again.
+void Reaplicar(const Matriz& A, const std::vector<Funcion>& pivote, Matriz& cols, Trabajo& t)
 {
-    const std::size_t n = Q.size();
-    if (n == 0)
-        return cols;
-    const std::size_t r = cols.front().size();
-    const Variables& v = Q.front().front().variables();
-    const std::vector<Funcion> pivote = Eliminar(Q, cols, salidas, 0, t);
-    Matriz x = Ceros(v, n, r);
+    for (std::size_t k = A.size(); k-- > 1;)
+        for (std::size_t i = 0; i < k; ++i) {
+            if (A[i][k].EsCero())
+                continue;
+            const Funcion f = Funcion::Cociente(A[i][k], pivote[k], t);
+            for (std::size_t c = 0; c < cols[k].size(); ++c)
+                if (!cols[k][c].EsCero())
+                    Acumular(cols[i][c], Funcion::Producto(f, cols[k][c], t), t);
+        }
+}
+
+// The unknowns, state 0 first, once A and the columns are eliminated.
+Matriz Despejar(const Matriz& A, const std::vector<Funcion>& pivote, const Matriz& cols, Trabajo& t)
+{
+    const std::size_t n = A.size(), r = cols.front().size();
+    Matriz x = Ceros(A.front().front().variables(), n, r);
     for (std::size_t k = 0; k < n; ++k)
         for (std::size_t c = 0; c < r; ++c) {
             Funcion s = cols[k][c];
             for (std::size_t j = 0; j < k; ++j)
-                if (!Q[k][j].EsCero() && !x[j][c].EsCero())
-                    Acumular(s, Funcion::Producto(Q[k][j], x[j][c], t), t);
+                if (!A[k][j].EsCero() && !x[j][c].EsCero())
+                    Acumular(s, Funcion::Producto(A[k][j], x[j][c], t), t);
             x[k][c] = s.EsCero() ? s : Funcion::Cociente(s, pivote[k], t);
         }
     return x;
@@ -444,16 +454,18 @@ AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t, bool 
         for (std::size_t b = 0; b < n; ++b)
             Q[a][b] = c(e.transitorios[a], e.transitorios[b]);
     }
-    const auto resolver = [&](const std::function<Funcion(std::size_t fila, std::size_t columna)>& b,
-                              std::size_t columnas) {
-        Matriz cols = salidas;
-        for (std::size_t a = 0; a < n; ++a)
-            for (std::size_t col = 0; col < columnas; ++col)
-                cols[a].push_back(b(a, col));
-        return ResolverTransitorio(Q, std::move(cols), k, t);
+    // x = Q·x + b, with the exits' columns first: the pivots are made of
+    // them. Q is eliminated once; every later right-hand side reuses it.
+    Matriz cols = salidas;
+    for (auto& fila : cols)
+        fila.emplace_back(v, 1);
+    const std::vector<Funcion> pivote = Eliminar(Q, cols, k, 0, t);
+    const auto resolver = [&](Matriz b) {
+        Reaplicar(Q, pivote, b, t);
+        return Despejar(Q, pivote, b, t);
     };
     // Where the chain ends, and the expected steps (right-hand side 1).
-    const Matriz x = resolver([&](std::size_t, std::size_t) { return Funcion(v, 1); }, 1);
+    const Matriz x = Despejar(Q, pivote, cols, t);
     r.probabilidades = Ceros(v, n, k);
     for (std::size_t a = 0; a < n; ++a) {
         for (std::size_t b = 0; b < k; ++b)
@@ -467,18 +479,20 @@ AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t, bool 
     try {
         // N·pasos solves the same system with the steps on the right; then
         // Var = (2N − I)·pasos − pasos², exactly.
-        const Matriz y = resolver([&](std::size_t a, std::size_t) { return r.pasos[a]; }, 1);
+        Matriz b = Ceros(v, n, 1);
+        for (std::size_t a = 0; a < n; ++a)
+            b[a][0] = r.pasos[a];
+        const Matriz y = resolver(std::move(b));
         for (std::size_t a = 0; a < n; ++a) {
-            Funcion s = Funcion::Suma(y[a][k], y[a][k], t);
+            Funcion s = Funcion::Suma(y[a][0], y[a][0], t);
             s = Funcion::Resta(s, r.pasos[a], t);
             s = Funcion::Resta(s, Funcion::Producto(r.pasos[a], r.pasos[a], t), t);
             r.varianza.push_back(std::move(s));
         }
-        const Matriz z = resolver([&](std::size_t a, std::size_t b) { return Funcion(v, a == b ? 1 : 0); }, n);
-        r.N = Ceros(v, n, n);
+        Matriz identidad = Ceros(v, n, n);
         for (std::size_t a = 0; a < n; ++a)
-            for (std::size_t b = 0; b < n; ++b)
-                r.N[a][b] = z[a][k + b];
+            identidad[a][a] = Funcion(v, 1);
+        r.N = resolver(std::move(identidad));
     } catch (const ENoExacto&) {
         r.nota = r.varianza.empty() ? "Las varianzas y la matriz N no se dan: sus fórmulas crecerían demasiado"
                                     : "La matriz N no se da: sus fórmulas crecerían demasiado";
@@ -489,34 +503,105 @@ AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t, bool 
     return r;
 }
 
+namespace {
+
+// One state taken out of a censored chain: what is needed to find its value
+// afterwards from the values of the states still watched at that time.
+struct Paso {
+    int estado;
+    Funcion pivote;
+    Funcion constante;
+    std::vector<std::pair<int, Funcion>> fila;
+};
+
+// The chain watched only while it is in the states `vivos` (censored): A
+// holds the steps between them (indexed by the states' own numbers, the
+// diagonal unused) and each state's `constante` what it collects until the
+// chain is watched again: the steps taken.
+struct Censurada {
+    Matriz A;
+    std::vector<Funcion> constante;
+    std::vector<int> vivos;
+};
+
+// Stops watching state s, in GTH's form: its pivot is what it sends to the
+// other watched states, never 1 − A(s, s).
+Paso Quitar(Censurada& c, int s, Trabajo& t)
+{
+    c.vivos.erase(std::find(c.vivos.begin(), c.vivos.end(), s));
+    Paso paso{s, Funcion(c.A.front().front().variables()), c.constante[s], {}};
+    for (const int k : c.vivos)
+        if (!c.A[s][k].EsCero()) {
+            Acumular(paso.pivote, c.A[s][k], t);
+            paso.fila.emplace_back(k, c.A[s][k]);
+        }
+    if (paso.pivote.EsCero())
+        SinSolucionUnica();
+    for (const int i : c.vivos) {
+        if (c.A[i][s].EsCero())
+            continue;
+        const Funcion f = Funcion::Cociente(c.A[i][s], paso.pivote, t);
+        for (const auto& [k, a] : paso.fila)
+            if (k != i)
+                Acumular(c.A[i][k], Funcion::Producto(f, a, t), t);
+        Acumular(c.constante[i], Funcion::Producto(f, c.constante[s], t), t);
+    }
+    return paso;
+}
+
+// The expected steps to reach each watched state j from every state, into
+// column j of M: the states are taken out down to j alone, whose steps
+// collected are those of a return to j, then found back in the reverse
+// order, each from the states still watched when it went, j counting 0.
+// The two halves of the watched states share the taking out of the other
+// half, so all the targets cost about as much as one elimination more, not
+// one elimination each.
+void TiemposHacia(const Censurada& c, std::vector<Paso>& historial, Matriz& M, Trabajo& t)
+{
+    if (c.vivos.size() == 1) {
+        const int j = c.vivos.front();
+        M[j][j] = c.constante[j];
+        std::vector<Funcion> x(c.A.size(), Funcion(c.A.front().front().variables()));
+        for (auto paso = historial.rbegin(); paso != historial.rend(); ++paso) {
+            Funcion suma = paso->constante;
+            for (const auto& [k, a] : paso->fila)
+                if (!x[k].EsCero())
+                    Acumular(suma, Funcion::Producto(a, x[k], t), t);
+            x[paso->estado] = Funcion::Cociente(suma, paso->pivote, t);
+            M[paso->estado][j] = x[paso->estado];
+        }
+        return;
+    }
+    const std::size_t mitad = c.vivos.size() / 2;
+    const std::vector<int> primera(c.vivos.begin(), c.vivos.begin() + static_cast<long>(mitad));
+    const std::vector<int> segunda(c.vivos.begin() + static_cast<long>(mitad), c.vivos.end());
+    for (const auto* quitar : {&segunda, &primera}) {
+        Censurada resto = c;
+        const std::size_t antes = historial.size();
+        for (auto s = quitar->rbegin(); s != quitar->rend(); ++s)
+            historial.push_back(Quitar(resto, *s, t));
+        TiemposHacia(resto, historial, M, t);
+        historial.erase(historial.begin() + static_cast<long>(antes), historial.end());
+    }
+}
+
+} // namespace
+
 std::vector<std::vector<Funcion>> TiemposMediosP(const CadenaP& c, Trabajo& t)
 {
     const Variables& v = *c.variables;
     const std::size_t m = static_cast<std::size_t>(c.m);
-    std::vector<int> todos(m);
-    std::iota(todos.begin(), todos.end(), 0);
-    const std::vector<Funcion> pi = EstacionariasP(c, {todos}, t).front();
-    Matriz M = Ceros(v, m, m);
-    for (std::size_t j = 0; j < m; ++j) {
-        M[j][j] = Funcion::Cociente(Funcion(v, 1), pi[j], t);
-        if (m == 1)
-            continue;
-        // j made absorbing: the steps to reach it from every other state.
-        std::vector<int> otros;
-        for (std::size_t i = 0; i < m; ++i)
+    // Watched on every state, each step is one step.
+    Censurada todas{Ceros(v, m, m), std::vector<Funcion>(m, Funcion(v, 1)), {}};
+    for (std::size_t i = 0; i < m; ++i) {
+        todas.vivos.push_back(static_cast<int>(i));
+        for (std::size_t j = 0; j < m; ++j)
             if (i != j)
-                otros.push_back(static_cast<int>(i));
-        Matriz Q = Ceros(v, m - 1, m - 1), cols = Ceros(v, m - 1, 2);
-        for (std::size_t a = 0; a + 1 < m; ++a) {
-            for (std::size_t b = 0; b + 1 < m; ++b)
-                Q[a][b] = c(otros[a], otros[b]);
-            cols[a][0] = c(otros[a], static_cast<int>(j));
-            cols[a][1] = Funcion(v, 1);
-        }
-        const Matriz x = ResolverTransitorio(std::move(Q), std::move(cols), 1, t);
-        for (std::size_t a = 0; a + 1 < m; ++a)
-            M[otros[a]][j] = x[a][1];
+                todas.A[i][j] = c(static_cast<int>(i), static_cast<int>(j));
     }
+    Matriz M = Ceros(v, m, m);
+    std::vector<Paso> historial;
+    TiemposHacia(todas, historial, M, t);
     return M;
 }
 

@@ -201,6 +201,17 @@ std::vector<Ejemplo> Ejemplos()
          {1, 2}},
         {Ruina(4), {{0}, {4}}, {1, 2, 3}},
         {HojaDe({{"0", "1", "0"}, {"p", "0", "1-p"}, {"0", "1", "0"}}), {{0, 1, 2}}, {}},
+        // Six states: the mean times split the targets in halves more than
+        // once, and each half takes out the other.
+        {HojaDe({{"1-a", "a/2", "0", "a/2", "0", "0"},
+                 {"b", "0", "1-b", "0", "0", "0"},
+                 {"0", "0", "1/2", "a/2", "0", "(1-a)/2"},
+                 {"0", "1/3", "0", "0", "2/3", "0"},
+                 {"0", "0", "0", "b/2", "1-b", "b/2"},
+                 {"a", "0", "0", "0", "0", "1-a"}}),
+         {{0, 1, 2, 3, 4, 5}},
+         {}},
+        {Ruina(6), {{0}, {6}}, {1, 2, 3, 4, 5}},
     };
 }
 
@@ -373,7 +384,7 @@ TEST(PresupuestoParametricoTest, UnaRespuestaDemasiadoLargaEsUnaNota)
     const std::vector<std::string> parte = AnalizarConParametros(Ruina(10), "absorption", {}, o).lineas;
     EXPECT_EQ(parte.back(), "Las varianzas y la matriz N no se dan: sus fórmulas crecerían demasiado");
     EXPECT_EQ(parte.at(parte.size() - 2).rfind("Pasos esperados desde e10 = ", 0), 0u);
-    o.limite = 1e6;
+    o.limite = 6e5;
     EXPECT_EQ(AnalizarConParametros(Ruina(10), "absorption", {}, o).lineas.back(),
               "La matriz N no se da: sus fórmulas crecerían demasiado");
     std::atomic<bool> cancelar{true};
