@@ -11,14 +11,18 @@
 #include <flint/fmpz_poly_factor.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <map>
 #include <numeric>
 #include <optional>
 #include <random>
+#include <system_error>
+#include <thread>
 
 namespace quenfor::parametrico {
 
@@ -41,6 +45,67 @@ void Acumular(Funcion& a, const Funcion& b, Trabajo& t)
     if (b.EsCero())
         return;
     a = a.EsCero() ? b : Funcion::Suma(a, b, t);
+}
+
+// A pivot of this many terms or more makes a step's rows worth a second
+// thread's start; below it one thread does them sooner.
+constexpr long kTerminosParaDosHilos = 64;
+
+// Cores left for loops to take, past the one of whoever calls: a loop
+// inside a loop gets a thread only while another core is idle.
+std::atomic<int> nucleosLibres{static_cast<int>(std::thread::hardware_concurrency()) - 1};
+
+bool TomarNucleo()
+{
+    for (int libres = nucleosLibres.load(); libres > 0;)
+        if (nucleosLibres.compare_exchange_weak(libres, libres - 1))
+            return true;
+    return false;
+}
+
+// tarea(0) … tarea(n − 1), each once, here and, when `vale` and a core is
+// idle, on one more thread. The first exception stops the other thread at
+// its next index and is thrown here once both are done. Every index changes
+// only what is its own, so the answers do not depend on which thread took
+// it.
+void EnParalelo(std::size_t n, bool vale, const std::function<void(std::size_t)>& tarea)
+{
+    if (!vale || n < 2 || !TomarNucleo()) {
+        for (std::size_t i = 0; i < n; ++i)
+            tarea(i);
+        return;
+    }
+    std::atomic<std::size_t> siguiente{0};
+    std::atomic<bool> parar{false};
+    std::exception_ptr errores[2];
+    const auto trabajar = [&](int quien) {
+        try {
+            for (std::size_t i; !parar.load(std::memory_order_relaxed) && (i = siguiente.fetch_add(1)) < n;)
+                tarea(i);
+        } catch (...) {
+            errores[quien] = std::current_exception();
+            parar = true;
+        }
+    };
+    std::thread otro;
+    try {
+        otro = std::thread([&] {
+            trabajar(1);
+            // The core is free again as soon as this thread's share is done.
+            nucleosLibres.fetch_add(1);
+            // FLINT keeps per-thread caches, freed only when asked.
+            flint_cleanup();
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: this one does every index.
+        nucleosLibres.fetch_add(1);
+    }
+    trabajar(0);
+    if (otro.joinable())
+        otro.join();
+    for (const std::exception_ptr& e : errores)
+        if (e)
+            std::rethrow_exception(e);
 }
 
 [[noreturn]] void SinSolucionUnica()
@@ -66,19 +131,19 @@ std::vector<Funcion> Eliminar(Matriz& A, Matriz& cols, std::size_t salidas, std:
             Acumular(d, cols[k][c], t);
         if (d.EsCero())
             SinSolucionUnica();
-        for (std::size_t i = 0; i < k; ++i) {
+        EnParalelo(k, d.Terminos() >= kTerminosParaDosHilos, [&](std::size_t i) {
             if (A[i][k].EsCero())
-                continue;
+                return;
             const Funcion f = Funcion::Cociente(A[i][k], d, t);
             for (std::size_t j = 0; j < k; ++j)
                 if (j != i && !A[k][j].EsCero())
                     Acumular(A[i][j], Funcion::Producto(f, A[k][j], t), t);
             if (cols.empty())
-                continue;
+                return;
             for (std::size_t c = 0; c < cols[k].size(); ++c)
                 if (!cols[k][c].EsCero())
                     Acumular(cols[i][c], Funcion::Producto(f, cols[k][c], t), t);
-        }
+        });
         pivote[k] = std::move(d);
     }
     return pivote;
@@ -91,14 +156,14 @@ std::vector<Funcion> Eliminar(Matriz& A, Matriz& cols, std::size_t salidas, std:
 void Reaplicar(const Matriz& A, const std::vector<Funcion>& pivote, Matriz& cols, Trabajo& t)
 {
     for (std::size_t k = A.size(); k-- > 1;)
-        for (std::size_t i = 0; i < k; ++i) {
+        EnParalelo(k, pivote[k].Terminos() >= kTerminosParaDosHilos, [&](std::size_t i) {
             if (A[i][k].EsCero())
-                continue;
+                return;
             const Funcion f = Funcion::Cociente(A[i][k], pivote[k], t);
             for (std::size_t c = 0; c < cols[k].size(); ++c)
                 if (!cols[k][c].EsCero())
                     Acumular(cols[i][c], Funcion::Producto(f, cols[k][c], t), t);
-        }
+        });
 }
 
 // The unknowns, state 0 first, once A and the columns are eliminated.
@@ -106,14 +171,16 @@ Matriz Despejar(const Matriz& A, const std::vector<Funcion>& pivote, const Matri
 {
     const std::size_t n = A.size(), r = cols.front().size();
     Matriz x = Ceros(A.front().front().variables(), n, r);
-    for (std::size_t k = 0; k < n; ++k)
-        for (std::size_t c = 0; c < r; ++c) {
+    // Each column on its own.
+    EnParalelo(r, pivote.front().Terminos() >= kTerminosParaDosHilos, [&](std::size_t c) {
+        for (std::size_t k = 0; k < n; ++k) {
             Funcion s = cols[k][c];
             for (std::size_t j = 0; j < k; ++j)
                 if (!A[k][j].EsCero() && !x[j][c].EsCero())
                     Acumular(s, Funcion::Producto(A[k][j], x[j][c], t), t);
             x[k][c] = s.EsCero() ? s : Funcion::Cociente(s, pivote[k], t);
         }
+    });
     return x;
 }
 
@@ -537,15 +604,16 @@ Paso Quitar(Censurada& c, int s, Trabajo& t)
         }
     if (paso.pivote.EsCero())
         SinSolucionUnica();
-    for (const int i : c.vivos) {
+    EnParalelo(c.vivos.size(), paso.pivote.Terminos() >= kTerminosParaDosHilos, [&](std::size_t n) {
+        const int i = c.vivos[n];
         if (c.A[i][s].EsCero())
-            continue;
+            return;
         const Funcion f = Funcion::Cociente(c.A[i][s], paso.pivote, t);
         for (const auto& [k, a] : paso.fila)
             if (k != i)
                 Acumular(c.A[i][k], Funcion::Producto(f, a, t), t);
         Acumular(c.constante[i], Funcion::Producto(f, c.constante[s], t), t);
-    }
+    });
     return paso;
 }
 
@@ -575,14 +643,16 @@ void TiemposHacia(const Censurada& c, std::vector<Paso>& historial, Matriz& M, T
     const std::size_t mitad = c.vivos.size() / 2;
     const std::vector<int> primera(c.vivos.begin(), c.vivos.begin() + static_cast<long>(mitad));
     const std::vector<int> segunda(c.vivos.begin() + static_cast<long>(mitad), c.vivos.end());
-    for (const auto* quitar : {&segunda, &primera}) {
+    // The halves write different columns of M: on two threads, each with
+    // its own copy of the states taken out so far.
+    const std::vector<int>* quitar[] = {&segunda, &primera};
+    EnParalelo(2, historial.empty(), [&](std::size_t mitad) {
         Censurada resto = c;
-        const std::size_t antes = historial.size();
-        for (auto s = quitar->rbegin(); s != quitar->rend(); ++s)
-            historial.push_back(Quitar(resto, *s, t));
-        TiemposHacia(resto, historial, M, t);
-        historial.erase(historial.begin() + static_cast<long>(antes), historial.end());
-    }
+        std::vector<Paso> suyo = historial;
+        for (auto s = quitar[mitad]->rbegin(); s != quitar[mitad]->rend(); ++s)
+            suyo.push_back(Quitar(resto, *s, t));
+        TiemposHacia(resto, suyo, M, t);
+    });
 }
 
 } // namespace

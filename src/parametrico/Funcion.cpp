@@ -42,9 +42,8 @@ void Trabajo::Gastar(double unidades)
 {
     if (cancelar_ && cancelar_->load(std::memory_order_relaxed))
         throw ECancelado();
-    if (gastado_ + unidades > limite_)
+    if (gastado_.fetch_add(unidades, std::memory_order_relaxed) + unidades > limite_)
         throw ENoExacto(kNotaDemasiadoLargo);
-    gastado_ += unidades;
 }
 
 Funcion::Funcion(const Variables& v) : v_(&v) { fmpz_mpoly_q_init(f_, ctx()); }

@@ -44,17 +44,18 @@ private:
 // Work counted in rough units of term products, charged before each
 // operation from the sizes of its operands, never from the clock, so the
 // same chain gets the same answer (formulas or note) on every machine; the
-// flag, when set, cancels.
+// flag, when set, cancels. Threads may charge the same work: the total, and
+// so whether it passes the limit, is the same whoever charges what.
 class Trabajo {
 public:
     explicit Trabajo(double limite, const std::atomic<bool>* cancelar = nullptr) : limite_(limite), cancelar_(cancelar)
     {}
     void Gastar(double unidades);
-    double gastado() const { return gastado_; }
+    double gastado() const { return gastado_.load(std::memory_order_relaxed); }
 
 private:
     double limite_;
-    double gastado_ = 0;
+    std::atomic<double> gastado_ = 0;
     const std::atomic<bool>* cancelar_;
 };
 

@@ -30,9 +30,9 @@ inline constexpr char kNotaDemasiadoLargo[] =
     "Las fórmulas no se dan: crecerían demasiado y tardarían más de un segundo en calcularse";
 
 // The work the formulas of one analysis may take: about a second, in
-// Trabajo's units (2e9 of them took 1 to 1.4 s of wall time on a loaded
-// two-core machine, docs/performance.md).
-inline constexpr double kTrabajoParametrico = 2e9;
+// Trabajo's units (with the eliminations on two cores, 7e9 of them take 0.9
+// to 1.6 s of wall time, docs/performance.md).
+inline constexpr double kTrabajoParametrico = 7e9;
 
 struct OpcionesParametricas {
     char separador = '.';

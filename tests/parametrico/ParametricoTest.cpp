@@ -155,6 +155,32 @@ Hoja Ruina(int n)
     return HojaDeFilas(filas);
 }
 
+// A walk on m states in three parameters: a/3 up, b/3 down, c/3 to the far
+// state 3i + 2 mod m, the rest stays; with `absorbente` its ends absorb.
+// Its pivots are long enough for the eliminations to take a second thread.
+Hoja CaminoConSaltos(int m, bool absorbente)
+{
+    std::vector<std::vector<std::string>> filas(m, std::vector<std::string>(m));
+    for (int i = 0; i < m; ++i) {
+        if (absorbente && (i == 0 || i == m - 1)) {
+            filas[i][i] = "1";
+            continue;
+        }
+        const auto anadir = [&](int j, const std::string& t) { filas[i][j] += "+" + t; };
+        std::string resto = "1";
+        for (const auto& [j, t] : {std::pair{i + 1, "a/3"}, {i - 1, "b/3"}, {(3 * i + 2) % m, "c/3"}})
+            if (j >= 0 && j < m) {
+                anadir(j, t);
+                resto += std::string("-") + t;
+            }
+        anadir(i, resto);
+    }
+    for (auto& fila : filas)
+        for (std::string& celda : fila)
+            celda = celda.empty() ? "0" : celda.substr(celda[0] == '+' ? 1 : 0);
+    return HojaDeFilas(filas);
+}
+
 TEST(RuinaParametricaTest, LaFormulaDeLosLibrosYElValorExacto)
 {
     for (const int n : {5, 10}) {
@@ -212,6 +238,8 @@ std::vector<Ejemplo> Ejemplos()
          {{0, 1, 2, 3, 4, 5}},
          {}},
         {Ruina(6), {{0}, {6}}, {1, 2, 3, 4, 5}},
+        {CaminoConSaltos(7, false), {{0, 1, 2, 3, 4, 5, 6}}, {}},
+        {CaminoConSaltos(7, true), {{0}, {6}}, {1, 2, 3, 4, 5}},
     };
 }
 
@@ -391,6 +419,28 @@ TEST(PresupuestoParametricoTest, UnaRespuestaDemasiadoLargaEsUnaNota)
     o = {};
     o.cancelar = &cancelar;
     EXPECT_THROW(AnalizarConParametros(Ruina(10), "absorption", {}, o), ECancelado);
+    EXPECT_THROW(AnalizarConParametros(CaminoConSaltos(7, false), "mean-times", {}, o), ECancelado);
+}
+
+// The eliminations share their work with a second thread, and the budget
+// counts what both charge: whether a limit refuses must not depend on who
+// charged first. Raising the limit step by step, each is refused or
+// answered the same way twice, until it is answered.
+TEST(PresupuestoParametricoTest, ElMismoVeredictoConDosHilos)
+{
+    for (const auto& [hoja, palabra] :
+         {std::pair{CaminoConSaltos(7, false), "mean-times"}, {CaminoConSaltos(7, true), "absorption"}}) {
+        SCOPED_TRACE(palabra);
+        bool respondido = false;
+        for (double limite = 1e5; limite < 1e10 && !respondido; limite *= 2) {
+            OpcionesParametricas o;
+            o.limite = limite;
+            const std::string una = AnalizarConParametros(hoja, palabra, {}, o).lineas.back();
+            EXPECT_EQ(AnalizarConParametros(hoja, palabra, {}, o).lineas.back(), una) << limite;
+            respondido = una.find("no se d") == std::string::npos;
+        }
+        EXPECT_TRUE(respondido);
+    }
 }
 
 TEST(OrdenesParametricasTest, SoloLasQueTienenFormula)
