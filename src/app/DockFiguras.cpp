@@ -8,6 +8,7 @@
 #include "figuras/FigurasCadena.h"
 #include "graficos/VistaFigura.h"
 #include "markov/TablaAnalisis.h"
+#include "problem/Hoja.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +31,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -418,16 +421,32 @@ DockFigura* DockFiguras::Crear(std::size_t k)
                           {QStringLiteral("respuesta"), respuesta},
                           {QStringLiteral("según"), eje},
                           {QStringLiteral("con"), otros}});
-        dibujo = [this, analisis, respuesta, eje, otros] {
+        // The formulas take up to a second or two of work: they are worked
+        // out again only when the sheet, the analysis or the intervals
+        // change, not for another answer, axis or value.
+        struct Guardadas {
+            std::optional<Hoja> hoja;
+            std::string palabra, dominio;
             std::vector<FormulaRotulada> formulas;
-            try {
-                formulas = FormulasDeHoja(hoja_, analisis->currentData().toString().toStdString(), kTrabajoParametrico,
-                                          dominio_);
-            } catch (...) {
-                Rellenar(respuesta, {});
-                Rellenar(eje, {});
-                throw;
+        };
+        auto guardadas = std::make_shared<Guardadas>();
+        dibujo = [this, analisis, respuesta, eje, otros, guardadas] {
+            const std::string palabra = analisis->currentData().toString().toStdString();
+            if (!guardadas->hoja || !MismosDatos(*guardadas->hoja, hoja_) || guardadas->palabra != palabra ||
+                guardadas->dominio != dominio_) {
+                guardadas->hoja.reset();
+                try {
+                    guardadas->formulas = FormulasDeHoja(hoja_, palabra, kTrabajoParametrico, dominio_);
+                } catch (...) {
+                    Rellenar(respuesta, {});
+                    Rellenar(eje, {});
+                    throw;
+                }
+                guardadas->hoja = hoja_;
+                guardadas->palabra = palabra;
+                guardadas->dominio = dominio_;
             }
+            const std::vector<FormulaRotulada>& formulas = guardadas->formulas;
             QStringList rotulos, parametros;
             for (const FormulaRotulada& f : formulas)
                 rotulos << QString::fromStdString(f.rotulo);

@@ -310,6 +310,11 @@ private slots:
 
         respuesta->setCurrentIndex(1);
         QTRY_VERIFY(grafica() && grafica()->Datos().titulo.startsWith(QStringLiteral("Desde e2, acabar en {e3}")));
+        // The formulas are kept between drawings: a cell edited in a sheet
+        // of the same size must still give the new ones (q/2 of ending in e1).
+        respuesta->setCurrentIndex(0);
+        LlenarHoja({{"1", "0", "0"}, {"p*q/2", "1-p", "p*(1-q/2)"}, {"0", "0", "1"}});
+        QTRY_VERIFY(grafica() && grafica()->Datos().series.at(0).valores.at(0) == 1.0 / 6);
         // The steady state needs an irreducible chain: the reason is shown,
         // and the answers' list is emptied.
         analisis->setCurrentIndex(analisis->findData(QStringLiteral("steady")));
