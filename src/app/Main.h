@@ -164,9 +164,11 @@ private:
     bool SupuestoPorDecir() const;
     void PonerValoresParametros(const std::string& valores);
     void PonerDominioParametros(const std::string& dominio);
-    // Raises the core's message when the chain, classified with `sin`,
-    // cannot be classified with `con`: the values or intervals just typed.
-    void ComprobarOpcionesParametricas(quenfor::OpcionesParametricas sin, quenfor::OpcionesParametricas con) const;
+    // Asks for the values or the intervals (`campo` of the options) from
+    // the text in use; returns the text typed, trimmed, once the core takes
+    // it, and raises the core's message when it does not.
+    std::string PedirTextoParametrico(const QString& titulo, const QString& pregunta, const std::string& actual,
+                                      std::string quenfor::OpcionesParametricas::*campo);
     // A new problem forgets the values and the intervals of the last one.
     void OlvidarParametros();
     // Enables each analysis whose requirement the last classification meets,

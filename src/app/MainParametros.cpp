@@ -130,41 +130,40 @@ void TMainForm::PonerValoresParametros(const std::string& valores)
                                    : QStringLiteral("Sustituir valores (%1)...").arg(QString::fromStdString(valores)));
 }
 
-// Values the core refuses (a name that is no parameter, a cell that would be
-// negative) are told now, and the earlier values stay.
 void TMainForm::SustituirValores()
 {
-    const QString texto =
-        interaccion_.InputBox(this, QStringLiteral("Sustituir valores"),
+    PonerValoresParametros(
+        PedirTextoParametrico(QStringLiteral("Sustituir valores"),
                               QStringLiteral("Valores de los parámetros, como p=2/5, q=1/3 (vacío: las fórmulas)"),
-                              QString::fromStdString(valoresParametros_));
-    const std::string valores = texto.trimmed().toStdString();
-    if (!valores.empty()) {
-        quenfor::OpcionesParametricas sin;
-        sin.dominio = dominioParametros_;
-        quenfor::OpcionesParametricas con = sin;
-        con.valores = valores;
-        ComprobarOpcionesParametricas(sin, con);
-    }
-    PonerValoresParametros(valores);
+                              valoresParametros_, &quenfor::OpcionesParametricas::valores));
 }
 
-// Values or intervals the core refuses are told when typed: the chain is
-// classified with them (`con`), once it classifies without them (`sin`).
-void TMainForm::ComprobarOpcionesParametricas(quenfor::OpcionesParametricas sin,
-                                              quenfor::OpcionesParametricas con) const
+// A text the core refuses (a name that is no parameter, a value that makes a
+// cell negative, an interval backwards) is told when typed, and the one in
+// use stays: the chain is classified with it, once it classifies without it
+// (a sheet's own fault, an empty cell or a row that does not sum to 1, is
+// the analyses' to tell; what was typed cannot be judged yet). Values are
+// checked inside the intervals in use.
+std::string TMainForm::PedirTextoParametrico(const QString& titulo, const QString& pregunta, const std::string& actual,
+                                             std::string quenfor::OpcionesParametricas::*campo)
 {
-    if (!quenfor::HojaConParametros(hoja_))
-        return;
-    sin.separador = con.separador = analisis_.separador();
+    const std::string texto =
+        interaccion_.InputBox(this, titulo, pregunta, QString::fromStdString(actual)).trimmed().toStdString();
+    if (texto.empty() || !quenfor::HojaConParametros(hoja_))
+        return texto;
+    quenfor::OpcionesParametricas sin;
+    sin.separador = analisis_.separador();
+    sin.dominio = dominioParametros_;
+    sin.*campo = {};
+    quenfor::OpcionesParametricas con = sin;
+    con.*campo = texto;
     try {
         quenfor::AnalizarConParametros(hoja_, kPalabraClasificar, {}, sin);
     } catch (const quenfor::Error&) {
-        // The sheet's own fault (an empty cell, a row that does not sum to
-        // 1): the analyses tell it; what was typed cannot be judged yet.
-        return;
+        return texto;
     }
     quenfor::AnalizarConParametros(hoja_, kPalabraClasificar, {}, con);
+    return texto;
 }
 
 void TMainForm::PonerDominioParametros(const std::string& dominio)
@@ -179,17 +178,10 @@ void TMainForm::PonerDominioParametros(const std::string& dominio)
 
 void TMainForm::IntervalosParametros()
 {
-    const QString texto = interaccion_.InputBox(
-        this, QStringLiteral("Intervalos de los parámetros"),
+    PonerDominioParametros(PedirTextoParametrico(
+        QStringLiteral("Intervalos de los parámetros"),
         QStringLiteral("Intervalo de cada parámetro que no va de 0 a 1, como a=0..10 (vacío: todos entre 0 y 1)"),
-        QString::fromStdString(dominioParametros_));
-    const std::string dominio = texto.trimmed().toStdString();
-    if (!dominio.empty()) {
-        quenfor::OpcionesParametricas con;
-        con.dominio = dominio;
-        ComprobarOpcionesParametricas({}, con);
-    }
-    PonerDominioParametros(dominio);
+        dominioParametros_, &quenfor::OpcionesParametricas::dominio));
 }
 
 void TMainForm::OlvidarParametros()
