@@ -18,7 +18,6 @@
 #include <exception>
 #include <functional>
 #include <map>
-#include <numeric>
 #include <optional>
 #include <random>
 #include <system_error>
@@ -646,10 +645,10 @@ void TiemposHacia(const Censurada& c, std::vector<Paso>& historial, Matriz& M, T
     // The halves write different columns of M: on two threads, each with
     // its own copy of the states taken out so far.
     const std::vector<int>* quitar[] = {&segunda, &primera};
-    EnParalelo(2, historial.empty(), [&](std::size_t mitad) {
+    EnParalelo(2, historial.empty(), [&](std::size_t cual) {
         Censurada resto = c;
         std::vector<Paso> suyo = historial;
-        for (auto s = quitar[mitad]->rbegin(); s != quitar[mitad]->rend(); ++s)
+        for (auto s = quitar[cual]->rbegin(); s != quitar[cual]->rend(); ++s)
             suyo.push_back(Quitar(resto, *s, t));
         TiemposHacia(resto, suyo, M, t);
     });
