@@ -85,7 +85,10 @@ TEST_F(EscribirArchivoSeguroTest, CarpetaSinPermisoNoTocaElArchivo)
 }
 
 // Killed at any moment of a save, the target holds the old or the new bytes
-// whole, and nothing else is left in the folder.
+// whole, and nothing else is left in the folder, save in one case: SIGKILL
+// cannot be held back, and between the moment the new bytes get their
+// short-lived hidden name and the rename (two system calls) it leaves that
+// name behind.
 TEST_F(EscribirArchivoSeguroTest, MatarElProcesoAMitadDejaUnoDeLosDosContenidos)
 {
     const std::string ruta = Ruta("informe.sol");
@@ -113,7 +116,12 @@ TEST_F(EscribirArchivoSeguroTest, MatarElProcesoAMitadDejaUnoDeLosDosContenidos)
             EXPECT_TRUE(WIFSIGNALED(estado));
             const std::string ahora = Leer(ruta);
             EXPECT_TRUE(ahora == previo || ahora == nuevo) << "señal " << senal << ": " << ahora.size() << " bytes";
-            EXPECT_EQ(Contenido(), std::vector<std::string>{"informe.sol"}) << "señal " << senal;
+            std::vector<std::string> resto = Contenido();
+            if (senal == SIGKILL)
+                std::erase_if(resto, [&](const std::string& n) {
+                    return n.rfind(".qf", 0) == 0 && std::filesystem::remove(dir_ / n);
+                });
+            EXPECT_EQ(resto, std::vector<std::string>{"informe.sol"}) << "señal " << senal;
         }
     }
 }
