@@ -643,9 +643,11 @@ void TiemposHacia(const Censurada& c, std::vector<Paso>& historial, Matriz& M, T
     const std::vector<int> primera(c.vivos.begin(), c.vivos.begin() + static_cast<long>(mitad));
     const std::vector<int> segunda(c.vivos.begin() + static_cast<long>(mitad), c.vivos.end());
     // The halves write different columns of M: on two threads, each with
-    // its own copy of the states taken out so far.
+    // its own copy of the states taken out so far; further down only when
+    // the formulas have grown long (a core idle once the other half is done).
     const std::vector<int>* quitar[] = {&segunda, &primera};
-    EnParalelo(2, historial.empty(), [&](std::size_t cual) {
+    const bool largas = c.constante[c.vivos.front()].Terminos() >= kTerminosParaDosHilos;
+    EnParalelo(2, historial.empty() || largas, [&](std::size_t cual) {
         Censurada resto = c;
         std::vector<Paso> suyo = historial;
         for (auto s = quitar[cual]->rbegin(); s != quitar[cual]->rend(); ++s)
