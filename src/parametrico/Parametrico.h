@@ -30,8 +30,9 @@ inline constexpr char kNotaDemasiadoLargo[] =
     "Las fórmulas no se dan: crecerían demasiado y tardarían más de un segundo en calcularse";
 
 // The work the formulas of one analysis may take: about a second, in
-// Trabajo's units (with the eliminations on two cores, 7e9 of them take 0.9
-// to 1.6 s of wall time, docs/performance.md).
+// Trabajo's units (with the eliminations on two cores, 7e9 of them take 0.6
+// to 1.2 s of wall time, and up to 2 s for absorption, whose estimate runs
+// low; docs/performance.md).
 inline constexpr double kTrabajoParametrico = 7e9;
 
 struct OpcionesParametricas {
