@@ -19,11 +19,6 @@ const char* const kSinSolucionUnica = "Las fracciones exactas no se dan: las ecu
 // fraction's own storage (about 16 MB).
 constexpr double kBitsEvolucion = 1.28e8;
 
-// These analyses read P as a chain: a row that passed the validation's
-// tolerance without summing to exactly 1 gets the note instead of fractions
-// that would disagree with the decimals in their sixth digit.
-void ExigirCadena(const MatrizQ& P) { ExigirFilasQueSumanUno(P); }
-
 std::vector<VectorQ> Estacionarias(const MatrizQ& P, const Clases& cerradas, const std::atomic<bool>* cancelar,
                                    Presupuesto& presupuesto)
 {
@@ -104,7 +99,7 @@ AbsorcionQ Absorcion(const MatrizQ& P, const Clases& cerradas, const std::vector
 
 std::vector<VectorQ> EstacionariasExactas(const MatrizQ& P, const Clases& cerradas, const std::atomic<bool>* cancelar)
 {
-    ExigirCadena(P);
+    ExigirFilasQueSumanUno(P);
     Presupuesto presupuesto;
     return Estacionarias(P, cerradas, cancelar, presupuesto);
 }
@@ -112,7 +107,7 @@ std::vector<VectorQ> EstacionariasExactas(const MatrizQ& P, const Clases& cerrad
 AbsorcionQ AbsorcionExacta(const MatrizQ& P, const Clases& cerradas, const std::vector<int>& transitorios,
                            const std::atomic<bool>* cancelar)
 {
-    ExigirCadena(P);
+    ExigirFilasQueSumanUno(P);
     Presupuesto presupuesto;
     return Absorcion(P, cerradas, transitorios, cancelar, presupuesto);
 }
@@ -121,7 +116,7 @@ MatrizQ LimiteCesaroExacto(const MatrizQ& P, const Clases& cerradas, const std::
                            const std::atomic<bool>* cancelar)
 {
     const int m = P.filas;
-    ExigirCadena(P);
+    ExigirFilasQueSumanUno(P);
     // One budget for both parts, which make one answer.
     Presupuesto presupuesto;
     const std::vector<VectorQ> pis = Estacionarias(P, cerradas, cancelar, presupuesto);
@@ -142,7 +137,7 @@ MatrizQ LimiteCesaroExacto(const MatrizQ& P, const Clases& cerradas, const std::
 std::vector<int> PeriodosFilaExactos(const MatrizQ& P, const Clases& cerradas, const std::vector<int>& periodos,
                                      const std::vector<int>& transitorios, const std::atomic<bool>* cancelar)
 {
-    ExigirCadena(P);
+    ExigirFilasQueSumanUno(P);
     const int m = P.filas, n = static_cast<int>(transitorios.size());
     Presupuesto presupuesto;
     std::vector<int> periodo(m, 1);
@@ -230,7 +225,7 @@ PasadaQ VarianzaPasadaExacta(const MatrizQ& P, const std::atomic<bool>* cancelar
     const int m = P.filas;
     const MatrizF p(P);
     MatrizF G(m, m), M(m, m);
-    ExigirCadena(P);
+    ExigirFilasQueSumanUno(P);
     ComprobarCancelarExacto(cancelar);
     Presupuesto presupuesto;
     if (!InversaG(p, G, presupuesto) || !MediasDesdeG(G, M, presupuesto))

@@ -15,9 +15,10 @@ namespace quenfor {
 // numbered from 0, each closed class lists its states, and `transitorios`
 // holds every state outside them. Like AnalisisExacto, a missing exact
 // answer (or one past the work budget) raises ENoExacto and long work polls
-// `cancelar`. All but the
-// distribution over time need rows that sum to exactly 1 (else ENoExacto
-// with NotaFilaQueNoSumaUno's note).
+// `cancelar`. All but the distribution over time read P as a chain: a row
+// that passed the validation's tolerance without summing to exactly 1
+// raises EFilaNoSumaUno (ExigirFilasQueSumanUno), whose note takes the place
+// of fractions that would disagree with the decimals in their sixth digit.
 
 using Clases = std::vector<std::vector<int>>;
 
