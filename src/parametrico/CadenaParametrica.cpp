@@ -499,6 +499,15 @@ std::vector<std::vector<Funcion>> EstacionariasP(const CadenaP& c, const Clases&
     return pis;
 }
 
+// A polynomial that both the polynomial `comun` and f's denominator divide,
+// the least one up to a constant factor.
+Funcion MultiploComun(const Funcion& comun, const Funcion& f, Trabajo& t)
+{
+    const Funcion d = f.Denominador();
+    // comun / d, reduced, has comun / gcd(comun, d) on top.
+    return Funcion::Producto(Funcion::Cociente(comun, d, t).Numerador(), d, t);
+}
+
 AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t, bool completa)
 {
     const Variables& v = *c.variables;
@@ -545,10 +554,18 @@ AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t, bool 
     try {
         // N·pasos solves the same system with the steps on the right; then
         // Var = (2N − I)·pasos − pasos², exactly.
+        // The steps share most of one large denominator c: the system is
+        // solved for c·pasos, polynomials, whose sums need no gcd of c, and
+        // the answers divided by c once.
+        Funcion comun(v, 1);
+        for (const Funcion& p : r.pasos)
+            comun = MultiploComun(comun, p, t);
         Matriz b = Ceros(v, n, 1);
         for (std::size_t a = 0; a < n; ++a)
-            b[a][0] = r.pasos[a];
-        const Matriz y = resolver(std::move(b));
+            b[a][0] = Funcion::Producto(r.pasos[a], comun, t);
+        Matriz y = resolver(std::move(b));
+        for (std::size_t a = 0; a < n; ++a)
+            y[a][0] = Funcion::Cociente(y[a][0], comun, t);
         for (std::size_t a = 0; a < n; ++a) {
             Funcion s = Funcion::Suma(y[a][0], y[a][0], t);
             s = Funcion::Resta(s, r.pasos[a], t);

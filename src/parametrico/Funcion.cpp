@@ -83,6 +83,22 @@ Funcion Funcion::Variable(const Variables& v, int i)
     return f;
 }
 
+Funcion Funcion::Numerador() const
+{
+    Funcion p(*v_);
+    fmpz_mpoly_set(fmpz_mpoly_q_numref(p.f_), fmpz_mpoly_q_numref(f_), ctx());
+    fmpz_mpoly_one(fmpz_mpoly_q_denref(p.f_), ctx());
+    return p;
+}
+
+Funcion Funcion::Denominador() const
+{
+    Funcion p(*v_);
+    fmpz_mpoly_set(fmpz_mpoly_q_numref(p.f_), fmpz_mpoly_q_denref(f_), ctx());
+    fmpz_mpoly_one(fmpz_mpoly_q_denref(p.f_), ctx());
+    return p;
+}
+
 long Funcion::Terminos() const { return Largo(fmpz_mpoly_q_numref(f_)) + Largo(fmpz_mpoly_q_denref(f_)); }
 
 long Funcion::Grado() const

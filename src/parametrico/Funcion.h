@@ -82,6 +82,9 @@ public:
     bool EsCero() const { return fmpz_mpoly_q_is_zero(f_, ctx()); }
     bool EsConstante() const { return fmpz_mpoly_q_is_fmpq(f_, ctx()); }
     bool operator==(const Funcion& o) const { return fmpz_mpoly_q_equal(f_, o.f_, ctx()); }
+    // The numerator and the denominator, each as a polynomial.
+    Funcion Numerador() const;
+    Funcion Denominador() const;
     // Terms in numerator and denominator, and total degrees.
     long Terminos() const;
     long Grado() const;
