@@ -10,11 +10,20 @@
 namespace quenfor {
 namespace {
 
+// Where the third parameter's c/3 goes from state i: far on, to state
+// (7i + 3) mod m, which couples far states and makes the formulas grow
+// fastest; or back to the first state (a walk that may restart, as a queue
+// that empties at once).
+enum class SaltoC {
+    Lejos,
+    AlPrincipio
+};
+
 // A walk on m states with k = 1 … 3 parameters a, b, c: a/3 to the next
-// state, b/3 (or 1/3) to the one before, c/3 to a state further on, the
-// rest stays. With `absorbente`, the first and last states are absorbing;
-// with `saltos`, a*b/3 goes to state (7i + 3) mod m as well.
-Hoja Camino(int m, int k, bool absorbente = false, bool saltos = false)
+// state, b/3 (or 1/3) to the one before, c/3 as `salto` says, the rest
+// stays. With `absorbente`, the first and last states are absorbing; with
+// `saltos`, a*b/3 goes to state (7i + 3) mod m as well.
+Hoja Camino(int m, int k, bool absorbente = false, bool saltos = false, SaltoC salto = SaltoC::Lejos)
 {
     Hoja hoja;
     hoja.Redimensionar(m);
@@ -40,7 +49,7 @@ Hoja Camino(int m, int k, bool absorbente = false, bool saltos = false)
                 resto += "-a*b/3";
             }
             if (k >= 3) {
-                anadir((7 * i + 3) % m, "c/3");
+                anadir(salto == SaltoC::Lejos ? (7 * i + 3) % m : 0, "c/3");
                 resto += "-c/3";
             }
             anadir(i, resto);
@@ -52,10 +61,10 @@ Hoja Camino(int m, int k, bool absorbente = false, bool saltos = false)
 }
 
 void Analisis(benchmark::State& estado, const char* palabra, std::vector<std::string> valores, bool absorbente,
-              bool saltos = false, double limite = kTrabajoParametrico)
+              bool saltos = false, double limite = kTrabajoParametrico, SaltoC salto = SaltoC::Lejos)
 {
     const int m = static_cast<int>(estado.range(0)), k = static_cast<int>(estado.range(1));
-    const Hoja hoja = Camino(m, k, absorbente, saltos);
+    const Hoja hoja = Camino(m, k, absorbente, saltos, salto);
     if (valores.size() == 3)
         valores[1] = std::to_string(m);
     for (auto _ : estado) {
@@ -92,6 +101,30 @@ BENCHMARK(BM_ParametricoAbsorption)->Apply(Tamanos);
 BENCHMARK(BM_ParametricoMatrix4)->Apply(Tamanos);
 BENCHMARK(BM_ParametricoProb10)->Apply(Tamanos);
 BENCHMARK(BM_ParametricoFirstPassage5)->Apply(Tamanos);
+
+// Three parameters where c restarts the walk at its first state.
+void Reinicio(benchmark::State& s, const char* palabra, std::vector<std::string> valores, bool absorbente)
+{
+    Analisis(s, palabra, std::move(valores), absorbente, false, kTrabajoParametrico, SaltoC::AlPrincipio);
+}
+void BM_ReinicioSteady(benchmark::State& s) { Reinicio(s, "steady", {}, false); }
+void BM_ReinicioMeanTimes(benchmark::State& s) { Reinicio(s, "mean-times", {}, false); }
+void BM_ReinicioAbsorption(benchmark::State& s) { Reinicio(s, "absorption", {}, true); }
+void BM_ReinicioMatrix4(benchmark::State& s) { Reinicio(s, "matrix", {"4"}, false); }
+void BM_ReinicioProb10(benchmark::State& s) { Reinicio(s, "prob", {"1", "M", "10"}, false); }
+void BM_ReinicioFirstPassage5(benchmark::State& s) { Reinicio(s, "first-passage", {"1", "M", "5"}, false); }
+void TresParametros(benchmark::internal::Benchmark* b)
+{
+    for (const int m : {10, 20, 30})
+        b->Args({m, 3});
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_ReinicioSteady)->Apply(TresParametros);
+BENCHMARK(BM_ReinicioMeanTimes)->Apply(TresParametros);
+BENCHMARK(BM_ReinicioAbsorption)->Apply(TresParametros);
+BENCHMARK(BM_ReinicioMatrix4)->Apply(TresParametros);
+BENCHMARK(BM_ReinicioProb10)->Apply(TresParametros);
+BENCHMARK(BM_ReinicioFirstPassage5)->Apply(TresParametros);
 
 // The 40-state chains in two parameters that bench/sympy-estacionaria.py
 // builds the same way: the walk, and the walk with jumps, whose formulas
