@@ -540,7 +540,9 @@ AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t, bool 
         return Despejar(Q, pivote, b, t);
     };
     // Where the chain ends, and the expected steps (right-hand side 1).
+    const double antes = t.gastado();
     const Matriz x = Despejar(Q, pivote, cols, t);
+    const double porColumna = (t.gastado() - antes) / static_cast<double>(k + 1);
     r.probabilidades = Ceros(v, n, k);
     for (std::size_t a = 0; a < n; ++a) {
         for (std::size_t b = 0; b < k; ++b)
@@ -572,6 +574,10 @@ AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t, bool 
             s = Funcion::Resta(s, Funcion::Producto(r.pasos[a], r.pasos[a], t), t);
             r.varianza.push_back(std::move(s));
         }
+        // N is n more columns found back as these were, and the identity
+        // carried through the elimination besides: when the columns alone
+        // would pass the limit, N is refused before its work is spent.
+        t.Prever(porColumna * static_cast<double>(n));
         Matriz identidad = Ceros(v, n, n);
         for (std::size_t a = 0; a < n; ++a)
             identidad[a][a] = Funcion(v, 1);

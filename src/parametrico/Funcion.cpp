@@ -46,6 +46,12 @@ void Trabajo::Gastar(double unidades)
         throw ENoExacto(kNotaDemasiadoLargo);
 }
 
+void Trabajo::Prever(double unidades) const
+{
+    if (gastado() + unidades > limite_)
+        throw ENoExacto(kNotaDemasiadoLargo);
+}
+
 Funcion::Funcion(const Variables& v) : v_(&v) { fmpz_mpoly_q_init(f_, ctx()); }
 
 Funcion::Funcion(const Variables& v, const mpq_class& q) : Funcion(v)

@@ -52,6 +52,9 @@ public:
     {}
     void Gastar(double unidades);
     double gastado() const { return gastado_.load(std::memory_order_relaxed); }
+    // Refuses, as Gastar does, work known ahead to pass the limit; charges
+    // nothing.
+    void Prever(double unidades) const;
 
 private:
     double limite_;
