@@ -569,10 +569,12 @@ AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t, bool 
         for (std::size_t a = 0; a < n; ++a)
             y[a][0] = Funcion::Cociente(y[a][0], comun, t);
         for (std::size_t a = 0; a < n; ++a) {
-            Funcion s = Funcion::Suma(y[a][0], y[a][0], t);
-            s = Funcion::Resta(s, r.pasos[a], t);
-            s = Funcion::Resta(s, Funcion::Producto(r.pasos[a], r.pasos[a], t), t);
-            r.varianza.push_back(std::move(s));
+            // 2y − t(1 + t): one sum of two large fractions where the
+            // plain order has three.
+            const Funcion& pasos = r.pasos[a];
+            const Funcion dobles = Funcion::Producto(Funcion(v, 2), y[a][0], t);
+            const Funcion cuadrado = Funcion::Producto(pasos, Funcion::Suma(pasos, Funcion(v, 1), t), t);
+            r.varianza.push_back(Funcion::Resta(dobles, cuadrado, t));
         }
         // N is n more columns found back as these were, and the identity
         // carried through the elimination besides: when the columns alone
