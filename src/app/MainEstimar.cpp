@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -38,41 +39,56 @@ std::vector<std::string> Lista(const QString& texto)
     return r;
 }
 
-// The choices of the estimate, each widget named for the tests.
+// The choices of the estimate, each widget named for the tests. `leido`
+// says what reading the file with the shape deduced from it gave: its
+// states, or why it could not be read so.
 struct DialogoEstimar {
     QDialog dialogo;
+    QComboBox* forma;
     QLineEdit* nivel;
     QComboBox* sinDatos;
     QLineEdit* absorbentes;
+    QLineEdit* laplace;
 
-    DialogoEstimar(QWidget* padre, const std::vector<std::string>& estados) : dialogo(padre)
+    DialogoEstimar(QWidget* padre, const QString& leido) : dialogo(padre)
     {
         dialogo.setObjectName(QStringLiteral("DialogoEstimar"));
         dialogo.setWindowTitle(QStringLiteral("Estimar de observaciones"));
-        auto* forma = new QFormLayout(&dialogo);
-        QString lista;
-        for (const std::string& e : estados)
-            lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromStdString(e);
-        auto* nombres = new QLabel(QStringLiteral("Estados observados: ") + lista, &dialogo);
+        auto* filas = new QFormLayout(&dialogo);
+        auto* nombres = new QLabel(leido, &dialogo);
         nombres->setWordWrap(true);
-        forma->addRow(nombres);
+        filas->addRow(nombres);
+        // In the order of FormaObservaciones.
+        forma = new QComboBox(&dialogo);
+        forma->setObjectName(QStringLiteral("Forma"));
+        forma->addItem(QStringLiteral("la que se deduce de los datos"));
+        forma->addItem(QStringLiteral("una secuencia por fila"));
+        forma->addItem(QStringLiteral("una secuencia en una columna"));
+        forma->addItem(QStringLiteral("pares desde, hasta (y cuántas veces)"));
+        filas->addRow(QStringLiteral("Forma del archivo:"), forma);
         nivel = new QLineEdit(QStringLiteral("95 %"), &dialogo);
         nivel->setObjectName(QStringLiteral("Nivel"));
-        forma->addRow(QStringLiteral("Nivel de confianza:"), nivel);
+        filas->addRow(QStringLiteral("Nivel de confianza:"), nivel);
         sinDatos = new QComboBox(&dialogo);
         sinDatos->setObjectName(QStringLiteral("FilasSinDatos"));
         sinDatos->addItem(QStringLiteral("absorbente (se queda en su estado)"));
         sinDatos->addItem(QStringLiteral("uniforme (1/n a cada estado)"));
         sinDatos->addItem(QStringLiteral("vacía (la relleno yo)"));
-        forma->addRow(QStringLiteral("Fila sin datos:"), sinDatos);
+        filas->addRow(QStringLiteral("Fila sin datos:"), sinDatos);
         absorbentes = new QLineEdit(&dialogo);
         absorbentes->setObjectName(QStringLiteral("Absorbentes"));
         absorbentes->setPlaceholderText(QStringLiteral("nombres o números; con ; si llevan espacios"));
-        forma->addRow(QStringLiteral("Estados absorbentes:"), absorbentes);
+        filas->addRow(QStringLiteral("Estados absorbentes:"), absorbentes);
+        laplace = new QLineEdit(QStringLiteral("0"), &dialogo);
+        laplace->setObjectName(QStringLiteral("Laplace"));
+        laplace->setToolTip(
+            QStringLiteral("Se suma a cada conteo de las filas con datos: con 1, ninguna "
+                           "probabilidad de esas filas queda en 0 solo por no haberse visto."));
+        filas->addRow(QStringLiteral("Pseudocuenta de Laplace:"), laplace);
         auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
         QObject::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
         QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
-        forma->addRow(botones);
+        filas->addRow(botones);
     }
 };
 
@@ -86,15 +102,39 @@ void TMainForm::EstimarDeObservaciones()
     const QString nombre = interaccion_.AbrirArchivo(this, kFiltroObservaciones);
     if (nombre.isEmpty())
         return;
-    const quenfor::Observaciones obs = quenfor::LeerObservaciones(RutaLocal(nombre));
-    DialogoEstimar d(this, obs.estados);
+    // The shape deduced from the data shows the states found; when it
+    // cannot read the file, the dialog says why and another shape may.
+    const std::string ruta = RutaLocal(nombre);
+    std::optional<quenfor::Observaciones> deducidas;
+    QString leido;
+    try {
+        deducidas = quenfor::LeerObservaciones(ruta);
+        for (const std::string& e : deducidas->estados)
+            leido += (leido.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromStdString(e);
+        leido = QStringLiteral("Estados observados: ") + leido;
+    } catch (const quenfor::EEntradaNoValida& e) {
+        leido = QStringLiteral("Con la forma que se deduce de los datos no se puede leer el archivo: ") +
+                QString::fromStdString(e.what()) + QStringLiteral(". Elija abajo su forma.");
+    }
+    DialogoEstimar d(this, leido);
     if (!interaccion_.MostrarModal(d.dialogo))
         return;
+    const quenfor::FormaObservaciones formas[] = {
+        quenfor::FormaObservaciones::Automatica, quenfor::FormaObservaciones::Filas,
+        quenfor::FormaObservaciones::Columna, quenfor::FormaObservaciones::Pares};
+    const quenfor::FormaObservaciones forma = formas[std::clamp(d.forma->currentIndex(), 0, 3)];
+    const quenfor::Observaciones obs = forma == quenfor::FormaObservaciones::Automatica && deducidas
+                                           ? std::move(*deducidas)
+                                           : quenfor::LeerObservaciones(ruta, forma);
     quenfor::OpcionesEstimacion opciones;
     const std::optional<double> nivel = quenfor::LeerNivelConfianza(d.nivel->text().toStdString());
     if (!nivel)
         throw quenfor::EEntradaNoValida("El nivel de confianza va entre 0 y 1, como 0,95, o en porcentaje, como 95 %");
     opciones.nivel = *nivel;
+    const std::optional<std::uint64_t> pseudocuenta = quenfor::LeerPseudocuenta(d.laplace->text().toStdString());
+    if (!pseudocuenta)
+        throw quenfor::EEntradaNoValida("La pseudocuenta de Laplace es un número entero de 0 a 1000000");
+    opciones.pseudocuenta = *pseudocuenta;
     const quenfor::FilaSinDatos rellenos[] = {quenfor::FilaSinDatos::Absorbente, quenfor::FilaSinDatos::Uniforme,
                                               quenfor::FilaSinDatos::Vacia};
     opciones.sinDatos = rellenos[std::clamp(d.sinDatos->currentIndex(), 0, 2)];

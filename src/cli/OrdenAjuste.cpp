@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -109,12 +108,10 @@ LineaAjuste LeerLineaAjuste(const std::vector<std::string>& args)
             else
                 throw ErrorDeUso("una fila sin datos se rellena con absorbing, uniform o empty");
         } else if (a == "--laplace") {
-            const std::string& v = valor(i);
-            std::uint64_t k = 0;
-            const auto [fin, fallo] = std::from_chars(v.data(), v.data() + v.size(), k);
-            if (fallo != std::errc() || fin != v.data() + v.size() || k > 1'000'000)
+            const std::optional<std::uint64_t> k = LeerPseudocuenta(valor(i));
+            if (!k)
                 throw ErrorDeUso("la pseudocuenta de Laplace es un entero de 0 a 1000000");
-            l.opciones.pseudocuenta = k;
+            l.opciones.pseudocuenta = *k;
         } else if (a == "--shape") {
             const std::optional<FormaObservaciones> f = FormaDePalabra(valor(i));
             if (!f)

@@ -190,6 +190,20 @@ std::optional<double> LeerNivelConfianza(std::string s)
     return d;
 }
 
+std::optional<std::uint64_t> LeerPseudocuenta(std::string_view texto)
+{
+    const auto blanco = [](char c) { return c == ' ' || c == '\t'; };
+    while (!texto.empty() && blanco(texto.front()))
+        texto.remove_prefix(1);
+    while (!texto.empty() && blanco(texto.back()))
+        texto.remove_suffix(1);
+    std::uint64_t k = 0;
+    const auto [fin, fallo] = std::from_chars(texto.data(), texto.data() + texto.size(), k);
+    if (texto.empty() || fallo != std::errc() || fin != texto.data() + texto.size() || k > kMaxPseudocuenta)
+        return std::nullopt;
+    return k;
+}
+
 std::string TextoFraccion(const Fraccion& f)
 {
     if (f.den == 0)

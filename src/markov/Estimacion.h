@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quenfor {
@@ -82,6 +83,11 @@ std::vector<int> EstadosNombrados(const std::vector<std::string>& textos, const 
 // A confidence level as typed: 0.95 or 0,95, or a percentage (95, 99,5 %);
 // nothing unless it lies strictly between 0 and 1.
 std::optional<double> LeerNivelConfianza(std::string texto);
+
+// Laplace's pseudo-count as typed: a whole number from 0 to
+// kMaxPseudocuenta, blanks around it allowed; nothing otherwise.
+inline constexpr std::uint64_t kMaxPseudocuenta = 1'000'000;
+std::optional<std::uint64_t> LeerPseudocuenta(std::string_view texto);
 
 // "a/b", "0" or "1"; empty for no value.
 std::string TextoFraccion(const Fraccion& f);

@@ -8,6 +8,7 @@
 #include "problem/Hoja.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -25,16 +26,22 @@ private:
             qFatal("cannot write %s", qPrintable(ruta));
         return ruta;
     }
-    // Answers the choices' dialog with these values and OK.
-    void Elegir(const QString& nivel, int sinDatos, const QString& absorbentes)
+    // Answers the choices' dialog with these values and OK, keeping what it
+    // said about the file.
+    void Elegir(const QString& nivel, int sinDatos, const QString& absorbentes, int forma = 0,
+                const QString& laplace = QStringLiteral("0"))
     {
-        guion->dialogo = [=](QDialog& d) {
+        guion->dialogo = [=, this](QDialog& d) {
+            leido = d.findChild<QLabel*>()->text();
+            d.findChild<QComboBox*>(QStringLiteral("Forma"))->setCurrentIndex(forma);
             d.findChild<QLineEdit*>(QStringLiteral("Nivel"))->setText(nivel);
             d.findChild<QComboBox*>(QStringLiteral("FilasSinDatos"))->setCurrentIndex(sinDatos);
             d.findChild<QLineEdit*>(QStringLiteral("Absorbentes"))->setText(absorbentes);
+            d.findChild<QLineEdit*>(QStringLiteral("Laplace"))->setText(laplace);
             return true;
         };
     }
+    QString leido;
     QStringList Fila(int i) const
     {
         QStringList f;
@@ -105,6 +112,30 @@ private slots:
         QVERIFY(informe.contains(QStringLiteral("Fila B: estado declarado absorbente")));
     }
 
+    // Three values a row whose third is a whole number read as pairs with
+    // their counts; the same file read a sequence per row has four states.
+    // The pseudo-count fills the pairs never seen.
+    void LaFormaYLaPseudocuenta()
+    {
+        const QString pares = Escribir(QStringLiteral("pares.csv"), "A,B,2\nB,A,3\n");
+        guion->abrir = QStringList{pares};
+        Elegir(QStringLiteral("95"), 0, QString(), 0, QStringLiteral(" 1 "));
+        De("EstimarObservaciones")->trigger();
+        QCOMPARE(guion->mensajes.size(), 0);
+        QCOMPARE(leido, QStringLiteral("Estados observados: A, B"));
+        QCOMPARE(Nombres(), QStringList({"A", "B"}));
+        QCOMPARE(Fila(1), QStringList({"1/4", "3/4"}));
+        QCOMPARE(Fila(2), QStringList({"4/5", "1/5"}));
+        QVERIFY(Memo()->toPlainText().contains(QStringLiteral("pseudocuenta de Laplace 1")));
+
+        guion->abrir = QStringList{pares};
+        Elegir(QStringLiteral("95"), 0, QString(), 1);
+        De("EstimarObservaciones")->trigger();
+        QCOMPARE(guion->mensajes.size(), 0);
+        QCOMPARE(Nombres(), QStringList({"A", "B", "2", "3"}));
+        QCOMPARE(Fila(1), QStringList({"0", "1/2", "0", "1/2"}));
+    }
+
     // An edited sheet is asked about before anything else; Cancel there,
     // Cancel in the dialog, a bad file or a bad answer all keep the sheet.
     void NadaSePierde()
@@ -122,8 +153,13 @@ private slots:
         De("EstimarObservaciones")->trigger(); // the dialog is cancelled
         QCOMPARE(guion->dialogosAbiertos, 1);
 
+        // A file the deduced shape cannot read still gets the dialog, which
+        // says why; OK with that shape gives the reader's message.
         guion->abrir = QStringList{Escribir(QStringLiteral("mala.csv"), "desde,hasta,veces\nA,B,2\nB,A,dos\n")};
+        Elegir(QStringLiteral("95"), 0, QString());
         De("EstimarObservaciones")->trigger();
+        QCOMPARE(guion->dialogosAbiertos, 2);
+        QVERIFY2(leido.contains(QStringLiteral("Línea 3, columna 3:")), qPrintable(leido));
         QCOMPARE(guion->mensajes.size(), 1);
         QVERIFY2(guion->mensajes.last().texto.startsWith(QStringLiteral("Línea 3, columna 3:")),
                  qPrintable(guion->mensajes.last().texto));
@@ -133,9 +169,15 @@ private slots:
         De("EstimarObservaciones")->trigger();
         QCOMPARE(guion->mensajes.size(), 2);
         guion->abrir = QStringList{buena};
-        Elegir(QStringLiteral("95"), 0, QStringLiteral("Z"));
+        Elegir(QStringLiteral("95"), 0, QString(), 0, QStringLiteral("1,5"));
         De("EstimarObservaciones")->trigger();
         QCOMPARE(guion->mensajes.size(), 3);
+        QVERIFY(guion->mensajes.last().texto.startsWith(
+            QStringLiteral("La pseudocuenta de Laplace es un número entero de 0 a 1000000")));
+        guion->abrir = QStringList{buena};
+        Elegir(QStringLiteral("95"), 0, QStringLiteral("Z"));
+        De("EstimarObservaciones")->trigger();
+        QCOMPARE(guion->mensajes.size(), 4);
         QVERIFY(guion->mensajes.last().texto.contains(QStringLiteral("«Z» no es ninguno de los estados")));
 
         QVERIFY(quenfor::MismosDatos(ventana->Hoja(), antes));

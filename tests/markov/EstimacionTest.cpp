@@ -215,5 +215,24 @@ TEST(EstimacionTest, NivelComoSeEscribe)
     }
 }
 
+TEST(EstimacionTest, PseudocuentaComoSeEscribe)
+{
+    const struct {
+        const char* texto;
+        std::optional<std::uint64_t> k;
+    } casos[] = {{"0", 0},
+                 {" 1 ", 1},
+                 {"1000000", 1'000'000},
+                 {"1000001", std::nullopt},
+                 {"", std::nullopt},
+                 {"-1", std::nullopt},
+                 {"1,5", std::nullopt},
+                 {"2 3", std::nullopt},
+                 {"x", std::nullopt},
+                 {"99999999999999999999999", std::nullopt}};
+    for (const auto& c : casos)
+        EXPECT_EQ(LeerPseudocuenta(c.texto), c.k) << c.texto;
+}
+
 } // namespace
 } // namespace quenfor
