@@ -554,11 +554,11 @@ AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t, bool 
     // The variances and N grow fastest: each is given when it fits in the
     // budget, and a note says what is left out.
     try {
-        // N·pasos solves the same system with the steps on the right; then
-        // Var = (2N − I)·pasos − pasos², exactly.
-        // The steps share most of one large denominator c: the system is
-        // solved for c·pasos, polynomials, whose sums need no gcd of c, and
-        // the answers divided by c once.
+        // Var = (2N − I)·pasos − pasos², exactly, and y = N·pasos solves the
+        // same system with the steps on the right. The steps share most of
+        // one large denominator c: the system is solved for c·pasos,
+        // polynomials, whose sums need no gcd of c, and y is that divided by
+        // c.
         Funcion comun(v, 1);
         for (const Funcion& p : r.pasos)
             comun = MultiploComun(comun, p, t);
