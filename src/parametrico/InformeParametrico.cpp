@@ -414,12 +414,14 @@ RespuestaParametrica AnalizarConParametros(const Hoja& hoja, const std::string& 
     const Variables& v = *c.variables;
     RespuestaParametrica r;
     std::vector<mpq_class> punto;
+    std::string con;
+    Hoja sustituida;
     if (!opciones.valores.empty()) {
         punto = LeerValores(opciones.valores, v);
-        const std::string con = "Con " + TextoPunto(v, punto);
+        con = "Con " + TextoPunto(v, punto);
         // The cells at the values: where one that is not 0 becomes 0, the
         // graph changes and the formulas do not hold.
-        Hoja sustituida = hoja;
+        sustituida = hoja;
         std::string cambia;
         for (int i = 0; i < c.m; ++i)
             for (int j = 0; j < c.m; ++j) {
@@ -451,7 +453,14 @@ RespuestaParametrica AnalizarConParametros(const Hoja& hoja, const std::string& 
     try {
         piezas = orden.ejecutar(c, a.estructura, valores, t);
     } catch (const ENoExacto& e) {
-        r.lineas.push_back(e.what());
+        if (punto.empty()) {
+            r.lineas.push_back(e.what());
+            return r;
+        }
+        // The values asked for do not need the formulas: the chain with
+        // them put in is an ordinary one, answered with its fractions.
+        r.lineas = {e.what(), con + ": se analiza la cadena con esos valores puestos:"};
+        r.sustituida = std::move(sustituida);
         return r;
     }
     for (const Pieza& p : piezas) {

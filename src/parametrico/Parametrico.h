@@ -30,9 +30,8 @@ inline constexpr char kNotaDemasiadoLargo[] =
     "Las fórmulas no se dan: crecerían demasiado y tardarían más de un segundo en calcularse";
 
 // The work the formulas of one analysis may take: about a second, in
-// Trabajo's units (with the eliminations on two cores, 7e9 of them take 0.6
-// to 1.2 s of wall time, and up to 2 s for absorption, whose estimate runs
-// low; docs/performance.md).
+// Trabajo's units (with the eliminations on two cores, 7e9 of them take 0.5
+// to 1.2 s of wall time; docs/performance.md).
 inline constexpr double kTrabajoParametrico = 7e9;
 
 struct OpcionesParametricas {
@@ -59,9 +58,10 @@ bool HojaConParametros(const Hoja& hoja);
 
 struct RespuestaParametrica {
     std::vector<std::string> lineas;
-    // With values that change the chain's graph (a cell that becomes 0):
-    // the chain with the values put in, its cells as fractions, to analyse
-    // as an ordinary chain; `lineas` then hold the note that says so.
+    // With values that change the chain's graph (a cell that becomes 0), or
+    // whose formulas the budget refuses: the chain with the values put in,
+    // its cells as fractions, to analyse as an ordinary chain; `lineas` then
+    // hold the note that says so.
     std::optional<Hoja> sustituida;
     // The lines that end in a formula, with it in LaTeX, for the report's
     // LaTeX form (values are plain numbers and have none).

@@ -415,6 +415,17 @@ TEST(PresupuestoParametricoTest, UnaRespuestaDemasiadoLargaEsUnaNota)
     o.limite = 6e5;
     EXPECT_EQ(AnalizarConParametros(Ruina(10), "absorption", {}, o).lineas.back(),
               "La matriz N no se da: sus fórmulas crecerían demasiado");
+    // Values asked for need no formulas: the chain with them put in is
+    // answered as an ordinary one.
+    o.limite = 1000;
+    o.valores = "p=2/5";
+    const RespuestaParametrica conValores = AnalizarConParametros(Ruina(10), "absorption", {}, o);
+    EXPECT_EQ(
+        conValores.lineas,
+        (std::vector<std::string>{kNotaDemasiadoLargo, "Con p = 2/5: se analiza la cadena con esos valores puestos:"}));
+    ASSERT_TRUE(conValores.sustituida);
+    EXPECT_EQ(conValores.sustituida->Celda(1, 2), "3/5");
+    EXPECT_EQ(conValores.sustituida->Celda(3, 2), "2/5");
     std::atomic<bool> cancelar{true};
     o = {};
     o.cancelar = &cancelar;
