@@ -423,6 +423,16 @@ std::vector<std::string> DondeDejaDeValer(const CadenaP& c)
     // For one parameter: root → the cells (and denominators) it zeroes.
     std::map<std::pair<int, Raiz>, std::vector<std::string>> raices;
     std::vector<std::string> varias;
+    // Cells often share a polynomial (every inner state of a walk has the
+    // same diagonal): the grid of points looks at each one once.
+    std::vector<std::pair<const fmpz_mpoly_struct*, bool>> vistos;
+    const auto cambia = [&](const fmpz_mpoly_struct* p) {
+        for (const auto& [q, signo] : vistos)
+            if (fmpz_mpoly_equal(p, q, v.ctx()))
+                return signo;
+        vistos.emplace_back(p, CambiaDeSigno(p, c));
+        return vistos.back().second;
+    };
     for (int i = 0; i < c.m; ++i)
         for (int j = 0; j < c.m; ++j) {
             const Funcion& f = c(i, j);
@@ -448,7 +458,7 @@ std::vector<std::string> DondeDejaDeValer(const CadenaP& c)
                 std::string frase = que + " (" + TextoPolinomio(p, v) + ")";
                 if (CoeficientesDeUnSigno(p))
                     continue;
-                if (CambiaDeSigno(p, c))
+                if (cambia(p))
                     varias.push_back("se anula " + frase + " en algunos valores dentro del dominio");
                 else
                     varias.push_back("puede anularse " + frase + " dentro del dominio o en su borde");
