@@ -210,10 +210,17 @@ CadenaP LeerCadenaP(const Hoja& hoja)
     c.variables = std::make_shared<const Variables>(NombresParametros(textos));
     const Variables& v = *c.variables;
     c.dominio.assign(static_cast<std::size_t>(v.cuantas()), {mpq_class(0), mpq_class(1)});
+    // Most cells repeat a text ("0", "p", "1-p"): each is read once.
+    std::map<std::string, Funcion> leidas;
+    c.celdas.reserve(textos.size());
     for (int i = 0; i < c.m; ++i)
-        for (int j = 0; j < c.m; ++j)
-            c.celdas.push_back(
-                LeerExpresion(textos[static_cast<std::size_t>(i) * c.m + j], v, NombreCelda(c.nombres, i, j)));
+        for (int j = 0; j < c.m; ++j) {
+            const std::string& texto = textos[static_cast<std::size_t>(i) * c.m + j];
+            auto leida = leidas.find(texto);
+            if (leida == leidas.end())
+                leida = leidas.emplace(texto, LeerExpresion(texto, v, NombreCelda(c.nombres, i, j))).first;
+            c.celdas.push_back(leida->second);
+        }
     Trabajo t(kTrabajoFilas);
     const Funcion uno(v, 1);
     for (int i = 0; i < c.m; ++i) {
@@ -433,6 +440,19 @@ std::vector<std::string> DondeDejaDeValer(const CadenaP& c)
         vistos.emplace_back(p, CambiaDeSigno(p, c));
         return vistos.back().second;
     };
+    std::vector<std::pair<const fmpz_mpoly_struct*, std::vector<Raiz>>> resueltos;
+    const auto susRaices = [&](const fmpz_mpoly_struct* p, int variable) {
+        for (const auto& [q, rs] : resueltos)
+            if (fmpz_mpoly_equal(p, q, v.ctx()))
+                return rs;
+        fmpz_poly_t u;
+        fmpz_poly_init(u);
+        fmpz_mpoly_get_fmpz_poly(u, p, variable, v.ctx());
+        const auto& [desde, hasta] = c.dominio[static_cast<std::size_t>(variable)];
+        resueltos.emplace_back(p, RaicesEnIntervalo(u, desde, hasta));
+        fmpz_poly_clear(u);
+        return resueltos.back().second;
+    };
     for (int i = 0; i < c.m; ++i)
         for (int j = 0; j < c.m; ++j) {
             const Funcion& f = c(i, j);
@@ -446,18 +466,13 @@ std::vector<std::string> DondeDejaDeValer(const CadenaP& c)
                 const std::string que = std::string(denominador ? "el denominador de " : "") + "la celda de " +
                                         c.nombres[i] + " a " + c.nombres[j];
                 if (usadas.size() == 1) {
-                    fmpz_poly_t u;
-                    fmpz_poly_init(u);
-                    fmpz_mpoly_get_fmpz_poly(u, p, usadas[0], v.ctx());
-                    const auto& [desde, hasta] = c.dominio[static_cast<std::size_t>(usadas[0])];
-                    for (const Raiz& r : RaicesEnIntervalo(u, desde, hasta))
+                    for (const Raiz& r : susRaices(p, usadas[0]))
                         raices[{usadas[0], r}].push_back(que);
-                    fmpz_poly_clear(u);
                     continue;
                 }
-                std::string frase = que + " (" + TextoPolinomio(p, v) + ")";
                 if (CoeficientesDeUnSigno(p))
                     continue;
+                const std::string frase = que + " (" + TextoPolinomio(p, v) + ")";
                 if (cambia(p))
                     varias.push_back("se anula " + frase + " en algunos valores dentro del dominio");
                 else
