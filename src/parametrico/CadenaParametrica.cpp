@@ -414,6 +414,61 @@ bool CambiaDeSigno(const fmpz_mpoly_struct* p, const CadenaP& c)
     return false;
 }
 
+// Bounds of a polynomial over the closed box of the parameters' domain, by
+// interval arithmetic on each term: coarse, but exact, so that a bound
+// that keeps away from 0 proves the polynomial never vanishes there.
+struct Intervalo {
+    mpq_class bajo, alto;
+};
+
+Intervalo PotenciaIntervalo(const Intervalo& x, ulong e)
+{
+    const auto elevar = [e](const mpq_class& q) {
+        mpq_class r;
+        mpz_pow_ui(r.get_num_mpz_t(), q.get_num_mpz_t(), e);
+        mpz_pow_ui(r.get_den_mpz_t(), q.get_den_mpz_t(), e);
+        return r;
+    };
+    const mpq_class a = elevar(x.bajo), b = elevar(x.alto);
+    if (e % 2 == 1 || x.bajo >= 0)
+        return {a, b};
+    if (x.alto <= 0)
+        return {b, a};
+    return {0, std::max(a, b)};
+}
+
+Intervalo ProductoIntervalos(const Intervalo& x, const Intervalo& y)
+{
+    const mpq_class p[] = {x.bajo * y.bajo, x.bajo * y.alto, x.alto * y.bajo, x.alto * y.alto};
+    return {*std::min_element(std::begin(p), std::end(p)), *std::max_element(std::begin(p), std::end(p))};
+}
+
+bool LejosDeCero(const fmpz_mpoly_struct* p, const CadenaP& c)
+{
+    const Variables& v = *c.variables;
+    std::vector<ulong> exp(static_cast<std::size_t>(fmpz_mpoly_ctx_nvars(v.ctx())));
+    Intervalo suma{0, 0};
+    fmpz_t coef;
+    fmpz_init(coef);
+    for (slong k = 0; k < p->length; ++k) {
+        fmpz_mpoly_get_term_coeff_fmpz(coef, p, k, v.ctx());
+        fmpz_mpoly_get_term_exp_ui(exp.data(), p, k, v.ctx());
+        mpz_class entero;
+        fmpz_get_mpz(entero.get_mpz_t(), coef);
+        const mpq_class q(entero);
+        Intervalo termino{q, q};
+        for (int i = 0; i < v.cuantas(); ++i)
+            if (exp[i] > 0) {
+                const auto& [desde, hasta] = c.dominio[static_cast<std::size_t>(i)];
+                termino = ProductoIntervalos(termino, PotenciaIntervalo({desde, hasta}, exp[i]));
+            }
+        suma.bajo += termino.bajo;
+        suma.alto += termino.alto;
+    }
+    fmpz_clear(coef);
+    return suma.bajo > 0 || suma.alto < 0;
+}
+
 bool CoeficientesDeUnSigno(const fmpz_mpoly_struct* p)
 {
     int signos = 0;
@@ -470,7 +525,7 @@ std::vector<std::string> DondeDejaDeValer(const CadenaP& c)
                         raices[{usadas[0], r}].push_back(que);
                     continue;
                 }
-                if (CoeficientesDeUnSigno(p))
+                if (CoeficientesDeUnSigno(p) || LejosDeCero(p, c))
                     continue;
                 const std::string frase = que + " (" + TextoPolinomio(p, v) + ")";
                 if (cambia(p))

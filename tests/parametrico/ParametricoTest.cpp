@@ -141,6 +141,14 @@ TEST(EstructuraParametricaTest, NombraDondeSeAnulaCadaCelda)
     EXPECT_NE(todo.find("Se anula la celda de e1 a e2 (-p^2 - p*q + 1) en algunos valores dentro del dominio"),
               std::string::npos)
         << todo;
+    // A cell that stays away from 0 over the whole domain, its border too,
+    // is not named: 3 - p - q is at least 1 for p and q in [0, 1], and
+    // 2 - p^2*q at least 1.
+    const std::vector<std::string> lejos =
+        AnalizarConParametros(HojaDe({{"1-p/3-q/3", "p/3+q/3"}, {"1-p^2*q/2", "p^2*q/2"}}), "structure", {}, o).lineas;
+    EXPECT_GT(lejos.size(), 3u);
+    for (const std::string& linea : lejos)
+        EXPECT_EQ(linea.find("anularse"), std::string::npos) << linea;
 }
 
 // The gambler's ruin on 0 … n: win a bet with probability p.
