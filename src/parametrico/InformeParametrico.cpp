@@ -463,12 +463,16 @@ RespuestaParametrica AnalizarConParametros(const Hoja& hoja, const std::string& 
         r.sustituida = std::move(sustituida);
         return r;
     }
-    for (const Pieza& p : piezas) {
+    for (Pieza& p : piezas) {
         if (!p.valor) {
             r.lineas.push_back(p.texto);
         } else if (punto.empty()) {
             r.lineas.push_back(p.texto + " = " + p.valor->Texto());
-            r.formulas[r.lineas.back()] = {p.texto.size() + 3, p.valor->Latex()};
+            // The formula, with its parameters, lives as long as the report
+            // may be exported.
+            const Formula formula(
+                std::make_shared<const Formula::Datos>(Formula::Datos{c.variables, std::move(*p.valor), c.dominio}));
+            r.formulas[r.lineas.back()] = {p.texto.size() + 3, [formula] { return formula.Latex(); }};
         } else {
             mpq_class x;
             if (!p.valor->Evaluar(punto, x))

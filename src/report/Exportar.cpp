@@ -206,7 +206,7 @@ std::string Latex(const std::vector<PiezaInforme>& piezas, const FormulasInforme
             // words ("p(e1) =").
             std::string palabras = p.texto.substr(0, formula->second.inicio);
             palabras.erase(palabras.find_last_not_of(' ') + 1);
-            s += TextoLatex(palabras) + "\n\\[ " + formula->second.latex + " \\]\n";
+            s += TextoLatex(palabras) + "\n\\[ " + formula->second.latex() + " \\]\n";
             continue;
         }
         // Labels to the left, numbers to the right.

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Quenfor developers
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,10 +46,11 @@ std::vector<std::string> CeldasDeLinea(std::string_view linea);
 
 // A report line that ends in a formula, as the analyses with parameters
 // write them ("p(e1) = (1 - p)/(2 - p)"): the text before `inicio` is words,
-// the rest the formula, which LaTeX writes as `latex`, in math.
+// the rest the formula, which LaTeX writes as `latex()` gives it, in math
+// (made only when asked: most reports are never exported as LaTeX).
 struct FormulaDeLinea {
     std::size_t inicio = 0;
-    std::string latex;
+    std::function<std::string()> latex;
 };
 // The report's lines that hold formulas, by their text.
 using FormulasInforme = std::map<std::string, FormulaDeLinea>;
