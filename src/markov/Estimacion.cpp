@@ -3,6 +3,7 @@
 #include "markov/Estimacion.h"
 
 #include "base/Errors.h"
+#include "problem/CamposTexto.h"
 #include "report/NumberFormat.h"
 
 #include <algorithm>
@@ -190,13 +191,9 @@ std::optional<double> LeerNivelConfianza(std::string s)
     return d;
 }
 
-std::optional<std::uint64_t> LeerPseudocuenta(std::string_view texto)
+std::optional<std::uint64_t> LeerPseudocuenta(const std::string& escrito)
 {
-    const auto blanco = [](char c) { return c == ' ' || c == '\t'; };
-    while (!texto.empty() && blanco(texto.front()))
-        texto.remove_prefix(1);
-    while (!texto.empty() && blanco(texto.back()))
-        texto.remove_suffix(1);
+    const std::string texto = RecortarBlancos(escrito);
     std::uint64_t k = 0;
     const auto [fin, fallo] = std::from_chars(texto.data(), texto.data() + texto.size(), k);
     if (texto.empty() || fallo != std::errc() || fin != texto.data() + texto.size() || k > kMaxPseudocuenta)

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace quenfor {
@@ -87,7 +86,7 @@ std::optional<double> LeerNivelConfianza(std::string texto);
 // Laplace's pseudo-count as typed: a whole number from 0 to
 // kMaxPseudocuenta, blanks around it allowed; nothing otherwise.
 inline constexpr std::uint64_t kMaxPseudocuenta = 1'000'000;
-std::optional<std::uint64_t> LeerPseudocuenta(std::string_view texto);
+std::optional<std::uint64_t> LeerPseudocuenta(const std::string& texto);
 
 // "a/b", "0" or "1"; empty for no value.
 std::string TextoFraccion(const Fraccion& f);
