@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
@@ -340,9 +341,14 @@ struct Raiz {
     bool operator<(const Raiz& o) const { return valor < o.valor || (valor == o.valor && texto < o.texto); }
 };
 
-// The zeros in [desde, hasta] of a polynomial in one variable.
-std::vector<Raiz> RaicesEnIntervalo(const fmpz_poly_t p, const mpq_class& desde, const mpq_class& hasta)
+// The zeros in the closed interval of its parameter of a polynomial that
+// uses only the parameter `variable`.
+std::vector<Raiz> RaicesEnIntervalo(const fmpz_mpoly_struct* polinomio, int variable, const CadenaP& c)
 {
+    const auto& [desde, hasta] = c.dominio[static_cast<std::size_t>(variable)];
+    fmpz_poly_t p;
+    fmpz_poly_init(p);
+    fmpz_mpoly_get_fmpz_poly(p, polinomio, variable, c.variables->ctx());
     std::vector<Raiz> raices;
     fmpz_poly_factor_t f;
     fmpz_poly_factor_init(f);
@@ -375,6 +381,7 @@ std::vector<Raiz> RaicesEnIntervalo(const fmpz_poly_t p, const mpq_class& desde,
         }
     }
     fmpz_poly_factor_clear(f);
+    fmpz_poly_clear(p);
     return raices;
 }
 
@@ -469,6 +476,27 @@ bool LejosDeCero(const fmpz_mpoly_struct* p, const CadenaP& c)
     return suma.bajo > 0 || suma.alto < 0;
 }
 
+// What was found of each polynomial, by the polynomial: a linear search,
+// as a chain has few distinct cells.
+template <typename T>
+class Recordados {
+public:
+    explicit Recordados(const Variables& v) : v_(v) {}
+    template <typename Hallar>
+    const T& De(const fmpz_mpoly_struct* p, Hallar hallar)
+    {
+        for (const auto& [q, hallado] : vistos_)
+            if (fmpz_mpoly_equal(p, q, v_.ctx()))
+                return hallado;
+        // A deque keeps what was returned before in place.
+        return vistos_.emplace_back(p, hallar()).second;
+    }
+
+private:
+    const Variables& v_;
+    std::deque<std::pair<const fmpz_mpoly_struct*, T>> vistos_;
+};
+
 bool CoeficientesDeUnSigno(const fmpz_mpoly_struct* p)
 {
     int signos = 0;
@@ -486,28 +514,9 @@ std::vector<std::string> DondeDejaDeValer(const CadenaP& c)
     std::map<std::pair<int, Raiz>, std::vector<std::string>> raices;
     std::vector<std::string> varias;
     // Cells often share a polynomial (every inner state of a walk has the
-    // same diagonal): the grid of points looks at each one once.
-    std::vector<std::pair<const fmpz_mpoly_struct*, bool>> vistos;
-    const auto cambia = [&](const fmpz_mpoly_struct* p) {
-        for (const auto& [q, signo] : vistos)
-            if (fmpz_mpoly_equal(p, q, v.ctx()))
-                return signo;
-        vistos.emplace_back(p, CambiaDeSigno(p, c));
-        return vistos.back().second;
-    };
-    std::vector<std::pair<const fmpz_mpoly_struct*, std::vector<Raiz>>> resueltos;
-    const auto susRaices = [&](const fmpz_mpoly_struct* p, int variable) {
-        for (const auto& [q, rs] : resueltos)
-            if (fmpz_mpoly_equal(p, q, v.ctx()))
-                return rs;
-        fmpz_poly_t u;
-        fmpz_poly_init(u);
-        fmpz_mpoly_get_fmpz_poly(u, p, variable, v.ctx());
-        const auto& [desde, hasta] = c.dominio[static_cast<std::size_t>(variable)];
-        resueltos.emplace_back(p, RaicesEnIntervalo(u, desde, hasta));
-        fmpz_poly_clear(u);
-        return resueltos.back().second;
-    };
+    // same diagonal): each is looked at once.
+    Recordados<bool> cambian(v);
+    Recordados<std::vector<Raiz>> resueltas(v);
     for (int i = 0; i < c.m; ++i)
         for (int j = 0; j < c.m; ++j) {
             const Funcion& f = c(i, j);
@@ -521,14 +530,14 @@ std::vector<std::string> DondeDejaDeValer(const CadenaP& c)
                 const std::string que = std::string(denominador ? "el denominador de " : "") + "la celda de " +
                                         c.nombres[i] + " a " + c.nombres[j];
                 if (usadas.size() == 1) {
-                    for (const Raiz& r : susRaices(p, usadas[0]))
+                    for (const Raiz& r : resueltas.De(p, [&] { return RaicesEnIntervalo(p, usadas[0], c); }))
                         raices[{usadas[0], r}].push_back(que);
                     continue;
                 }
                 if (CoeficientesDeUnSigno(p) || LejosDeCero(p, c))
                     continue;
                 const std::string frase = que + " (" + TextoPolinomio(p, v) + ")";
-                if (cambia(p))
+                if (cambian.De(p, [&] { return CambiaDeSigno(p, c); }))
                     varias.push_back("se anula " + frase + " en algunos valores dentro del dominio");
                 else
                     varias.push_back("puede anularse " + frase + " dentro del dominio o en su borde");
