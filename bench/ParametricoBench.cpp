@@ -102,29 +102,25 @@ BENCHMARK(BM_ParametricoMatrix4)->Apply(Tamanos);
 BENCHMARK(BM_ParametricoProb10)->Apply(Tamanos);
 BENCHMARK(BM_ParametricoFirstPassage5)->Apply(Tamanos);
 
-// Three parameters where c restarts the walk at its first state.
-void Reinicio(benchmark::State& s, const char* palabra, std::vector<std::string> valores, bool absorbente)
+// Three parameters where c restarts the walk at its first state, every
+// analysis on 10, 20 and 30 states (BM_Reinicio/<analysis>/m/3).
+void BM_Reinicio(benchmark::State& s, const char* palabra, std::vector<std::string> valores, bool absorbente)
 {
     Analisis(s, palabra, std::move(valores), absorbente, false, kTrabajoParametrico, SaltoC::AlPrincipio);
 }
-void BM_ReinicioSteady(benchmark::State& s) { Reinicio(s, "steady", {}, false); }
-void BM_ReinicioMeanTimes(benchmark::State& s) { Reinicio(s, "mean-times", {}, false); }
-void BM_ReinicioAbsorption(benchmark::State& s) { Reinicio(s, "absorption", {}, true); }
-void BM_ReinicioMatrix4(benchmark::State& s) { Reinicio(s, "matrix", {"4"}, false); }
-void BM_ReinicioProb10(benchmark::State& s) { Reinicio(s, "prob", {"1", "M", "10"}, false); }
-void BM_ReinicioFirstPassage5(benchmark::State& s) { Reinicio(s, "first-passage", {"1", "M", "5"}, false); }
 void TresParametros(benchmark::internal::Benchmark* b)
 {
     for (const int m : {10, 20, 30})
         b->Args({m, 3});
     b->Unit(benchmark::kMillisecond);
 }
-BENCHMARK(BM_ReinicioSteady)->Apply(TresParametros);
-BENCHMARK(BM_ReinicioMeanTimes)->Apply(TresParametros);
-BENCHMARK(BM_ReinicioAbsorption)->Apply(TresParametros);
-BENCHMARK(BM_ReinicioMatrix4)->Apply(TresParametros);
-BENCHMARK(BM_ReinicioProb10)->Apply(TresParametros);
-BENCHMARK(BM_ReinicioFirstPassage5)->Apply(TresParametros);
+using Valores = std::vector<std::string>;
+BENCHMARK_CAPTURE(BM_Reinicio, steady, "steady", Valores{}, false)->Apply(TresParametros);
+BENCHMARK_CAPTURE(BM_Reinicio, mean_times, "mean-times", Valores{}, false)->Apply(TresParametros);
+BENCHMARK_CAPTURE(BM_Reinicio, absorption, "absorption", Valores{}, true)->Apply(TresParametros);
+BENCHMARK_CAPTURE(BM_Reinicio, matrix4, "matrix", Valores{"4"}, false)->Apply(TresParametros);
+BENCHMARK_CAPTURE(BM_Reinicio, prob10, "prob", Valores{"1", "M", "10"}, false)->Apply(TresParametros);
+BENCHMARK_CAPTURE(BM_Reinicio, first_passage5, "first-passage", Valores{"1", "M", "5"}, false)->Apply(TresParametros);
 
 // The 40-state chains in two parameters that bench/sympy-estacionaria.py
 // builds the same way: the walk, and the walk with jumps, whose formulas
