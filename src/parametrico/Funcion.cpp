@@ -248,11 +248,107 @@ std::string Funcion::Latex() const
     return signo + "\\frac{" + s + "}{" + LatexPolinomio(abajo, *v_) + "}";
 }
 
+namespace {
+
+// Polynomials of one sum or product, kept in one place so that each
+// temporary is freed however the routine ends.
+struct Poli {
+    explicit Poli(const fmpz_mpoly_ctx_struct* c) : ctx(c) { fmpz_mpoly_init(p, ctx); }
+    ~Poli() { fmpz_mpoly_clear(p, ctx); }
+    Poli(const Poli&) = delete;
+    Poli& operator=(const Poli&) = delete;
+    fmpz_mpoly_t p;
+    const fmpz_mpoly_ctx_struct* ctx;
+};
+
+// g = gcd(x, y), with x/g and y/g: FLINT finds the cofactors with the gcd,
+// which saves the two long divisions that would follow it.
+void MaximoComun(fmpz_mpoly_t g, fmpz_mpoly_t xg, fmpz_mpoly_t yg, const fmpz_mpoly_t x, const fmpz_mpoly_t y,
+                 const fmpz_mpoly_ctx_t ctx)
+{
+    if (fmpz_mpoly_is_one(y, ctx)) {
+        fmpz_mpoly_one(g, ctx);
+        fmpz_mpoly_set(xg, x, ctx);
+        fmpz_mpoly_one(yg, ctx);
+        return;
+    }
+    if (fmpz_mpoly_is_one(x, ctx)) {
+        fmpz_mpoly_one(g, ctx);
+        fmpz_mpoly_one(xg, ctx);
+        fmpz_mpoly_set(yg, y, ctx);
+        return;
+    }
+    // Entries of one row often share their denominator: no gcd to look for.
+    if (fmpz_mpoly_equal(x, y, ctx)) {
+        fmpz_mpoly_set(g, x, ctx);
+        fmpz_mpoly_one(xg, ctx);
+        if (fmpz_sgn(g->coeffs) < 0) {
+            fmpz_mpoly_neg(g, g, ctx);
+            fmpz_mpoly_neg(xg, xg, ctx);
+        }
+        fmpz_mpoly_set(yg, xg, ctx);
+        return;
+    }
+    // FLINT gives up only on exponents past a machine word: a formula far
+    // past any budget.
+    if (!fmpz_mpoly_gcd_cofactors(g, xg, yg, x, y, ctx))
+        throw ENoExacto(kNotaDemasiadoLargo);
+}
+
+// a/b + c/d with both reduced (Henrici): only g = gcd(b, d) can cancel.
+void SumarReducidas(fmpz_mpoly_q_t r, const fmpz_mpoly_q_t x, const fmpz_mpoly_q_t y, const fmpz_mpoly_ctx_t ctx)
+{
+    const fmpz_mpoly_struct* a = fmpz_mpoly_q_numref(x);
+    const fmpz_mpoly_struct* b = fmpz_mpoly_q_denref(x);
+    const fmpz_mpoly_struct* c = fmpz_mpoly_q_numref(y);
+    const fmpz_mpoly_struct* d = fmpz_mpoly_q_denref(y);
+    if (fmpz_mpoly_is_zero(a, ctx)) {
+        fmpz_mpoly_q_set(r, y, ctx);
+        return;
+    }
+    if (fmpz_mpoly_is_zero(c, ctx)) {
+        fmpz_mpoly_q_set(r, x, ctx);
+        return;
+    }
+    Poli g(ctx), bg(ctx), dg(ctx), t(ctx), u(ctx);
+    MaximoComun(g.p, bg.p, dg.p, b, d, ctx);
+    fmpz_mpoly_mul(t.p, a, dg.p, ctx);
+    fmpz_mpoly_mul(u.p, c, bg.p, ctx);
+    fmpz_mpoly_add(t.p, t.p, u.p, ctx);
+    if (fmpz_mpoly_is_zero(t.p, ctx)) {
+        fmpz_mpoly_q_zero(r, ctx);
+        return;
+    }
+    Poli h(ctx), th(ctx), gh(ctx);
+    MaximoComun(h.p, th.p, gh.p, t.p, g.p, ctx);
+    fmpz_mpoly_mul(u.p, bg.p, dg.p, ctx);
+    fmpz_mpoly_mul(fmpz_mpoly_q_denref(r), u.p, gh.p, ctx);
+    fmpz_mpoly_swap(fmpz_mpoly_q_numref(r), th.p, ctx);
+}
+
+// (a/b)·(c/d) with both reduced: only a with d and c with b can cancel.
+void MultiplicarReducidas(fmpz_mpoly_q_t r, const fmpz_mpoly_struct* a, const fmpz_mpoly_struct* b,
+                          const fmpz_mpoly_struct* c, const fmpz_mpoly_struct* d, const fmpz_mpoly_ctx_t ctx)
+{
+    Poli g1(ctx), ag(ctx), dg(ctx), g2(ctx), cg(ctx), bg(ctx);
+    MaximoComun(g1.p, ag.p, dg.p, a, d, ctx);
+    MaximoComun(g2.p, cg.p, bg.p, c, b, ctx);
+    fmpz_mpoly_mul(fmpz_mpoly_q_numref(r), ag.p, cg.p, ctx);
+    fmpz_mpoly_mul(fmpz_mpoly_q_denref(r), bg.p, dg.p, ctx);
+    // The denominator's leading coefficient stays positive.
+    if (fmpz_sgn(fmpz_mpoly_q_denref(r)->coeffs) < 0) {
+        fmpz_mpoly_neg(fmpz_mpoly_q_numref(r), fmpz_mpoly_q_numref(r), ctx);
+        fmpz_mpoly_neg(fmpz_mpoly_q_denref(r), fmpz_mpoly_q_denref(r), ctx);
+    }
+}
+
+} // namespace
+
 Funcion Funcion::Suma(const Funcion& a, const Funcion& b, Trabajo& t)
 {
     t.Gastar(Coste(a, b));
     Funcion r(*a.v_);
-    fmpz_mpoly_q_add(r.f_, a.f_, b.f_, a.ctx());
+    SumarReducidas(r.f_, a.f_, b.f_, a.ctx());
     return r;
 }
 
@@ -260,7 +356,9 @@ Funcion Funcion::Resta(const Funcion& a, const Funcion& b, Trabajo& t)
 {
     t.Gastar(Coste(a, b));
     Funcion r(*a.v_);
-    fmpz_mpoly_q_sub(r.f_, a.f_, b.f_, a.ctx());
+    Funcion menos(b);
+    fmpz_mpoly_q_neg(menos.f_, menos.f_, a.ctx());
+    SumarReducidas(r.f_, a.f_, menos.f_, a.ctx());
     return r;
 }
 
@@ -270,7 +368,8 @@ Funcion Funcion::Producto(const Funcion& a, const Funcion& b, Trabajo& t)
         return Funcion(*a.v_);
     t.Gastar(Coste(a, b));
     Funcion r(*a.v_);
-    fmpz_mpoly_q_mul(r.f_, a.f_, b.f_, a.ctx());
+    MultiplicarReducidas(r.f_, fmpz_mpoly_q_numref(a.f_), fmpz_mpoly_q_denref(a.f_), fmpz_mpoly_q_numref(b.f_),
+                         fmpz_mpoly_q_denref(b.f_), a.ctx());
     return r;
 }
 
@@ -278,9 +377,12 @@ Funcion Funcion::Cociente(const Funcion& a, const Funcion& b, Trabajo& t)
 {
     if (b.EsCero())
         throw EZeroDivide();
+    if (a.EsCero())
+        return Funcion(*a.v_);
     t.Gastar(Coste(a, b));
     Funcion r(*a.v_);
-    fmpz_mpoly_q_div(r.f_, a.f_, b.f_, a.ctx());
+    MultiplicarReducidas(r.f_, fmpz_mpoly_q_numref(a.f_), fmpz_mpoly_q_denref(a.f_), fmpz_mpoly_q_denref(b.f_),
+                         fmpz_mpoly_q_numref(b.f_), a.ctx());
     return r;
 }
 

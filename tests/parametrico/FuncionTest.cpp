@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Quenfor developers
+#include "parametrico/Funcion.h"
+
+#include "parametrico/LecturaParametrica.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quenfor {
+namespace {
+
+// Sums and products are written by hand (the gcd with its cofactors, and
+// only the factors that can cancel); each must be the reduced fraction the
+// library's own arithmetic gives, whatever the signs and shared factors.
+TEST(FuncionTest, OperacionesReducidasComoLasDeLaBiblioteca)
+{
+    using parametrico::Funcion;
+    const parametrico::Variables v({"p", "q"});
+    const char* textos[] = {"0",         "1",           "-2/3",         "p",         "-p",
+                            "p/(1+p)",   "(1-p)/(1+p)", "-p/(p^2+1)",   "q/(p*q+1)", "(p-q)/(2*p+2)",
+                            "1/(p+1)^2", "(p+1)/(q-p)", "(p^2-1)/(3*q)"};
+    std::vector<Funcion> f;
+    for (const char* t : textos)
+        f.push_back(parametrico::LeerExpresion(t, v, "prueba"));
+    parametrico::Trabajo trabajo(1e12);
+    const fmpz_mpoly_ctx_struct* ctx = v.ctx();
+    Funcion esperada(v);
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        for (std::size_t j = 0; j < f.size(); ++j) {
+            SCOPED_TRACE(std::string(textos[i]) + " con " + textos[j]);
+            const Funcion& a = f[i];
+            const Funcion& b = f[j];
+            const auto comprobar = [&](const Funcion& r, const char* op) {
+                EXPECT_TRUE(fmpz_mpoly_q_is_canonical(r.get(), ctx)) << op;
+                EXPECT_TRUE(fmpz_mpoly_q_equal(r.get(), esperada.get(), ctx)) << op << ": " << r.Texto();
+            };
+            fmpz_mpoly_q_add(esperada.get(), a.get(), b.get(), ctx);
+            comprobar(Funcion::Suma(a, b, trabajo), "suma");
+            fmpz_mpoly_q_sub(esperada.get(), a.get(), b.get(), ctx);
+            comprobar(Funcion::Resta(a, b, trabajo), "resta");
+            fmpz_mpoly_q_mul(esperada.get(), a.get(), b.get(), ctx);
+            comprobar(Funcion::Producto(a, b, trabajo), "producto");
+            if (!b.EsCero()) {
+                fmpz_mpoly_q_div(esperada.get(), a.get(), b.get(), ctx);
+                comprobar(Funcion::Cociente(a, b, trabajo), "cociente");
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace quenfor
