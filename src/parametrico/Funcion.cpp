@@ -278,6 +278,23 @@ void MaximoComun(fmpz_mpoly_t g, fmpz_mpoly_t xg, fmpz_mpoly_t yg, const fmpz_mp
         fmpz_mpoly_set(yg, y, ctx);
         return;
     }
+    // A constant's gcd with a polynomial is an integer: that of the constant
+    // and the polynomial's coefficients (the powers of 3 of a walk's steps).
+    const bool xConstante = fmpz_mpoly_is_fmpz(x, ctx), yConstante = fmpz_mpoly_is_fmpz(y, ctx);
+    if ((xConstante || yConstante) && !fmpz_mpoly_is_zero(x, ctx) && !fmpz_mpoly_is_zero(y, ctx)) {
+        const fmpz_mpoly_struct* constante = xConstante ? x : y;
+        const fmpz_mpoly_struct* otro = xConstante ? y : x;
+        fmpz_t c;
+        fmpz_init(c);
+        fmpz_abs(c, constante->coeffs);
+        for (slong i = 0; i < otro->length && !fmpz_is_one(c); ++i)
+            fmpz_gcd(c, c, otro->coeffs + i);
+        fmpz_mpoly_set_fmpz(g, c, ctx);
+        fmpz_mpoly_scalar_divexact_fmpz(xg, x, c, ctx);
+        fmpz_mpoly_scalar_divexact_fmpz(yg, y, c, ctx);
+        fmpz_clear(c);
+        return;
+    }
     // Entries of one row often share their denominator: no gcd to look for.
     if (fmpz_mpoly_equal(x, y, ctx)) {
         fmpz_mpoly_set(g, x, ctx);
@@ -295,6 +312,15 @@ void MaximoComun(fmpz_mpoly_t g, fmpz_mpoly_t xg, fmpz_mpoly_t yg, const fmpz_mp
         throw ENoExacto(kNotaDemasiadoLargo);
 }
 
+// r = x·k, with no product when k is 1 (polynomials, equal denominators).
+void PorFactor(fmpz_mpoly_t r, const fmpz_mpoly_t x, const fmpz_mpoly_t k, const fmpz_mpoly_ctx_t ctx)
+{
+    if (fmpz_mpoly_is_one(k, ctx))
+        fmpz_mpoly_set(r, x, ctx);
+    else
+        fmpz_mpoly_mul(r, x, k, ctx);
+}
+
 // a/b + c/d with both reduced (Henrici): only g = gcd(b, d) can cancel.
 void SumarReducidas(fmpz_mpoly_q_t r, const fmpz_mpoly_q_t x, const fmpz_mpoly_q_t y, const fmpz_mpoly_ctx_t ctx)
 {
@@ -310,10 +336,15 @@ void SumarReducidas(fmpz_mpoly_q_t r, const fmpz_mpoly_q_t x, const fmpz_mpoly_q
         fmpz_mpoly_q_set(r, x, ctx);
         return;
     }
+    if (fmpz_mpoly_is_one(b, ctx) && fmpz_mpoly_is_one(d, ctx)) {
+        fmpz_mpoly_add(fmpz_mpoly_q_numref(r), a, c, ctx);
+        fmpz_mpoly_one(fmpz_mpoly_q_denref(r), ctx);
+        return;
+    }
     Poli g(ctx), bg(ctx), dg(ctx), t(ctx), u(ctx);
     MaximoComun(g.p, bg.p, dg.p, b, d, ctx);
-    fmpz_mpoly_mul(t.p, a, dg.p, ctx);
-    fmpz_mpoly_mul(u.p, c, bg.p, ctx);
+    PorFactor(t.p, a, dg.p, ctx);
+    PorFactor(u.p, c, bg.p, ctx);
     fmpz_mpoly_add(t.p, t.p, u.p, ctx);
     if (fmpz_mpoly_is_zero(t.p, ctx)) {
         fmpz_mpoly_q_zero(r, ctx);
@@ -321,8 +352,8 @@ void SumarReducidas(fmpz_mpoly_q_t r, const fmpz_mpoly_q_t x, const fmpz_mpoly_q
     }
     Poli h(ctx), th(ctx), gh(ctx);
     MaximoComun(h.p, th.p, gh.p, t.p, g.p, ctx);
-    fmpz_mpoly_mul(u.p, bg.p, dg.p, ctx);
-    fmpz_mpoly_mul(fmpz_mpoly_q_denref(r), u.p, gh.p, ctx);
+    PorFactor(u.p, bg.p, dg.p, ctx);
+    PorFactor(fmpz_mpoly_q_denref(r), u.p, gh.p, ctx);
     fmpz_mpoly_swap(fmpz_mpoly_q_numref(r), th.p, ctx);
 }
 
@@ -330,11 +361,16 @@ void SumarReducidas(fmpz_mpoly_q_t r, const fmpz_mpoly_q_t x, const fmpz_mpoly_q
 void MultiplicarReducidas(fmpz_mpoly_q_t r, const fmpz_mpoly_struct* a, const fmpz_mpoly_struct* b,
                           const fmpz_mpoly_struct* c, const fmpz_mpoly_struct* d, const fmpz_mpoly_ctx_t ctx)
 {
+    if (fmpz_mpoly_is_one(b, ctx) && fmpz_mpoly_is_one(d, ctx)) {
+        fmpz_mpoly_mul(fmpz_mpoly_q_numref(r), a, c, ctx);
+        fmpz_mpoly_one(fmpz_mpoly_q_denref(r), ctx);
+        return;
+    }
     Poli g1(ctx), ag(ctx), dg(ctx), g2(ctx), cg(ctx), bg(ctx);
     MaximoComun(g1.p, ag.p, dg.p, a, d, ctx);
     MaximoComun(g2.p, cg.p, bg.p, c, b, ctx);
-    fmpz_mpoly_mul(fmpz_mpoly_q_numref(r), ag.p, cg.p, ctx);
-    fmpz_mpoly_mul(fmpz_mpoly_q_denref(r), bg.p, dg.p, ctx);
+    PorFactor(fmpz_mpoly_q_numref(r), ag.p, cg.p, ctx);
+    PorFactor(fmpz_mpoly_q_denref(r), bg.p, dg.p, ctx);
     // The denominator's leading coefficient stays positive.
     if (fmpz_sgn(fmpz_mpoly_q_denref(r)->coeffs) < 0) {
         fmpz_mpoly_neg(fmpz_mpoly_q_numref(r), fmpz_mpoly_q_numref(r), ctx);
@@ -342,13 +378,22 @@ void MultiplicarReducidas(fmpz_mpoly_q_t r, const fmpz_mpoly_struct* a, const fm
     }
 }
 
+// Calcium's arithmetic makes fewer temporaries: quicker where the gcds are
+// cheap, on short formulas (powers and walks in one or two parameters).
+constexpr long kTerminosBreves = 64;
+
+bool Breves(const Funcion& a, const Funcion& b) { return a.Terminos() + b.Terminos() < kTerminosBreves; }
+
 } // namespace
 
 Funcion Funcion::Suma(const Funcion& a, const Funcion& b, Trabajo& t)
 {
     t.Gastar(Coste(a, b));
     Funcion r(*a.v_);
-    SumarReducidas(r.f_, a.f_, b.f_, a.ctx());
+    if (Breves(a, b))
+        fmpz_mpoly_q_add(r.f_, a.f_, b.f_, a.ctx());
+    else
+        SumarReducidas(r.f_, a.f_, b.f_, a.ctx());
     return r;
 }
 
@@ -356,6 +401,10 @@ Funcion Funcion::Resta(const Funcion& a, const Funcion& b, Trabajo& t)
 {
     t.Gastar(Coste(a, b));
     Funcion r(*a.v_);
+    if (Breves(a, b)) {
+        fmpz_mpoly_q_sub(r.f_, a.f_, b.f_, a.ctx());
+        return r;
+    }
     Funcion menos(b);
     fmpz_mpoly_q_neg(menos.f_, menos.f_, a.ctx());
     SumarReducidas(r.f_, a.f_, menos.f_, a.ctx());
@@ -368,6 +417,10 @@ Funcion Funcion::Producto(const Funcion& a, const Funcion& b, Trabajo& t)
         return Funcion(*a.v_);
     t.Gastar(Coste(a, b));
     Funcion r(*a.v_);
+    if (Breves(a, b)) {
+        fmpz_mpoly_q_mul(r.f_, a.f_, b.f_, a.ctx());
+        return r;
+    }
     MultiplicarReducidas(r.f_, fmpz_mpoly_q_numref(a.f_), fmpz_mpoly_q_denref(a.f_), fmpz_mpoly_q_numref(b.f_),
                          fmpz_mpoly_q_denref(b.f_), a.ctx());
     return r;
@@ -381,6 +434,10 @@ Funcion Funcion::Cociente(const Funcion& a, const Funcion& b, Trabajo& t)
         return Funcion(*a.v_);
     t.Gastar(Coste(a, b));
     Funcion r(*a.v_);
+    if (Breves(a, b)) {
+        fmpz_mpoly_q_div(r.f_, a.f_, b.f_, a.ctx());
+        return r;
+    }
     MultiplicarReducidas(r.f_, fmpz_mpoly_q_numref(a.f_), fmpz_mpoly_q_denref(a.f_), fmpz_mpoly_q_denref(b.f_),
                          fmpz_mpoly_q_numref(b.f_), a.ctx());
     return r;

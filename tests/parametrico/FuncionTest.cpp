@@ -12,16 +12,22 @@
 namespace quenfor {
 namespace {
 
-// Sums and products are written by hand (the gcd with its cofactors, and
-// only the factors that can cancel); each must be the reduced fraction the
-// library's own arithmetic gives, whatever the signs and shared factors.
+// Sums and products of long formulas are written by hand (the gcd with its
+// cofactors, and only the factors that can cancel); each must be the reduced
+// fraction the library's own arithmetic gives, whatever the signs and shared
+// factors.
 TEST(FuncionTest, OperacionesReducidasComoLasDeLaBiblioteca)
 {
     using parametrico::Funcion;
     const parametrico::Variables v({"p", "q"});
-    const char* textos[] = {"0",         "1",           "-2/3",         "p",         "-p",
-                            "p/(1+p)",   "(1-p)/(1+p)", "-p/(p^2+1)",   "q/(p*q+1)", "(p-q)/(2*p+2)",
-                            "1/(p+1)^2", "(p+1)/(q-p)", "(p^2-1)/(3*q)"};
+    const char* textos[] = {"0", "1", "-2/3", "p", "-p", "p/(1+p)", "(1-p)/(1+p)", "-p/(p^2+1)", "q/(p*q+1)",
+                            "(p-q)/(2*p+2)", "1/(p+1)^2", "(p+1)/(q-p)", "(p^2-1)/(3*q)",
+                            // Long enough for the arithmetic of long formulas, sharing a factor
+                            // of 66 terms.
+                            "(1+p+2*q)^10", "(p-q)*(1+p+2*q)^10/(p+1)", "q/(1+p+2*q)^10", "(1+p+2*q)^10/(3*(q-p)^2)",
+                            "-p*(1+p+2*q)^10/(p*q+1)", "(1+p+2*q)^10/(1+p+2*q)^9/7",
+                            // Their sum cancels p + 1 from a shared denominator.
+                            "1/((p+1)*(1+p+2*q)^10)", "p/((p+1)*(1+p+2*q)^10)"};
     std::vector<Funcion> f;
     for (const char* t : textos)
         f.push_back(parametrico::LeerExpresion(t, v, "prueba"));
