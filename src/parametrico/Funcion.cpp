@@ -306,8 +306,8 @@ void MaximoComun(fmpz_mpoly_t g, fmpz_mpoly_t xg, fmpz_mpoly_t yg, const fmpz_mp
         fmpz_mpoly_set(yg, xg, ctx);
         return;
     }
-    // FLINT gives up only where the exponents outgrow what it can pack: a
-    // formula far past any budget.
+    // FLINT may give up on a gcd rather than answer it: a note, as for a
+    // formula too long.
     if (!fmpz_mpoly_gcd_cofactors(g, xg, yg, x, y, ctx))
         throw ENoExacto(kNotaDemasiadoLargo);
 }
