@@ -266,20 +266,9 @@ struct Poli {
 void MaximoComun(fmpz_mpoly_t g, fmpz_mpoly_t xg, fmpz_mpoly_t yg, const fmpz_mpoly_t x, const fmpz_mpoly_t y,
                  const fmpz_mpoly_ctx_t ctx)
 {
-    if (fmpz_mpoly_is_one(y, ctx)) {
-        fmpz_mpoly_one(g, ctx);
-        fmpz_mpoly_set(xg, x, ctx);
-        fmpz_mpoly_one(yg, ctx);
-        return;
-    }
-    if (fmpz_mpoly_is_one(x, ctx)) {
-        fmpz_mpoly_one(g, ctx);
-        fmpz_mpoly_one(xg, ctx);
-        fmpz_mpoly_set(yg, y, ctx);
-        return;
-    }
     // A constant's gcd with a polynomial is an integer: that of the constant
-    // and the polynomial's coefficients (the powers of 3 of a walk's steps).
+    // and the polynomial's coefficients (1, or the powers of 3 of a walk's
+    // steps).
     const bool xConstante = fmpz_mpoly_is_fmpz(x, ctx), yConstante = fmpz_mpoly_is_fmpz(y, ctx);
     if ((xConstante || yConstante) && !fmpz_mpoly_is_zero(x, ctx) && !fmpz_mpoly_is_zero(y, ctx)) {
         const fmpz_mpoly_struct* constante = xConstante ? x : y;
