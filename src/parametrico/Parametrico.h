@@ -31,7 +31,7 @@ inline constexpr char kNotaDemasiadoLargo[] =
 
 // The work the formulas of one analysis may take: about a second, in
 // Trabajo's units (with the eliminations on two cores, 7e9 of them take 0.5
-// to 1.2 s of wall time; docs/performance.md).
+// to 0.9 s of wall time; docs/performance.md).
 inline constexpr double kTrabajoParametrico = 7e9;
 
 struct OpcionesParametricas {
