@@ -149,37 +149,107 @@ std::vector<Funcion> Eliminar(Matriz& A, Matriz& cols, std::size_t salidas, std:
     return pivote;
 }
 
-// Carries new columns through the elimination `Eliminar` did on A (whose
-// entries above the diagonal it left as they were when each state went),
-// so that a system solved once is solved again for other right-hand sides
-// without eliminating A again.
-void Reaplicar(const Matriz& A, const std::vector<Funcion>& pivote, Matriz& cols, Trabajo& t)
+// The systems of absorption and of the mean times are solved without
+// fractions (Bareiss's elimination in GTH's form): over the chain scaled by
+// L, the least common multiple of its cells' denominators, every entry is
+// a polynomial over a denominator known ahead, so that sums and products
+// need no gcd and each answer is reduced once, at its end. Where the
+// reduced formulas are much shorter than that denominator (a chain that
+// restarts from one state), the gcds of the reduced arithmetic cost less;
+// on most chains they cost several times more.
+
+// An entry after one step of that elimination: (pivote·b + hacia·desde)/Δ,
+// Δ being the pivot of the step before (none before the first). The
+// division is always exact: every entry is a minor of the scaled system.
+Funcion Actualizar(const Funcion& pivote, const Funcion& b, const Funcion& hacia, const Funcion& desde,
+                   const Funcion* delta, Trabajo& t)
 {
-    for (std::size_t k = A.size(); k-- > 1;)
-        EnParalelo(k, pivote[k].Terminos() >= kTerminosParaDosHilos, [&](std::size_t i) {
-            if (A[i][k].EsCero())
-                return;
-            const Funcion f = Funcion::Cociente(A[i][k], pivote[k], t);
-            for (std::size_t c = 0; c < cols[k].size(); ++c)
-                if (!cols[k][c].EsCero())
-                    Acumular(cols[i][c], Funcion::Producto(f, cols[k][c], t), t);
-        });
+    Funcion x = Funcion::Producto(pivote, b, t);
+    if (!hacia.EsCero() && !desde.EsCero())
+        Acumular(x, Funcion::Producto(hacia, desde, t), t);
+    return delta ? Funcion::CocienteExacto(x, *delta, t) : x;
 }
 
-// The unknowns, state 0 first, once A and the columns are eliminated.
-Matriz Despejar(const Matriz& A, const std::vector<Funcion>& pivote, const Matriz& cols, Trabajo& t)
+// The pivots of an elimination without fractions, the last one (Δ) the
+// determinant of the whole system.
+using Pivotes = std::vector<Funcion>;
+
+// Eliminates the states n − 1 down to 0 of B (L times the steps between
+// the transient states, the diagonal unused), carrying the columns of
+// `cols` (L times the right-hand sides) along: the pivot of a state is the
+// sum of what it sends to the states still left and, through the first
+// `salidas` columns, out; never 1 − B(k, k). Every entry with both states
+// below the one eliminated is updated, even where nothing passes through
+// it: each is scaled to the new pivot.
+Pivotes EliminarEntera(Matriz& B, Matriz& cols, std::size_t salidas, Trabajo& t)
 {
-    const std::size_t n = A.size(), r = cols.front().size();
-    Matriz x = Ceros(A.front().front().variables(), n, r);
-    // Each column on its own.
-    EnParalelo(r, pivote.front().Terminos() >= kTerminosParaDosHilos, [&](std::size_t c) {
-        for (std::size_t k = 0; k < n; ++k) {
-            Funcion s = cols[k][c];
+    const std::size_t n = B.size();
+    const Variables& v = B.front().front().variables();
+    Pivotes pivote(n, Funcion(v));
+    for (std::size_t k = n; k-- > 0;) {
+        Funcion d(v);
+        for (std::size_t j = 0; j < k; ++j)
+            Acumular(d, B[k][j], t);
+        for (std::size_t c = 0; c < salidas; ++c)
+            Acumular(d, cols[k][c], t);
+        if (d.EsCero())
+            SinSolucionUnica();
+        const Funcion* antes = k + 1 < n ? &pivote[k + 1] : nullptr;
+        EnParalelo(k, d.Terminos() >= kTerminosParaDosHilos, [&](std::size_t i) {
             for (std::size_t j = 0; j < k; ++j)
-                if (!A[k][j].EsCero() && !x[j][c].EsCero())
-                    Acumular(s, Funcion::Producto(A[k][j], x[j][c], t), t);
-            x[k][c] = s.EsCero() ? s : Funcion::Cociente(s, pivote[k], t);
+                if (j != i)
+                    B[i][j] = Actualizar(d, B[i][j], B[i][k], B[k][j], antes, t);
+            for (std::size_t c = 0; c < cols[i].size(); ++c)
+                cols[i][c] = Actualizar(d, cols[i][c], B[i][k], cols[k][c], antes, t);
+        });
+        pivote[k] = std::move(d);
+    }
+    return pivote;
+}
+
+// Carries new columns (L times the right-hand sides) through the
+// elimination `EliminarEntera` did on B, whose entries above the diagonal
+// it left as they were when each state went, so that a system solved once
+// is solved again for other right-hand sides without eliminating B again.
+void ReaplicarEntera(const Matriz& B, const Pivotes& pivote, Matriz& cols, Trabajo& t)
+{
+    const std::size_t n = B.size();
+    for (std::size_t k = n; k-- > 1;) {
+        const Funcion* antes = k + 1 < n ? &pivote[k + 1] : nullptr;
+        EnParalelo(k, pivote[k].Terminos() >= kTerminosParaDosHilos, [&](std::size_t i) {
+            for (std::size_t c = 0; c < cols[i].size(); ++c)
+                cols[i][c] = Actualizar(pivote[k], cols[i][c], B[i][k], cols[k][c], antes, t);
+        });
+    }
+}
+
+// Δ times the unknowns, state 0 first, once B and the columns are
+// eliminated: polynomials (Cramer's rule), found by exact divisions.
+Matriz DespejarEntera(const Matriz& B, const Pivotes& pivote, const Matriz& cols, Trabajo& t)
+{
+    const std::size_t n = B.size(), r = cols.front().size();
+    const Funcion& delta = pivote.front();
+    Matriz X = Ceros(delta.variables(), n, r);
+    // Each column on its own.
+    EnParalelo(r, delta.Terminos() >= kTerminosParaDosHilos, [&](std::size_t c) {
+        for (std::size_t k = 0; k < n; ++k) {
+            Funcion s = Funcion::Producto(cols[k][c], delta, t);
+            for (std::size_t j = 0; j < k; ++j)
+                if (!B[k][j].EsCero() && !X[j][c].EsCero())
+                    Acumular(s, Funcion::Producto(B[k][j], X[j][c], t), t);
+            X[k][c] = Funcion::CocienteExacto(s, pivote[k], t);
         }
+    });
+    return X;
+}
+
+// Each entry of X divided by d and reduced: the one gcd each answer needs.
+Matriz Reducir(const Matriz& X, const Funcion& d, Trabajo& t)
+{
+    Matriz x = Ceros(d.variables(), X.size(), X.front().size());
+    EnParalelo(X.size(), d.Terminos() >= kTerminosParaDosHilos, [&](std::size_t i) {
+        for (std::size_t c = 0; c < X[i].size(); ++c)
+            x[i][c] = Funcion::Cociente(X[i][c], d, t);
     });
     return x;
 }
@@ -608,29 +678,38 @@ AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t, bool 
     for (std::size_t a = 0; a < k; ++a)
         for (const int s : e.cerradas[a])
             clase[s] = static_cast<int>(a);
-    // The exits into each closed class come first in every system: the
-    // pivots are made of them.
-    Matriz Q = Ceros(v, n, n), salidas = Ceros(v, n, k);
+    // L·x = L·Q·x + L·b, with the exits' columns first: the pivots are made
+    // of them. Q is eliminated once; every later right-hand side reuses it.
+    Funcion L(v, 1);
+    for (const int i : e.transitorios)
+        for (int s = 0; s < c.m; ++s)
+            L = MultiploComun(L, c(i, s), t);
+    Matriz B = Ceros(v, n, n), cols = Ceros(v, n, k + 1);
     for (std::size_t a = 0; a < n; ++a) {
         for (int s = 0; s < c.m; ++s)
             if (clase[s] >= 0)
-                Acumular(salidas[a][clase[s]], c(e.transitorios[a], s), t);
+                Acumular(cols[a][clase[s]], c(e.transitorios[a], s), t);
+        for (std::size_t b = 0; b < k; ++b)
+            cols[a][b] = Funcion::Producto(L, cols[a][b], t);
+        cols[a][k] = L;
         for (std::size_t b = 0; b < n; ++b)
-            Q[a][b] = c(e.transitorios[a], e.transitorios[b]);
+            if (a != b)
+                B[a][b] = Funcion::Producto(L, c(e.transitorios[a], e.transitorios[b]), t);
     }
-    // x = Q·x + b, with the exits' columns first: the pivots are made of
-    // them. Q is eliminated once; every later right-hand side reuses it.
-    Matriz cols = salidas;
-    for (auto& fila : cols)
-        fila.emplace_back(v, 1);
-    const std::vector<Funcion> pivote = Eliminar(Q, cols, k, 0, t);
+    const Pivotes pivote = EliminarEntera(B, cols, k, t);
+    const Funcion& delta = pivote.front();
+    // Δ times the solutions for other right-hand sides.
     const auto resolver = [&](Matriz b) {
-        Reaplicar(Q, pivote, b, t);
-        return Despejar(Q, pivote, b, t);
+        for (auto& fila : b)
+            for (Funcion& f : fila)
+                f = Funcion::Producto(L, f, t);
+        ReaplicarEntera(B, pivote, b, t);
+        return DespejarEntera(B, pivote, b, t);
     };
     // Where the chain ends, and the expected steps (right-hand side 1).
     const double antes = t.gastado();
-    const Matriz x = Despejar(Q, pivote, cols, t);
+    const Matriz X = DespejarEntera(B, pivote, cols, t);
+    const Matriz x = Reducir(X, delta, t);
     const double porColumna = (t.gastado() - antes) / static_cast<double>(k + 1);
     r.probabilidades = Ceros(v, n, k);
     for (std::size_t a = 0; a < n; ++a) {
@@ -644,27 +723,27 @@ AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t, bool 
     // budget, and a note says what is left out.
     try {
         // Var = (2N − I)·pasos − pasos², exactly, and y = N·pasos solves the
-        // same system with the steps on the right. The steps share most of
-        // one large denominator c: the system is solved for c·pasos,
-        // polynomials, whose sums need no gcd of c, and y is that divided by
-        // c.
+        // same system with the steps on the right. The steps share one
+        // denominator c, often much shorter than Δ: the system is solved for
+        // c·pasos, polynomials, and gives Δ·c·y.
         Funcion comun(v, 1);
         for (const Funcion& p : r.pasos)
             comun = MultiploComun(comun, p, t);
         Matriz b = Ceros(v, n, 1);
         for (std::size_t a = 0; a < n; ++a)
             b[a][0] = Funcion::Producto(r.pasos[a], comun, t);
-        Matriz y = resolver(std::move(b));
-        for (std::size_t a = 0; a < n; ++a)
-            y[a][0] = Funcion::Cociente(y[a][0], comun, t);
-        for (std::size_t a = 0; a < n; ++a) {
+        const Matriz Y = resolver(std::move(b));
+        const Funcion abajo = Funcion::Producto(delta, comun, t);
+        std::vector<Funcion> varianzas(n, Funcion(v));
+        EnParalelo(n, abajo.Terminos() >= kTerminosParaDosHilos, [&](std::size_t a) {
             // 2y − t(1 + t): one sum of two large fractions where the
             // plain order has three.
             const Funcion& pasos = r.pasos[a];
-            const Funcion dobles = Funcion::Producto(Funcion(v, 2), y[a][0], t);
+            const Funcion dobles = Funcion::Cociente(Funcion::Producto(Funcion(v, 2), Y[a][0], t), abajo, t);
             const Funcion cuadrado = Funcion::Producto(pasos, Funcion::Suma(pasos, Funcion(v, 1), t), t);
-            r.varianza.push_back(Funcion::Resta(dobles, cuadrado, t));
-        }
+            varianzas[a] = Funcion::Resta(dobles, cuadrado, t);
+        });
+        r.varianza = std::move(varianzas);
         // N is n more columns found back as these were, and the identity
         // carried through the elimination besides: when the columns alone
         // would pass the limit, N is refused before its work is spent.
@@ -672,12 +751,10 @@ AbsorcionP AbsorcionDe(const CadenaP& c, const EstructuraP& e, Trabajo& t, bool 
         Matriz identidad = Ceros(v, n, n);
         for (std::size_t a = 0; a < n; ++a)
             identidad[a][a] = Funcion(v, 1);
-        r.N = resolver(std::move(identidad));
+        r.N = Reducir(resolver(std::move(identidad)), delta, t);
     } catch (const ENoExacto&) {
         r.nota = r.varianza.empty() ? "Las varianzas y la matriz N no se dan: sus fórmulas crecerían demasiado"
                                     : "La matriz N no se da: sus fórmulas crecerían demasiado";
-        if (r.varianza.size() != n)
-            r.varianza.clear();
         r.N.clear();
     }
     return r;
@@ -694,39 +771,42 @@ struct Paso {
     std::vector<std::pair<int, Funcion>> fila;
 };
 
-// The chain watched only while it is in the states `vivos` (censored): A
-// holds the steps between them (indexed by the states' own numbers, the
-// diagonal unused) and each state's `constante` what it collects until the
-// chain is watched again: the steps taken.
+// The chain watched only while it is in the states `vivos` (censored),
+// times L·Δ, Δ being the last pivot (1 before the first): B holds the steps
+// between them (indexed by the states' own numbers, the diagonal unused)
+// and `constante` what each state collects until the chain is watched
+// again, the steps taken.
 struct Censurada {
-    Matriz A;
+    Matriz B;
     std::vector<Funcion> constante;
     std::vector<int> vivos;
+    Funcion delta;
 };
 
-// Stops watching state s, in GTH's form: its pivot is what it sends to the
-// other watched states, never 1 − A(s, s).
+// Stops watching state s, by a step of the elimination without fractions.
+// Its pivot is the sum of what it sends to the other watched states, never
+// 1 − B(s, s), and is the next Δ.
 Paso Quitar(Censurada& c, int s, Trabajo& t)
 {
+    const Variables& v = c.delta.variables();
     c.vivos.erase(std::find(c.vivos.begin(), c.vivos.end(), s));
-    Paso paso{s, Funcion(c.A.front().front().variables()), c.constante[s], {}};
+    Paso paso{s, Funcion(v), c.constante[s], {}};
     for (const int k : c.vivos)
-        if (!c.A[s][k].EsCero()) {
-            Acumular(paso.pivote, c.A[s][k], t);
-            paso.fila.emplace_back(k, c.A[s][k]);
+        if (!c.B[s][k].EsCero()) {
+            Acumular(paso.pivote, c.B[s][k], t);
+            paso.fila.emplace_back(k, c.B[s][k]);
         }
     if (paso.pivote.EsCero())
         SinSolucionUnica();
+    const Funcion* antes = c.delta == Funcion(v, 1) ? nullptr : &c.delta;
     EnParalelo(c.vivos.size(), paso.pivote.Terminos() >= kTerminosParaDosHilos, [&](std::size_t n) {
         const int i = c.vivos[n];
-        if (c.A[i][s].EsCero())
-            return;
-        const Funcion f = Funcion::Cociente(c.A[i][s], paso.pivote, t);
-        for (const auto& [k, a] : paso.fila)
+        for (const int k : c.vivos)
             if (k != i)
-                Acumular(c.A[i][k], Funcion::Producto(f, a, t), t);
-        Acumular(c.constante[i], Funcion::Producto(f, c.constante[s], t), t);
+                c.B[i][k] = Actualizar(paso.pivote, c.B[i][k], c.B[i][s], c.B[s][k], antes, t);
+        c.constante[i] = Actualizar(paso.pivote, c.constante[i], c.B[i][s], paso.constante, antes, t);
     });
+    c.delta = paso.pivote;
     return paso;
 }
 
@@ -734,23 +814,29 @@ Paso Quitar(Censurada& c, int s, Trabajo& t)
 // column j of M: the states are taken out down to j alone, whose steps
 // collected are those of a return to j, then found back in the reverse
 // order, each from the states still watched when it went, j counting 0.
-// The two halves of the watched states share the taking out of the other
-// half, so all the targets cost about as much as one elimination more, not
-// one elimination each.
-void TiemposHacia(const Censurada& c, std::vector<Paso>& historial, Matriz& M, Trabajo& t)
+// With Δ the last pivot, Δ times each of those steps is a polynomial
+// (Cramer's rule), found by exact divisions. The two halves of the watched
+// states share the taking out of the other half, so all the targets cost
+// about as much as one elimination more, not one elimination each.
+void TiemposHacia(const Censurada& c, std::vector<Paso>& historial, const Funcion& L, Matriz& M, Trabajo& t)
 {
     if (c.vivos.size() == 1) {
         const int j = c.vivos.front();
-        M[j][j] = c.constante[j];
-        std::vector<Funcion> x(c.A.size(), Funcion(c.A.front().front().variables()));
+        const Funcion& delta = c.delta;
+        M[j][j] = Funcion::Cociente(c.constante[j], Funcion::Producto(L, delta, t), t);
+        std::vector<Funcion> x(c.B.size(), Funcion(delta.variables()));
         for (auto paso = historial.rbegin(); paso != historial.rend(); ++paso) {
-            Funcion suma = paso->constante;
-            for (const auto& [k, a] : paso->fila)
+            Funcion suma = Funcion::Producto(paso->constante, delta, t);
+            for (const auto& [k, b] : paso->fila)
                 if (!x[k].EsCero())
-                    Acumular(suma, Funcion::Producto(a, x[k], t), t);
-            x[paso->estado] = Funcion::Cociente(suma, paso->pivote, t);
-            M[paso->estado][j] = x[paso->estado];
+                    Acumular(suma, Funcion::Producto(b, x[k], t), t);
+            x[paso->estado] = Funcion::CocienteExacto(suma, paso->pivote, t);
         }
+        // One gcd for each answer, each on its own.
+        EnParalelo(historial.size(), delta.Terminos() >= kTerminosParaDosHilos, [&](std::size_t n) {
+            const int s = historial[n].estado;
+            M[s][j] = Funcion::Cociente(x[s], delta, t);
+        });
         return;
     }
     const std::size_t mitad = c.vivos.size() / 2;
@@ -760,13 +846,13 @@ void TiemposHacia(const Censurada& c, std::vector<Paso>& historial, Matriz& M, T
     // its own copy of the states taken out so far; further down only when
     // the formulas have grown long (a core idle once the other half is done).
     const std::vector<int>* quitar[] = {&segunda, &primera};
-    const bool largas = c.constante[c.vivos.front()].Terminos() >= kTerminosParaDosHilos;
+    const bool largas = c.delta.Terminos() >= kTerminosParaDosHilos;
     EnParalelo(2, historial.empty() || largas, [&](std::size_t cual) {
         Censurada resto = c;
         std::vector<Paso> suyo = historial;
         for (auto s = quitar[cual]->rbegin(); s != quitar[cual]->rend(); ++s)
             suyo.push_back(Quitar(resto, *s, t));
-        TiemposHacia(resto, suyo, M, t);
+        TiemposHacia(resto, suyo, L, M, t);
     });
 }
 
@@ -776,17 +862,20 @@ std::vector<std::vector<Funcion>> TiemposMediosP(const CadenaP& c, Trabajo& t)
 {
     const Variables& v = *c.variables;
     const std::size_t m = static_cast<std::size_t>(c.m);
+    Funcion L(v, 1);
+    for (const Funcion& celda : c.celdas)
+        L = MultiploComun(L, celda, t);
     // Watched on every state, each step is one step.
-    Censurada todas{Ceros(v, m, m), std::vector<Funcion>(m, Funcion(v, 1)), {}};
+    Censurada todas{Ceros(v, m, m), std::vector<Funcion>(m, L), {}, Funcion(v, 1)};
     for (std::size_t i = 0; i < m; ++i) {
         todas.vivos.push_back(static_cast<int>(i));
         for (std::size_t j = 0; j < m; ++j)
             if (i != j)
-                todas.A[i][j] = c(static_cast<int>(i), static_cast<int>(j));
+                todas.B[i][j] = Funcion::Producto(L, c(static_cast<int>(i), static_cast<int>(j)), t);
     }
     Matriz M = Ceros(v, m, m);
     std::vector<Paso> historial;
-    TiemposHacia(todas, historial, M, t);
+    TiemposHacia(todas, historial, L, M, t);
     return M;
 }
 

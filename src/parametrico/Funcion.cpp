@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
 
 namespace quenfor::parametrico {
 
@@ -20,13 +21,26 @@ mpz_class AMpz(const fmpz_t z)
 
 long Largo(const fmpz_mpoly_struct* p) { return static_cast<long>(p->length); }
 
+bool EsPolinomio(const Funcion& f) { return fmpz_mpoly_is_one(fmpz_mpoly_q_denref(f.get()), f.ctx()); }
+
+enum class Operacion {
+    Suma,
+    Producto,
+    Cociente
+};
+
 // A gcd's cost grows with both lengths, the degrees and the number of
 // parameters (each one more variable to interpolate); a product's with the
-// product of the lengths. Rough units, for a limit and not for a clock.
-double Coste(const Funcion& a, const Funcion& b)
+// product of the lengths. Two polynomials are added and multiplied with no
+// gcd, a sum merging their terms. Rough units, for a limit and not for a
+// clock, weighed so that a second of either arithmetic is 0.5 to 2·10¹⁰ of
+// them.
+double Coste(const Funcion& a, const Funcion& b, Operacion op)
 {
     const double la = Largo(fmpz_mpoly_q_numref(a.get())) + Largo(fmpz_mpoly_q_denref(a.get()));
     const double lb = Largo(fmpz_mpoly_q_numref(b.get())) + Largo(fmpz_mpoly_q_denref(b.get()));
+    if (op != Operacion::Cociente && EsPolinomio(a) && EsPolinomio(b))
+        return op == Operacion::Suma ? la + lb : 6 * la * lb;
     const double variables = std::max(1, a.variables().cuantas());
     return 2 * la * lb + 4 * (la + lb) * (1 + a.Grado() + b.Grado()) * variables * variables;
 }
@@ -377,7 +391,7 @@ bool Breves(const Funcion& a, const Funcion& b) { return a.Terminos() + b.Termin
 
 Funcion Funcion::Suma(const Funcion& a, const Funcion& b, Trabajo& t)
 {
-    t.Gastar(Coste(a, b));
+    t.Gastar(Coste(a, b, Operacion::Suma));
     Funcion r(*a.v_);
     if (Breves(a, b))
         fmpz_mpoly_q_add(r.f_, a.f_, b.f_, a.ctx());
@@ -388,7 +402,7 @@ Funcion Funcion::Suma(const Funcion& a, const Funcion& b, Trabajo& t)
 
 Funcion Funcion::Resta(const Funcion& a, const Funcion& b, Trabajo& t)
 {
-    t.Gastar(Coste(a, b));
+    t.Gastar(Coste(a, b, Operacion::Suma));
     Funcion r(*a.v_);
     if (Breves(a, b)) {
         fmpz_mpoly_q_sub(r.f_, a.f_, b.f_, a.ctx());
@@ -404,7 +418,7 @@ Funcion Funcion::Producto(const Funcion& a, const Funcion& b, Trabajo& t)
 {
     if (a.EsCero() || b.EsCero())
         return Funcion(*a.v_);
-    t.Gastar(Coste(a, b));
+    t.Gastar(Coste(a, b, Operacion::Producto));
     Funcion r(*a.v_);
     if (Breves(a, b)) {
         fmpz_mpoly_q_mul(r.f_, a.f_, b.f_, a.ctx());
@@ -421,7 +435,7 @@ Funcion Funcion::Cociente(const Funcion& a, const Funcion& b, Trabajo& t)
         throw EZeroDivide();
     if (a.EsCero())
         return Funcion(*a.v_);
-    t.Gastar(Coste(a, b));
+    t.Gastar(Coste(a, b, Operacion::Cociente));
     Funcion r(*a.v_);
     if (Breves(a, b)) {
         fmpz_mpoly_q_div(r.f_, a.f_, b.f_, a.ctx());
@@ -429,6 +443,23 @@ Funcion Funcion::Cociente(const Funcion& a, const Funcion& b, Trabajo& t)
     }
     MultiplicarReducidas(r.f_, fmpz_mpoly_q_numref(a.f_), fmpz_mpoly_q_denref(a.f_), fmpz_mpoly_q_denref(b.f_),
                          fmpz_mpoly_q_numref(b.f_), a.ctx());
+    return r;
+}
+
+Funcion Funcion::CocienteExacto(const Funcion& a, const Funcion& b, Trabajo& t)
+{
+    if (b.EsCero())
+        throw EZeroDivide();
+    if (a.EsCero())
+        return Funcion(*a.v_);
+    const fmpz_mpoly_struct* arriba = fmpz_mpoly_q_numref(a.f_);
+    const fmpz_mpoly_struct* abajo = fmpz_mpoly_q_numref(b.f_);
+    // A division by a heap of terms, about twice a product of the same
+    // lengths.
+    t.Gastar(12 * static_cast<double>(Largo(arriba)) * static_cast<double>(Largo(abajo)));
+    Funcion r(*a.v_);
+    if (!fmpz_mpoly_divides(fmpz_mpoly_q_numref(r.f_), arriba, abajo, a.ctx()))
+        throw std::logic_error("CocienteExacto: the division leaves a remainder");
     return r;
 }
 

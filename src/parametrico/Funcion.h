@@ -108,6 +108,8 @@ public:
     static Funcion Resta(const Funcion& a, const Funcion& b, Trabajo& t);
     static Funcion Producto(const Funcion& a, const Funcion& b, Trabajo& t);
     static Funcion Cociente(const Funcion& a, const Funcion& b, Trabajo& t);
+    // a/b for polynomials where b is known to divide a: no gcd to look for.
+    static Funcion CocienteExacto(const Funcion& a, const Funcion& b, Trabajo& t);
 
 private:
     const Variables* v_;

@@ -30,9 +30,9 @@ inline constexpr char kNotaDemasiadoLargo[] =
     "Las fórmulas no se dan: crecerían demasiado y tardarían más de un segundo en calcularse";
 
 // The work the formulas of one analysis may take: about a second, in
-// Trabajo's units (with the eliminations on two cores, 7e9 of them take 0.5
-// to 0.9 s of wall time; docs/performance.md).
-inline constexpr double kTrabajoParametrico = 7e9;
+// Trabajo's units (with the eliminations on two cores, 6e9 of them take 0.3
+// to 1.2 s of wall time; docs/performance.md).
+inline constexpr double kTrabajoParametrico = 6e9;
 
 struct OpcionesParametricas {
     char separador = '.';

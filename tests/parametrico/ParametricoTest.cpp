@@ -420,7 +420,7 @@ TEST(PresupuestoParametricoTest, UnaRespuestaDemasiadoLargaEsUnaNota)
     const std::vector<std::string> parte = AnalizarConParametros(Ruina(10), "absorption", {}, o).lineas;
     EXPECT_EQ(parte.back(), "Las varianzas y la matriz N no se dan: sus fórmulas crecerían demasiado");
     EXPECT_EQ(parte.at(parte.size() - 2).rfind("Pasos esperados desde e10 = ", 0), 0u);
-    o.limite = 6e5;
+    o.limite = 5e5;
     EXPECT_EQ(AnalizarConParametros(Ruina(10), "absorption", {}, o).lineas.back(),
               "La matriz N no se da: sus fórmulas crecerían demasiado");
     // Values asked for need no formulas: the chain with them put in is
