@@ -113,6 +113,20 @@ void EnParalelo(std::size_t n, bool vale, const std::function<void(std::size_t)>
     throw ENoExacto("Las fórmulas no se dan: las ecuaciones no tienen una solución única");
 }
 
+// State k's pivot in GTH's form: what it sends to the states below it,
+// still left, and, through the first `salidas` columns of `cols`, out.
+Funcion PivoteGTH(const Matriz& A, const Matriz& cols, std::size_t salidas, std::size_t k, Trabajo& t)
+{
+    Funcion d(A.front().front().variables());
+    for (std::size_t j = 0; j < k; ++j)
+        Acumular(d, A[k][j], t);
+    for (std::size_t c = 0; c < salidas; ++c)
+        Acumular(d, cols[k][c], t);
+    if (d.EsCero())
+        SinSolucionUnica();
+    return d;
+}
+
 // Gaussian elimination in GTH's form of the states n − 1 down to `hasta` of
 // A (square), carrying the columns of `cols` along: the pivot of a state is
 // the sum of what it sends to the states still left and, through the first
@@ -124,13 +138,7 @@ std::vector<Funcion> Eliminar(Matriz& A, Matriz& cols, std::size_t salidas, std:
     const Variables& v = A.front().front().variables();
     std::vector<Funcion> pivote(n, Funcion(v));
     for (std::size_t k = n; k-- > hasta;) {
-        Funcion d(v);
-        for (std::size_t j = 0; j < k; ++j)
-            Acumular(d, A[k][j], t);
-        for (std::size_t c = 0; c < salidas; ++c)
-            Acumular(d, cols[k][c], t);
-        if (d.EsCero())
-            SinSolucionUnica();
+        Funcion d = PivoteGTH(A, cols, salidas, k, t);
         EnParalelo(k, d.Terminos() >= kTerminosParaDosHilos, [&](std::size_t i) {
             if (A[i][k].EsCero())
                 return;
@@ -187,13 +195,7 @@ Pivotes EliminarEntera(Matriz& B, Matriz& cols, std::size_t salidas, Trabajo& t)
     const Variables& v = B.front().front().variables();
     Pivotes pivote(n, Funcion(v));
     for (std::size_t k = n; k-- > 0;) {
-        Funcion d(v);
-        for (std::size_t j = 0; j < k; ++j)
-            Acumular(d, B[k][j], t);
-        for (std::size_t c = 0; c < salidas; ++c)
-            Acumular(d, cols[k][c], t);
-        if (d.EsCero())
-            SinSolucionUnica();
+        Funcion d = PivoteGTH(B, cols, salidas, k, t);
         const Funcion* antes = k + 1 < n ? &pivote[k + 1] : nullptr;
         EnParalelo(k, d.Terminos() >= kTerminosParaDosHilos, [&](std::size_t i) {
             for (std::size_t j = 0; j < k; ++j)
