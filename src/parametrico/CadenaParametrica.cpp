@@ -178,8 +178,8 @@ Funcion Actualizar(const Funcion& pivote, const Funcion& b, const Funcion& hacia
     return delta ? Funcion::CocienteExacto(x, *delta, t) : x;
 }
 
-// The pivots of an elimination without fractions, the last one (Δ) the
-// determinant of the whole system.
+// The pivots of an elimination without fractions, state by state; the
+// last one found, pivote[0] (Δ), is the determinant of the whole system.
 using Pivotes = std::vector<Funcion>;
 
 // Eliminates the states n − 1 down to 0 of B (L times the steps between
