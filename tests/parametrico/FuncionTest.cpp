@@ -15,7 +15,7 @@ namespace {
 // Sums and products of long formulas are written by hand (the gcd with its
 // cofactors, and only the factors that can cancel); each must be the reduced
 // fraction the library's own arithmetic gives, whatever the signs and shared
-// factors.
+// factors. So must an exact division of polynomials.
 TEST(FuncionTest, OperacionesReducidasComoLasDeLaBiblioteca)
 {
     using parametrico::Funcion;
@@ -52,6 +52,12 @@ TEST(FuncionTest, OperacionesReducidasComoLasDeLaBiblioteca)
             if (!b.EsCero()) {
                 fmpz_mpoly_q_div(esperada.get(), a.get(), b.get(), ctx);
                 comprobar(Funcion::Cociente(a, b, trabajo), "cociente");
+            }
+            // The eliminations without fractions divide polynomials known
+            // to divide: the quotient comes back as it was, sign and all.
+            if (!b.EsCero() && a.Denominador() == Funcion(v, 1) && b.Denominador() == Funcion(v, 1)) {
+                fmpz_mpoly_q_set(esperada.get(), a.get(), ctx);
+                comprobar(Funcion::CocienteExacto(Funcion::Producto(a, b, trabajo), b, trabajo), "división exacta");
             }
         }
     }
