@@ -26,19 +26,23 @@ bool EsPolinomio(const Funcion& f) { return fmpz_mpoly_is_one(fmpz_mpoly_q_denre
 enum class Operacion {
     Suma,
     Producto,
-    Cociente
+    Cociente,
+    CocienteExacto
 };
 
 // A gcd's cost grows with both lengths, the degrees and the number of
 // parameters (each one more variable to interpolate); a product's with the
 // product of the lengths. Two polynomials are added and multiplied with no
-// gcd, a sum merging their terms. Rough units, for a limit and not for a
+// gcd, a sum merging their terms; an exact division, by a heap of terms,
+// goes at half a product's pace. Rough units, for a limit and not for a
 // clock, weighed so that a second of either arithmetic is 0.5 to 2·10¹⁰ of
 // them.
 double Coste(const Funcion& a, const Funcion& b, Operacion op)
 {
     const double la = Largo(fmpz_mpoly_q_numref(a.get())) + Largo(fmpz_mpoly_q_denref(a.get()));
     const double lb = Largo(fmpz_mpoly_q_numref(b.get())) + Largo(fmpz_mpoly_q_denref(b.get()));
+    if (op == Operacion::CocienteExacto)
+        return 12 * la * lb;
     if (op != Operacion::Cociente && EsPolinomio(a) && EsPolinomio(b))
         return op == Operacion::Suma ? la + lb : 6 * la * lb;
     const double variables = std::max(1, a.variables().cuantas());
@@ -452,13 +456,9 @@ Funcion Funcion::CocienteExacto(const Funcion& a, const Funcion& b, Trabajo& t)
         throw EZeroDivide();
     if (a.EsCero())
         return Funcion(*a.v_);
-    const fmpz_mpoly_struct* arriba = fmpz_mpoly_q_numref(a.f_);
-    const fmpz_mpoly_struct* abajo = fmpz_mpoly_q_numref(b.f_);
-    // A division by a heap of terms, about twice a product of the same
-    // lengths.
-    t.Gastar(12 * static_cast<double>(Largo(arriba)) * static_cast<double>(Largo(abajo)));
+    t.Gastar(Coste(a, b, Operacion::CocienteExacto));
     Funcion r(*a.v_);
-    if (!fmpz_mpoly_divides(fmpz_mpoly_q_numref(r.f_), arriba, abajo, a.ctx()))
+    if (!fmpz_mpoly_divides(fmpz_mpoly_q_numref(r.f_), fmpz_mpoly_q_numref(a.f_), fmpz_mpoly_q_numref(b.f_), a.ctx()))
         throw std::logic_error("CocienteExacto: the division leaves a remainder");
     return r;
 }
